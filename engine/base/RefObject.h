@@ -1,0 +1,51 @@
+// Reference-counted base of nearly every engine and game object.
+#pragma once
+
+namespace engine {
+
+// A new object starts with one reference, owned by whoever called `new`. `create` functions
+// call autorelease() on it, so it is released when the frame's pool drains unless retained.
+class RefObject {
+ public:
+  RefObject();
+  virtual ~RefObject();
+  RefObject(const RefObject&) = delete;
+  RefObject& operator=(const RefObject&) = delete;
+
+  void retain();
+  // Deletes the object when the last reference goes.
+  void release();
+  // Hands one reference to the current autorelease pool; returns this for chaining.
+  RefObject* autorelease();
+  unsigned int getReferenceCount() const { return referenceCount_; }
+
+ private:
+  unsigned int referenceCount_ = 1;
+};
+
+// Helpers for owners: retain the new value before releasing the old one (safe for self-assignment).
+template <typename T>
+inline void assignRetained(T*& slot, T* value) {
+  if (value) value->retain();
+  if (slot) slot->release();
+  slot = value;
+}
+template <typename T>
+inline void releaseAndClear(T*& slot) {
+  if (slot) slot->release();
+  slot = nullptr;
+}
+
+// Two-step construction: allocate, initialise, autorelease; a failed init deletes and yields null.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new T();
+  if (object->init(static_cast<Args&&>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// Finding and reading files: search paths under the resource root, and the writable folder.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class FileUtils {
+ public:
+  static FileUtils& shared();
+
+  // The folder that holds the resource folders ("Resources", next to the program by default).
+  void setResourceRoot(const std::string& root);
+  const std::string& getResourceRoot() const { return resourceRoot_; }
+  // Relative entries are under the resource root; tried in order, then the root itself.
+  void setSearchPaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
+
+  // Absolute names are returned as they are; empty when the file exists nowhere.
+  std::string fullPathForFilename(const std::string& fileName) const;
+  bool isFileExist(const std::string& fullPath) const;
+  // Whole file; false when it cannot be read. Refuses files above maxBytes (default 64 MB).
+  bool readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes = 64u << 20) const;
+  // Writes to a temporary file beside it, then renames: a crash never leaves a torn file.
+  bool writeFileAtomically(const std::string& fullPath, const void* data, size_t length) const;
+
+  // Ends with "/". Created on first use.
+  void setWritablePath(const std::string& path);
+  std::string getWritablePath() const;
+  bool createDirectory(const std::string& path) const;
+  bool removeFile(const std::string& path) const;
+
+ private:
+  std::string resourceRoot_ = "Resources";
+  std::vector<std::string> searchPaths_;
+  std::string writablePath_;
+};
+
+}  // namespace engine

@@ -1,0 +1,126 @@
+// Reference counting, the autorelease pool and container ownership and order.
+#include <gtest/gtest.h>
+
+#include "base/AutoreleasePool.h"
+#include "base/RefArray.h"
+#include "base/RefDictionary.h"
+#include "base/RefInteger.h"
+#include "base/RefString.h"
+
+using namespace engine;
+
+namespace {
+
+// Counts live instances so that tests can see exactly when objects die.
+struct Probe : RefObject {
+  static int alive;
+  Probe() { ++alive; }
+  ~Probe() override { --alive; }
+};
+int Probe::alive = 0;
+
+std::vector<std::string> keyTexts(const RefDictionary* d) {
+  std::vector<std::string> out;
+  for (RefObject* k : *d->allKeys()) {
+    if (auto* s = dynamic_cast<RefString*>(k)) out.push_back(s->getString());
+    if (auto* i = dynamic_cast<RefInteger*>(k)) out.push_back("#" + std::to_string(i->getValue()));
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(AutoreleasePool, AutoreleasedObjectDiesAtDrainUnlessRetained) {
+  AutoreleasePool::current().drain();
+  auto* kept = new Probe();
+  kept->autorelease();
+  kept->retain();
+  (new Probe())->autorelease();
+  EXPECT_EQ(Probe::alive, 2);
+  AutoreleasePool::current().drain();
+  EXPECT_EQ(Probe::alive, 1);
+  EXPECT_EQ(kept->getReferenceCount(), 1u);
+  kept->release();
+  EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST(AutoreleasePool, ObjectsAutoreleasedDuringDrainWaitForNextDrain) {
+  struct Chain : RefObject {
+    ~Chain() override { (new Probe())->autorelease(); }
+  };
+  (new Chain())->autorelease();
+  AutoreleasePool::current().drain();
+  EXPECT_EQ(Probe::alive, 1);
+  AutoreleasePool::current().drain();
+  EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST(RefArray, RetainsElementsAndReleasesOnRemoval) {
+  auto* array = new RefArray();
+  auto* p = new Probe();
+  array->addObject(p);
+  array->addObject(nullptr);
+  p->release();
+  ASSERT_EQ(array->count(), 1u);
+  EXPECT_EQ(Probe::alive, 1);
+  array->insertObject(RefString::create("a"), 99);
+  EXPECT_EQ(array->count(), 2u);
+  EXPECT_EQ(array->objectAtIndex(5), nullptr);
+  array->removeObject(p);
+  EXPECT_EQ(Probe::alive, 0);
+  array->release();
+  AutoreleasePool::current().drain();
+}
+
+TEST(RefDictionary, KeysInInsertionOrderAndReStoredKeyGoesToEnd) {
+  auto* d = RefDictionary::create();
+  d->setObject(RefString::create("1"), "b");
+  d->setObject(RefString::create("2"), "a");
+  d->setObject(RefString::create("3"), 7);
+  d->setObject(RefString::create("4"), "c");
+  EXPECT_EQ(keyTexts(d), (std::vector<std::string>{"b", "a", "#7", "c"}));
+  // Replacing keeps the place; removing and storing again moves to the end.
+  d->setObject(RefString::create("5"), "b");
+  EXPECT_EQ(keyTexts(d), (std::vector<std::string>{"b", "a", "#7", "c"}));
+  EXPECT_EQ(d->valueForKey("b")->getString(), "5");
+  d->removeObjectForKey("b");
+  d->setObject(RefString::create("6"), "b");
+  EXPECT_EQ(keyTexts(d), (std::vector<std::string>{"a", "#7", "c", "b"}));
+  // "7" and 7 are different keys.
+  EXPECT_EQ(d->objectForKey("7"), nullptr);
+  EXPECT_NE(d->objectForKey(7), nullptr);
+  AutoreleasePool::current().drain();
+}
+
+TEST(RefDictionary, ReleasesValuesWhenReplacedRemovedOrDestroyed) {
+  auto* d = new RefDictionary();
+  auto* a = new Probe();
+  auto* b = new Probe();
+  d->setObject(a, "k");
+  a->release();
+  d->setObject(b, "k");
+  b->release();
+  EXPECT_EQ(Probe::alive, 1);  // a released when replaced
+  d->setObject(b, "k");        // same value again must not free it
+  EXPECT_EQ(Probe::alive, 1);
+  d->setObject(new Probe(), "x");
+  d->objectForKey("x")->release();
+  d->release();
+  EXPECT_EQ(Probe::alive, 0);
+}
+
+TEST(RefString, DecimalConversions) {
+  struct Case { const char* text; int i; double d; bool b; };
+  const Case cases[] = {
+      {"42", 42, 42.0, true}, {"-7abc", -7, -7.0, true}, {"", 0, 0.0, false},
+      {"0", 0, 0.0, false},   {"2.5", 2, 2.5, true},     {"true", 0, 0.0, true},
+  };
+  for (const Case& c : cases) {
+    RefString s(c.text);
+    EXPECT_EQ(s.intValue(), c.i) << c.text;
+    EXPECT_DOUBLE_EQ(s.doubleValue(), c.d) << c.text;
+    EXPECT_EQ(s.boolValue(), c.b) << c.text;
+  }
+  EXPECT_EQ(RefString::createWithFormat("%d_%d", 3, 9)->getString(), "3_9");
+  AutoreleasePool::current().drain();
+}
