@@ -1,0 +1,347 @@
+// The OpenGL ES 2.0 renderer: one shader, one dynamic vertex buffer, quads batched by texture and blend.
+#include "render/gles/Gles2Renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <string>
+#include <unordered_set>
+
+#include "base/Log.h"
+#include "resources/Image.h"
+#include "resources/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+const char* const kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+  gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+  v_color = a_color;
+}
+)";
+
+const char* const kFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+GLuint compileShader(GLenum type, const char* source) {
+  GLuint shader = glCreateShader(type);
+  if (!shader) return 0;
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    char info[512] = {0};
+    glGetShaderInfoLog(shader, sizeof info - 1, nullptr, info);
+    logError("gles2: shader does not compile: %s", info);
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+// Names of pictures that could not be drawn, so each is reported once.
+std::unordered_set<std::string>& reportedTextures() {
+  static std::unordered_set<std::string> names;
+  return names;
+}
+
+void reportOnce(const Texture2D* texture, const char* why) {
+  const std::string& name = texture->getName();
+  if (reportedTextures().insert(name).second) logWarning("gles2: cannot draw '%s': %s", name.c_str(), why);
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Gles2Renderer::createForCurrentContext() {
+  // Without a current context the GL dispatch answers null.
+  const GLubyte* version = glGetString(GL_VERSION);
+  if (!version) return nullptr;
+  std::unique_ptr<Gles2Renderer> renderer(new Gles2Renderer());
+  if (!renderer->initGl()) return nullptr;
+  logInfo("gles2: %s on %s", reinterpret_cast<const char*>(version),
+          reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return renderer;
+}
+
+Gles2Renderer::~Gles2Renderer() {
+  // GL names are not deleted here: the context may already be gone, or another renderer may own the
+  // same names in a new context. They go with their context.
+  for (auto& entry : uploaded_) {
+    entry.first->setRendererHandle(0);
+    entry.first->release();
+  }
+}
+
+bool Gles2Renderer::initGl() {
+  GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return false;
+  }
+  program_ = glCreateProgram();
+  glAttachShader(program_, vs);
+  glAttachShader(program_, fs);
+  glBindAttribLocation(program_, kPosition, "a_position");
+  glBindAttribLocation(program_, kTexCoord, "a_texCoord");
+  glBindAttribLocation(program_, kColor, "a_color");
+  glLinkProgram(program_);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    logError("gles2: shader program does not link");
+    glDeleteProgram(program_);
+    program_ = 0;
+    return false;
+  }
+  projectionLocation_ = glGetUniformLocation(program_, "u_projection");
+  glUseProgram(program_);
+  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+  // Two triangles per quad over corners bl, br, tl, tr.
+  std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
+  for (size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
+    GLushort base = static_cast<GLushort>(q * 4);
+    GLushort* i = &indices[q * 6];
+    i[0] = base; i[1] = base + 1; i[2] = base + 2;
+    i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+  }
+  glGenBuffers(1, &indexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &vertexBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(QuadVertex)), nullptr,
+               GL_DYNAMIC_DRAW);
+
+  const GLsizei stride = sizeof(QuadVertex);
+  glEnableVertexAttribArray(kPosition);
+  glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
+  glEnableVertexAttribArray(kTexCoord);
+  glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
+  glEnableVertexAttribArray(kColor);
+  glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+
+  const GLubyte white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
+
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  contextValid_ = glGetError() == GL_NO_ERROR;
+  if (!contextValid_) logError("gles2: context set-up failed");
+  return contextValid_;
+}
+
+void Gles2Renderer::contextLost() {
+  // Every name belonged to the old context; forget them without calling GL.
+  for (auto& entry : uploaded_) {
+    entry.first->setRendererHandle(0);
+    entry.first->release();
+  }
+  uploaded_.clear();
+  program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+  projectionLocation_ = -1;
+  contextValid_ = false;
+  pending_.clear();
+  haveBatch_ = false;
+  inFrame_ = false;
+}
+
+void Gles2Renderer::sweepUnusedTextures() {
+  std::vector<GLuint> names;
+  for (auto it = uploaded_.begin(); it != uploaded_.end();) {
+    Texture2D* texture = it->first;
+    if (texture->getReferenceCount() == 1) {
+      if (texture->getRendererHandle()) names.push_back(texture->getRendererHandle());
+      texture->setRendererHandle(0);
+      texture->release();
+      it = uploaded_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+}
+
+void Gles2Renderer::beginFrame(const FrameInfo& frame) {
+  quads_ = 0;
+  drawCalls_ = 0;
+  frame_ = frame;
+  pending_.clear();
+  haveBatch_ = false;
+  if (!contextValid_ && !initGl()) {
+    inFrame_ = false;
+    return;
+  }
+  sweepUnusedTextures();
+  inFrame_ = true;
+
+  const GLsizei fbw = static_cast<GLsizei>(frame.framebufferPixels.width);
+  const GLsizei fbh = static_cast<GLsizei>(frame.framebufferPixels.height);
+  const Rect& vp = frame.viewportPixels;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, fbw, fbh);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const GLint vx = static_cast<GLint>(vp.origin.x), vy = static_cast<GLint>(vp.origin.y);
+  const GLsizei vw = static_cast<GLsizei>(vp.size.width), vh = static_cast<GLsizei>(vp.size.height);
+  const Color4F& c = frame.clearColor;
+  if (c.r != 0 || c.g != 0 || c.b != 0) {
+    // The design area's own background; the borders stay black.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glViewport(vx, vy, vw, vh);
+
+  glUseProgram(program_);
+  const float dw = frame.designSize.width > 0 ? frame.designSize.width : 1;
+  const float dh = frame.designSize.height > 0 ? frame.designSize.height : 1;
+  glUniform4f(projectionLocation_, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glActiveTexture(GL_TEXTURE0);
+  glEnable(GL_BLEND);
+}
+
+unsigned int Gles2Renderer::textureFor(Texture2D* texture) {
+  if (!texture) return whiteTexture_;
+  const Image* image = texture->getImage();
+  if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 ||
+      image->getPixels().size() != static_cast<size_t>(image->getWidth()) * image->getHeight() * 4) {
+    reportOnce(texture, "no pixels");
+    return 0;
+  }
+  if (image->getWidth() > maxTextureSize_ || image->getHeight() > maxTextureSize_) {
+    reportOnce(texture, "larger than the GPU's largest texture");
+    return 0;
+  }
+  auto it = uploaded_.find(texture);
+  GLuint name = texture->getRendererHandle();
+  if (it != uploaded_.end() && name != 0 && it->second == texture->getGeneration()) return name;
+  if (it == uploaded_.end()) {
+    // A handle from another renderer or an older context means nothing here.
+    name = 0;
+    texture->retain();
+    it = uploaded_.emplace(texture, 0).first;
+  }
+  if (name == 0) {
+    glGenTextures(1, &name);
+    texture->setRendererHandle(name);
+  }
+  glBindTexture(GL_TEXTURE_2D, name);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Rows go up top-first, so texture coordinate v = 0 is the image's top row, as quads expect.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               image->getPixels().data());
+  it->second = texture->getGeneration();
+  return name;
+}
+
+void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
+  if (!inFrame_ || !quads || count == 0) return;
+  const GLuint name = textureFor(texture);
+  if (name == 0) return;  // a broken picture draws nothing
+  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_))) flush();
+  batchTexture_ = name;
+  batchBlend_ = blend;
+  haveBatch_ = true;
+  quads_ += count;
+  for (size_t i = 0; i < count; ++i) {
+    if (pending_.size() >= kMaxQuadsPerBatch * 4) flush();
+    const Quad& q = quads[i];
+    pending_.push_back(q.bl);
+    pending_.push_back(q.br);
+    pending_.push_back(q.tl);
+    pending_.push_back(q.tr);
+  }
+}
+
+void Gles2Renderer::flush() {
+  if (pending_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  glBlendFunc(batchBlend_.src, batchBlend_.dst);
+  // Orphaning the buffer lets the driver hand out fresh storage instead of waiting on the last draw.
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(QuadVertex)), nullptr,
+               GL_DYNAMIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, pending_.data());
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+  ++drawCalls_;
+  pending_.clear();
+}
+
+void Gles2Renderer::endFrame() {
+  if (!inFrame_) return;
+  flush();
+  haveBatch_ = false;
+  inFrame_ = false;
+}
+
+Image* Gles2Renderer::readFramebuffer() {
+  if (!contextValid_) return nullptr;
+  const int w = static_cast<int>(frame_.framebufferPixels.width);
+  const int h = static_cast<int>(frame_.framebufferPixels.height);
+  if (w <= 0 || h <= 0) return nullptr;
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return nullptr;
+  // GL rows start at the bottom; images start at the top. The window shows everything opaque.
+  std::vector<uint8_t> rows(raw.size());
+  const size_t stride = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    uint8_t* dst = &rows[static_cast<size_t>(y) * stride];
+    const uint8_t* src = &raw[static_cast<size_t>(h - 1 - y) * stride];
+    for (size_t i = 0; i < stride; i += 4) {
+      dst[i] = src[i];
+      dst[i + 1] = src[i + 1];
+      dst[i + 2] = src[i + 2];
+      dst[i + 3] = 255;
+    }
+  }
+  return Image::createWithPremultipliedRGBA(w, h, std::move(rows));
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// The OpenGL ES 2.0 renderer: batched textured quads in design points, drawn into the show-all viewport.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "render/Renderer.h"
+
+namespace engine {
+
+class Gles2Renderer : public Renderer {
+ public:
+  // A renderer for the GLES2 context current on this thread; null when there is none or it is unusable.
+  static std::unique_ptr<Renderer> createForCurrentContext();
+  // Leaves GL names to their context (it may be gone, or a new renderer may reuse the names).
+  ~Gles2Renderer() override;
+
+  const char* name() const override { return "gles2"; }
+  void beginFrame(const FrameInfo& frame) override;
+  void drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) override;
+  void endFrame() override;
+  void contextLost() override;
+  Image* readFramebuffer() override;
+
+  // Largest number of quads sent in one draw call.
+  static constexpr size_t kMaxQuadsPerBatch = 4096;
+
+ private:
+  Gles2Renderer() = default;
+  bool initGl();
+  unsigned int textureFor(Texture2D* texture);
+  void flush();
+  void sweepUnusedTextures();
+
+  // GL object names; 0 means not created.
+  unsigned int program_ = 0;
+  unsigned int vertexBuffer_ = 0;
+  unsigned int indexBuffer_ = 0;
+  unsigned int whiteTexture_ = 0;
+  int projectionLocation_ = -1;
+  bool contextValid_ = false;
+
+  FrameInfo frame_;
+  int maxTextureSize_ = 2048;
+  std::vector<QuadVertex> pending_;
+  unsigned int batchTexture_ = 0;
+  BlendFunc batchBlend_;
+  bool haveBatch_ = false;
+  bool inFrame_ = false;
+
+  // Textures this renderer uploaded: retained so the pointer stays valid; released (and the GL texture
+  // deleted) once nothing else holds them. Value: the pixel generation that was uploaded.
+  std::unordered_map<Texture2D*, unsigned int> uploaded_;
+};
+
+}  // namespace engine
