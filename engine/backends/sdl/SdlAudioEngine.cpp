@@ -1,0 +1,199 @@
+// The desktop sound device on SDL2_mixer.
+#include "backends/sdl/SdlAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "base/Log.h"
+#include "resources/FileUtils.h"
+
+namespace engine {
+
+namespace {
+constexpr int kChannels = 16;
+
+int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+}  // namespace
+
+SdlAudioEngine::SdlAudioEngine() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    logWarning("audio: no audio device (%s); sounds are silent", SDL_GetError());
+    return;
+  }
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    logWarning("audio: cannot open the mixer (%s); sounds are silent", Mix_GetError());
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return;
+  }
+  open_ = true;
+  Mix_AllocateChannels(kChannels);
+  channelIds_.assign(kChannels, 0);
+  channelChunks_.assign(kChannels, nullptr);
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+SdlAudioEngine::~SdlAudioEngine() {
+  if (installed_) AudioEngine::setShared(nullptr);
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  for (auto& m : music_) Mix_FreeMusic(m.second);
+  for (auto& c : chunks_) Mix_FreeChunk(c.second);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioEngine::install() {
+  AudioEngine::setShared(this);
+  installed_ = true;
+}
+
+std::string SdlAudioEngine::resolve(const std::string& file) {
+  std::string path = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);
+  if (path.empty() && reported_.insert(file).second) logWarning("audio: no sound file '%s'", file.c_str());
+  return path;
+}
+
+Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
+  auto it = chunks_.find(file);
+  if (it != chunks_.end()) return it->second;
+  const std::string path = resolve(file);
+  if (path.empty()) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk) {
+    if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
+    return nullptr;
+  }
+  chunks_[file] = chunk;
+  return chunk;
+}
+
+Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
+  auto it = music_.find(file);
+  if (it != music_.end()) return it->second;
+  const std::string path = resolve(file);
+  if (path.empty()) return nullptr;
+  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  if (!music) {
+    if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
+    return nullptr;
+  }
+  music_[file] = music;
+  return music;
+}
+
+void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
+  if (open_) musicFor(file);
+}
+
+void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+  if (!open_) return;
+  Mix_Music* music = musicFor(file);
+  if (!music) return;
+  Mix_HaltMusic();
+  Mix_VolumeMusic(mixerVolume(musicVolume_));
+  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+    logWarning("audio: cannot play '%s': %s", file.c_str(), Mix_GetError());
+    return;
+  }
+  currentMusic_ = file;
+  musicPaused_ = false;
+}
+
+void SdlAudioEngine::stopBackgroundMusic() {
+  if (!open_) return;
+  Mix_HaltMusic();
+  musicPaused_ = false;
+  currentMusic_.clear();
+}
+
+void SdlAudioEngine::pauseBackgroundMusic() {
+  if (!open_ || !Mix_PlayingMusic()) return;
+  Mix_PauseMusic();
+  musicPaused_ = true;
+}
+
+void SdlAudioEngine::resumeBackgroundMusic() {
+  if (!open_ || !musicPaused_) return;
+  Mix_ResumeMusic();
+  musicPaused_ = false;
+}
+
+bool SdlAudioEngine::isBackgroundMusicPlaying() const {
+  return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
+  musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+void SdlAudioEngine::setEffectsVolume(float volume) {
+  effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (open_) Mix_Volume(-1, mixerVolume(effectsVolume_));
+}
+
+void SdlAudioEngine::preloadEffect(const std::string& file) {
+  if (open_) chunkFor(file);
+}
+
+void SdlAudioEngine::unloadEffect(const std::string& file) {
+  auto it = chunks_.find(file);
+  if (it == chunks_.end()) return;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (channelChunks_[ch] == it->second) {
+      Mix_HaltChannel(ch);
+      channelChunks_[ch] = nullptr;
+      channelIds_[ch] = 0;
+    }
+  }
+  Mix_FreeChunk(it->second);
+  chunks_.erase(it);
+}
+
+unsigned int SdlAudioEngine::playEffect(const std::string& file, bool loop) {
+  if (!open_) return 0;
+  Mix_Chunk* chunk = chunkFor(file);
+  if (!chunk) return 0;
+  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the effect is dropped
+  Mix_Volume(channel, mixerVolume(effectsVolume_));
+  const unsigned int id = nextId_++;
+  if (nextId_ == 0) nextId_ = 1;
+  channelIds_[channel] = id;
+  channelChunks_[channel] = chunk;
+  return id;
+}
+
+void SdlAudioEngine::stopEffect(unsigned int id) {
+  if (!open_ || id == 0) return;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (channelIds_[ch] == id) {
+      if (Mix_Playing(ch) && Mix_GetChunk(ch) == channelChunks_[ch]) Mix_HaltChannel(ch);
+      channelIds_[ch] = 0;
+      channelChunks_[ch] = nullptr;
+    }
+  }
+}
+
+void SdlAudioEngine::pauseAllEffects() {
+  if (open_) Mix_Pause(-1);
+}
+
+void SdlAudioEngine::resumeAllEffects() {
+  if (open_) Mix_Resume(-1);
+}
+
+void SdlAudioEngine::stopAllEffects() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  std::fill(channelIds_.begin(), channelIds_.end(), 0u);
+  std::fill(channelChunks_.begin(), channelChunks_.end(), nullptr);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+// The desktop sound device: AudioEngine on SDL2_mixer (one music channel, one-shot effects with ids).
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "services/AudioEngine.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+class SdlAudioEngine : public AudioEngine {
+ public:
+  // Opens the audio device; without one every call is accepted and nothing plays.
+  SdlAudioEngine();
+  ~SdlAudioEngine() override;
+  SdlAudioEngine(const SdlAudioEngine&) = delete;
+  SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+  bool isOpen() const { return open_; }
+  // Installs this device as AudioEngine::shared() (and removes it again on destruction).
+  void install();
+
+  void preloadBackgroundMusic(const std::string& file) override;
+  void playBackgroundMusic(const std::string& file, bool loop) override;
+  void stopBackgroundMusic() override;
+  void pauseBackgroundMusic() override;
+  void resumeBackgroundMusic() override;
+  bool isBackgroundMusicPlaying() const override;
+  float getBackgroundMusicVolume() const override { return musicVolume_; }
+  void setBackgroundMusicVolume(float volume) override;
+
+  float getEffectsVolume() const override { return effectsVolume_; }
+  void setEffectsVolume(float volume) override;
+  void preloadEffect(const std::string& file) override;
+  void unloadEffect(const std::string& file) override;
+  unsigned int playEffect(const std::string& file, bool loop = false) override;
+  void stopEffect(unsigned int id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void stopAllEffects() override;
+
+ private:
+  std::string resolve(const std::string& file);
+  Mix_Chunk* chunkFor(const std::string& file);
+  Mix_Music* musicFor(const std::string& file);
+
+  bool open_ = false;
+  bool installed_ = false;
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
+  bool musicPaused_ = false;
+  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, Mix_Music*> music_;
+  std::string currentMusic_;
+  // Which effect id each mixer channel is playing (0: none), so an old id never stops a newer sound.
+  std::vector<unsigned int> channelIds_;
+  std::vector<Mix_Chunk*> channelChunks_;
+  unsigned int nextId_ = 1;
+  std::unordered_set<std::string> reported_;
+};
+
+}  // namespace engine

@@ -1,0 +1,161 @@
+// Turns SDL2 events into the engine's input.
+#include "backends/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+// The mouse is touch 0; fingers take the ids after it.
+constexpr int kMouseTouchId = 0;
+}  // namespace
+
+void SdlInput::setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
+  scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1;
+  scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight) / windowHeight : 1;
+  drawableW_ = static_cast<float>(drawableWidth);
+  drawableH_ = static_cast<float>(drawableHeight);
+}
+
+void SdlInput::touch(TouchPhase phase, int id, float x, float y) {
+  if (sink_.touches) sink_.touches(phase, 1, &id, &x, &y);
+}
+
+void SdlInput::cancelAllTouches() {
+  if (mouseDown_) {
+    mouseDown_ = false;
+    touch(TouchPhase::Cancelled, kMouseTouchId, lastMouseX_, lastMouseY_);
+  }
+  for (const auto& f : lastFinger_) touch(TouchPhase::Cancelled, f.first, f.second.first, f.second.second);
+  lastFinger_.clear();
+  fingers_.clear();
+}
+
+void SdlInput::enterBackground() {
+  if (background_) return;
+  background_ = true;
+  cancelAllTouches();
+  if (sink_.background) sink_.background();
+}
+
+void SdlInput::enterForeground() {
+  if (!background_ || minimized_) return;
+  background_ = false;
+  if (sink_.foreground) sink_.foreground();
+}
+
+void SdlInput::handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      if (!quit_) {
+        quit_ = true;
+        if (sink_.quit) sink_.quit();
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          minimized_ = true;
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          enterBackground();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+          minimized_ = false;
+          // A restored window may not have focus yet; it comes back when it does.
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          minimized_ = false;
+          enterForeground();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+          SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
+          int ww = e.window.data1, wh = e.window.data2, dw = ww, dh = wh;
+          if (window) SDL_GL_GetDrawableSize(window, &dw, &dh);
+          setSizes(ww, wh, dw, dh);
+          if (sink_.resized && dw > 0 && dh > 0) sink_.resized(dw, dh);
+          break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!quit_) {
+            quit_ = true;
+            if (sink_.quit) sink_.quit();
+          }
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // Touch screens also send mouse events; the finger events already carry them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || background_) break;
+      if (mouseDown_) break;
+      mouseDown_ = true;
+      lastMouseX_ = e.button.x * scaleX_;
+      lastMouseY_ = e.button.y * scaleY_;
+      touch(TouchPhase::Began, kMouseTouchId, lastMouseX_, lastMouseY_);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      lastMouseX_ = e.motion.x * scaleX_;
+      lastMouseY_ = e.motion.y * scaleY_;
+      touch(TouchPhase::Moved, kMouseTouchId, lastMouseX_, lastMouseY_);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+      mouseDown_ = false;
+      lastMouseX_ = e.button.x * scaleX_;
+      lastMouseY_ = e.button.y * scaleY_;
+      touch(TouchPhase::Ended, kMouseTouchId, lastMouseX_, lastMouseY_);
+      break;
+    case SDL_FINGERDOWN: {
+      if (background_ || fingers_.count(e.tfinger.fingerId)) break;
+      int id = kMouseTouchId + 1;
+      while (lastFinger_.count(id)) ++id;
+      fingers_[e.tfinger.fingerId] = id;
+      const float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
+      lastFinger_[id] = {x, y};
+      touch(TouchPhase::Began, id, x, y);
+      break;
+    }
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (it == fingers_.end()) break;
+      const int id = it->second;
+      const float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
+      if (e.type == SDL_FINGERMOTION) {
+        lastFinger_[id] = {x, y};
+        touch(TouchPhase::Moved, id, x, y);
+      } else {
+        fingers_.erase(it);
+        lastFinger_.erase(id);
+        touch(TouchPhase::Ended, id, x, y);
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
+          e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
+        if (sink_.backKey) sink_.backKey();
+      } else if (sink_.otherKey) {
+        sink_.otherKey(e.key.keysym.sym);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlInput::pump() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  return !quit_;
+}
+
+}  // namespace engine
