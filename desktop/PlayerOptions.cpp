@@ -1,0 +1,117 @@
+// The desktop player's command line.
+#include "PlayerOptions.h"
+
+#include <cstdlib>
+
+namespace fizzlet_desktop {
+
+namespace {
+
+bool parseInt(const std::string& text, int min, int max, int* out) {
+  if (text.empty() || text.size() > 9) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value < min || value > max) return false;
+  *out = static_cast<int>(value);
+  return true;
+}
+
+bool parseSize(const std::string& text, int* w, int* h) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  return parseInt(text.substr(0, x), 16, 8192, w) && parseInt(text.substr(x + 1), 16, 8192, h);
+}
+
+}  // namespace
+
+PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
+  PlayerOptions o;
+  for (size_t i = 0; i < args.size() && o.ok(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool hasInlineValue = false;
+    const size_t eq = arg.find('=');
+    if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      hasInlineValue = true;
+    }
+    auto needValue = [&](std::string* out) {
+      if (hasInlineValue) {
+        *out = value;
+      } else if (i + 1 < args.size()) {
+        *out = args[++i];
+      } else {
+        o.error = arg + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    std::string v;
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--size") {
+      if (needValue(&v) && !parseSize(v, &o.width, &o.height)) o.error = "--size wants WxH, like 480x800";
+    } else if (arg == "--lang") {
+      if (needValue(&v)) {
+        if (v == "zh" || v == "en") o.language = v;
+        else o.error = "--lang wants zh or en";
+      }
+    } else if (arg == "--data-dir") {
+      if (needValue(&v)) {
+        if (v.empty()) o.error = "--data-dir wants a folder";
+        else o.dataDir = v;
+      }
+    } else if (arg == "--resources") {
+      if (needValue(&v)) {
+        if (v.empty()) o.error = "--resources wants a folder";
+        else o.resourceDir = v;
+      }
+    } else if (arg == "--frames") {
+      if (needValue(&v) && !parseInt(v, 1, 1000000, &o.frames)) o.error = "--frames wants a number from 1";
+    } else if (arg == "--screenshot") {
+      if (needValue(&v)) {
+        if (v.empty()) o.error = "--screenshot wants a file name";
+        else o.screenshot = v;
+      }
+    } else if (arg == "--fps") {
+      o.showFps = true;
+    } else if (arg == "--no-vsync") {
+      o.vsync = false;
+    } else if (arg == "--offscreen") {
+      o.offscreen = true;
+    } else {
+      o.error = "unknown option " + args[i];
+    }
+  }
+  if (o.ok() && !o.screenshot.empty() && o.frames == 0) o.error = "--screenshot needs --frames N";
+  if (o.frames > 0) o.offscreen = true;
+  return o;
+}
+
+std::string languageFromLocale(const char* localeValue) {
+  if (!localeValue) return "en";
+  const std::string v(localeValue);
+  return v.rfind("zh", 0) == 0 ? "zh" : "en";
+}
+
+std::string playerUsage(const std::string& program) {
+  return "usage: " + program +
+         " [options]\n"
+         "Plays Fizzlet in a window.\n\n"
+         "  --size WxH         frame size in pixels (default 480x800; 540x960, 720x1280, 1080x1920...)\n"
+         "  --lang zh|en       language (default from the locale)\n"
+         "  --data-dir DIR     where settings and saved games live (default ~/.local/share/fizzlet)\n"
+         "  --resources DIR    the Resources folder (default: the build tree's Resources)\n"
+         "  --frames N         run N frames at a fixed 1/60 s step offscreen, then quit\n"
+         "  --screenshot FILE  with --frames: save the last frame as a PNG\n"
+         "  --fps              show the frame rate in the window title\n"
+         "  --no-vsync         do not wait for the display between frames\n"
+         "  --offscreen        no window on screen (SDL's offscreen video driver)\n"
+         "  --help             this text\n\n"
+         "Keys: Escape or Backspace is the back key; F5 recreates the window (a lost GL context);\n"
+         "F1 toggles the frame rate.\n";
+}
+
+}  // namespace fizzlet_desktop

@@ -1,0 +1,31 @@
+// The desktop player's command line: parsed into settings, with a usage text; bad input is an error
+// message, never a crash.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace fizzlet_desktop {
+
+struct PlayerOptions {
+  int width = 480;
+  int height = 800;
+  std::string language;        // "zh" or "en"; empty: from the locale
+  std::string dataDir;         // empty: the user's data folder
+  std::string resourceDir;     // empty: Resources next to the build tree
+  int frames = 0;              // > 0: run this many fixed steps offscreen, then stop
+  std::string screenshot;      // with frames: where the last frame goes (PNG)
+  bool showFps = false;
+  bool vsync = true;
+  bool offscreen = false;      // no window on screen (implied by --frames)
+  bool help = false;
+  std::string error;           // set when the command line cannot be used
+
+  bool ok() const { return error.empty(); }
+};
+
+PlayerOptions parsePlayerOptions(const std::vector<std::string>& args);
+// "zh" for a Chinese locale value (LANG, LC_ALL, LANGUAGE style: "zh_CN.UTF-8"), otherwise "en".
+std::string languageFromLocale(const char* localeValue);
+std::string playerUsage(const std::string& program);
+
+}  // namespace fizzlet_desktop

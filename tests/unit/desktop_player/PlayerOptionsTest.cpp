@@ -1,0 +1,62 @@
+// The desktop player's command line: good options set what they say, bad ones are errors, not crashes.
+#include <gtest/gtest.h>
+
+#include "PlayerOptions.h"
+
+using fizzlet_desktop::languageFromLocale;
+using fizzlet_desktop::parsePlayerOptions;
+
+TEST(PlayerOptions, DefaultsAreAPlainWindowAt480x800) {
+  const auto o = parsePlayerOptions({});
+  EXPECT_TRUE(o.ok());
+  EXPECT_EQ(o.width, 480);
+  EXPECT_EQ(o.height, 800);
+  EXPECT_EQ(o.frames, 0);
+  EXPECT_FALSE(o.offscreen);
+  EXPECT_TRUE(o.language.empty());
+}
+
+TEST(PlayerOptions, GoodOptionsSetTheirValues) {
+  const auto o = parsePlayerOptions({"--size", "540x960", "--lang=zh", "--data-dir", "/tmp/d", "--frames", "30",
+                                     "--screenshot", "out.png", "--fps", "--resources", "/r"});
+  ASSERT_TRUE(o.ok()) << o.error;
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+  EXPECT_EQ(o.language, "zh");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.frames, 30);
+  EXPECT_EQ(o.screenshot, "out.png");
+  EXPECT_TRUE(o.showFps);
+  EXPECT_EQ(o.resourceDir, "/r");
+  EXPECT_TRUE(o.offscreen) << "a fixed number of frames runs offscreen";
+}
+
+TEST(PlayerOptions, BadInputIsAnErrorMessage) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--size"},
+      {"--size", "480"},
+      {"--size", "x800"},
+      {"--size", "480x"},
+      {"--size", "-480x800"},
+      {"--size", "99999999999x800"},
+      {"--size", "4x4"},
+      {"--lang", "fr"},
+      {"--frames", "0"},
+      {"--frames", "ten"},
+      {"--screenshot", "a.png"},
+      {"--data-dir="},
+      {"--bogus"},
+  };
+  for (const auto& args : cases) {
+    const auto o = parsePlayerOptions(args);
+    EXPECT_FALSE(o.ok()) << "accepted: " << ::testing::PrintToString(args);
+  }
+}
+
+TEST(PlayerOptions, LanguageFollowsTheLocale) {
+  struct Case {
+    const char* value;
+    const char* expected;
+  } cases[] = {{"zh_CN.UTF-8", "zh"}, {"zh_TW", "zh"}, {"en_US.UTF-8", "en"}, {"C", "en"}, {"", "en"}, {nullptr, "en"}};
+  for (const Case& c : cases) EXPECT_EQ(languageFromLocale(c.value), c.expected) << (c.value ? c.value : "(unset)");
+}
