@@ -64,10 +64,6 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_EXPOSED:
-          minimized_ = false;
-          // A restored window may not have focus yet; it comes back when it does.
-          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           minimized_ = false;
           enterForeground();
