@@ -1,0 +1,158 @@
+// Rendering benchmarks: the busiest moment of play (about 100 sprites, 13 bursts of 30 particles and one of
+// 300) drawn offscreen at 480x800, and the desktop player's start-up to its first drawn frame.
+#include <benchmark/benchmark.h>
+#include <GLES2/gl2.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "backends/sdl/SdlWindow.h"
+#include "base/AutoreleasePool.h"
+#include "render/gles/Gles2Renderer.h"
+#include "resources/Image.h"
+#include "resources/Texture2D.h"
+
+extern char** environ;
+
+using namespace engine;
+
+namespace {
+
+Texture2D* makeTexture(int w, int h, bool disc) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      float a = 1;
+      if (disc) {
+        const float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+        a = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 2);
+      }
+      p[0] = static_cast<uint8_t>(((x * 7) & 255) * a);
+      p[1] = static_cast<uint8_t>(((y * 5) & 255) * a);
+      p[2] = static_cast<uint8_t>(200 * a);
+      p[3] = static_cast<uint8_t>(255 * a);
+    }
+  }
+  Texture2D* t = Texture2D::createWithImage(Image::createWithPremultipliedRGBA(w, h, rgba), "bench");
+  if (t) t->retain();
+  return t;
+}
+
+Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1, Color4B c) {
+  const float h = size / 2;
+  Quad q;
+  q.bl = {cx - h, cy - h, u0, v1, c};
+  q.br = {cx + h, cy - h, u1, v1, c};
+  q.tl = {cx - h, cy + h, u0, v0, c};
+  q.tr = {cx + h, cy + h, u1, v0, c};
+  return q;
+}
+
+void BM_BusiestFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SdlWindow::Options options;
+  options.vsync = false;
+  auto window = SdlWindow::create(options);
+  std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no GLES2 context");
+    return;
+  }
+  Texture2D* background = makeTexture(480, 800, false);
+  Texture2D* sheet = makeTexture(512, 512, false);
+  Texture2D* particle = makeTexture(32, 32, true);
+
+  // A board of 10x10 cats from one sheet, 48 points each.
+  std::vector<Quad> cats;
+  for (int i = 0; i < 100; ++i) {
+    const int col = i % 10, row = i / 10, kind = i % 5;
+    cats.push_back(quad(24 + col * 48.0f, 160 + row * 48.0f, 48, kind * 0.2f, 0, kind * 0.2f + 0.2f, 0.2f,
+                        Color4B(255, 255, 255, 255)));
+  }
+  // 13 bursts of 30 and one of 300, spread over the board, fading.
+  std::vector<std::vector<Quad>> bursts;
+  srand48(7);
+  for (int b = 0; b < 14; ++b) {
+    const int n = b == 13 ? 300 : 30;
+    const float cx = 40 + static_cast<float>(drand48()) * 400, cy = 200 + static_cast<float>(drand48()) * 400;
+    std::vector<Quad> quads;
+    for (int i = 0; i < n; ++i) {
+      const float angle = static_cast<float>(drand48()) * 6.2832f, r = static_cast<float>(drand48()) * 80;
+      const uint8_t a = static_cast<uint8_t>(80 + drand48() * 175);
+      quads.push_back(quad(cx + std::cos(angle) * r, cy + std::sin(angle) * r, 8 + static_cast<float>(drand48()) * 24,
+                           0, 0, 1, 1, Color4B(a, a, a, a)));
+    }
+    bursts.push_back(std::move(quads));
+  }
+  const Quad full = quad(240, 400, 800, 0, 0, 1, 1, Color4B(255, 255, 255, 255));
+  Quad backgroundQuad = full;
+  backgroundQuad.bl.x = backgroundQuad.tl.x = 0;
+  backgroundQuad.br.x = backgroundQuad.tr.x = 480;
+  const BlendFunc particleBlend{blend::kOne, blend::kOneMinusSrcAlpha};
+
+  FrameInfo frame;
+  frame.designSize = Size(480, 800);
+  frame.framebufferPixels = Size(480, 800);
+  frame.viewportPixels = Rect(0, 0, 480, 800);
+  for (auto _ : state) {
+    renderer->beginFrame(frame);
+    renderer->drawQuads(background, &backgroundQuad, 1, kBlendPremultiplied);
+    renderer->drawQuads(sheet, cats.data(), cats.size(), kBlendPremultiplied);
+    for (const auto& burst : bursts) renderer->drawQuads(particle, burst.data(), burst.size(), particleBlend);
+    renderer->endFrame();
+    window->swap();
+    // Software GL draws when it must; wait for the pixels so the time is the whole frame's.
+    glFinish();
+  }
+  state.counters["quads"] = static_cast<double>(renderer->quadsThisFrame());
+  state.counters["draw_calls"] = static_cast<double>(renderer->drawCallsThisFrame());
+  renderer.reset();
+  for (Texture2D* t : {background, sheet, particle})
+    if (t) t->release();
+  AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+#ifdef FIZZ_PLAYER_PATH
+// From starting the player process to its exit right after the first frame was drawn and read back.
+void BM_PlayerFirstFrame(benchmark::State& state) {
+  const char* shot = "/tmp/fizzlet-bench-first-frame.png";
+  std::vector<char*> argv = {const_cast<char*>(FIZZ_PLAYER_PATH), const_cast<char*>("--frames"),
+                             const_cast<char*>("1"), const_cast<char*>("--screenshot"), const_cast<char*>(shot),
+                             nullptr};
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      state.SkipWithError("cannot start the player");
+      return;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the player failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_PlayerFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+#endif
+
+}  // namespace
+
+BENCHMARK_MAIN();
