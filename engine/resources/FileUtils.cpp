@@ -1,0 +1,192 @@
+// Finding and reading files: search paths under the resource root, and the writable folder.
+#include "resources/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/Log.h"
+
+namespace engine {
+
+namespace {
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + "/" + name;
+}
+
+std::string withTrailingSlash(std::string path) {
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path;
+}
+
+std::string parentFolder(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+bool isRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+  static FileUtils instance;
+  return instance;
+}
+
+void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = root.empty() ? "." : root; }
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
+  if (fileName.empty()) return std::string();
+  if (isAbsolute(fileName)) return fileName;
+  for (const std::string& entry : searchPaths_) {
+    std::string folder = isAbsolute(entry) ? entry : joinPath(resourceRoot_, entry);
+    std::string candidate = joinPath(folder, fileName);
+    if (isRegularFile(candidate)) return candidate;
+  }
+  std::string candidate = joinPath(resourceRoot_, fileName);
+  if (isRegularFile(candidate)) return candidate;
+  return std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& fullPath) const {
+  if (fullPath.empty()) return false;
+  if (isAbsolute(fullPath)) return isRegularFile(fullPath);
+  return !fullPathForFilename(fullPath).empty();
+}
+
+bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes) const {
+  if (!bytes || fullPath.empty()) return false;
+  bytes->clear();
+  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    logWarning("FileUtils: %s is larger than %zu bytes; not read", fullPath.c_str(), maxBytes);
+    ::close(fd);
+    return false;
+  }
+  bytes->reserve(static_cast<size_t>(st.st_size));
+  unsigned char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      bytes->clear();
+      return false;
+    }
+    if (n == 0) break;
+    // The file may grow while we read it; the cap still holds.
+    if (bytes->size() + static_cast<size_t>(n) > maxBytes) {
+      logWarning("FileUtils: %s grew past %zu bytes; not read", fullPath.c_str(), maxBytes);
+      ::close(fd);
+      bytes->clear();
+      return false;
+    }
+    bytes->insert(bytes->end(), buffer, buffer + n);
+  }
+  ::close(fd);
+  return true;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t length) const {
+  if (fullPath.empty() || (length > 0 && !data)) return false;
+  std::string folder = parentFolder(fullPath);
+  std::string temp = fullPath + ".tmp-XXXXXX";
+  std::vector<char> pattern(temp.begin(), temp.end());
+  pattern.push_back('\0');
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) {
+    logError("FileUtils: cannot create a temporary file beside %s: %s", fullPath.c_str(), std::strerror(errno));
+    return false;
+  }
+  temp.assign(pattern.data());
+  ::fchmod(fd, 0644);
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  size_t left = length;
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) ok = false;
+  if (!ok) {
+    logError("FileUtils: writing %s failed: %s", fullPath.c_str(), std::strerror(errno));
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename is durable only once the folder itself is on disk.
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withTrailingSlash(path); }
+
+std::string FileUtils::getWritablePath() const {
+  std::string path = writablePath_;
+  if (path.empty()) {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (dataHome && isAbsolute(dataHome)) {
+      path = joinPath(dataHome, "fizzlet/");
+    } else if (home && isAbsolute(home)) {
+      path = joinPath(home, ".local/share/fizzlet/");
+    } else {
+      path = "./";
+    }
+  }
+  createDirectory(path);
+  return path;
+}
+
+bool FileUtils::createDirectory(const std::string& path) const {
+  if (path.empty()) return false;
+  std::string sofar;
+  size_t start = 0;
+  while (start < path.size()) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    sofar = path.substr(0, end);
+    if (!sofar.empty() && ::mkdir(sofar.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    start = end + 1;
+  }
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::removeFile(const std::string& path) const { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+}  // namespace engine

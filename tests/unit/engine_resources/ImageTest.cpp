@@ -1,0 +1,141 @@
+// Images: decoding by content, premultiplied alpha, damaged and oversized pictures, PNG writing.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+
+#include "resources/Image.h"
+#include "resources/PvrCcz.h"
+#include "unit/engine_resources/TestSupport.h"
+
+using namespace engine;
+using testing_support::LogCapture;
+using testing_support::TempFolder;
+
+namespace {
+
+// A PNG made by libpng directly, so that decoding is checked against an independent writer.
+std::string straightPng(int w, int h, const std::vector<uint8_t>& rgba) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = png_uint_32(w);
+  image.height = png_uint_32(h);
+  image.format = PNG_FORMAT_RGBA;
+  png_alloc_size_t size = 0;
+  EXPECT_TRUE(png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr));
+  std::string out(size, '\0');
+  EXPECT_TRUE(png_image_write_to_memory(&image, &out[0], &size, 0, rgba.data(), 0, nullptr));
+  out.resize(size);
+  return out;
+}
+
+Image* fromBytes(const std::string& bytes) {
+  return Image::createWithData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), "test");
+}
+
+}  // namespace
+
+TEST(Image, PngAlphaIsPremultiplied) {
+  struct Case {
+    uint8_t in[4];
+    uint8_t out[4];
+  } cases[] = {
+      {{200, 100, 50, 255}, {200, 100, 50, 255}},
+      {{200, 100, 50, 128}, {100, 50, 25, 128}},
+      {{255, 255, 255, 1}, {1, 1, 1, 1}},
+      {{255, 0, 128, 0}, {0, 0, 0, 0}},
+      {{10, 250, 3, 51}, {2, 50, 1, 51}},
+  };
+  std::vector<uint8_t> rgba;
+  for (const Case& c : cases) rgba.insert(rgba.end(), c.in, c.in + 4);
+  const int n = int(sizeof cases / sizeof cases[0]);
+  Image* image = fromBytes(straightPng(n, 1, rgba));
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->getWidth(), n);
+  ASSERT_EQ(image->getHeight(), 1);
+  for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(image->getPixels()[size_t(i) * 4 + k], cases[i].out[k]) << i << "/" << k;
+  }
+  AutoreleasePool::current().drain();
+}
+
+TEST(Image, RowsStayTopFirst) {
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};  // red on top, blue below
+  Image* image = fromBytes(straightPng(1, 2, rgba));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getPixels(), rgba);
+  AutoreleasePool::current().drain();
+}
+
+TEST(Image, DamagedOrOversizedPicturesAreRefused) {
+  std::vector<uint8_t> rgba(16 * 16 * 4);
+  for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 7);
+  const std::string png = straightPng(16, 16, rgba);
+  ASSERT_NE(fromBytes(png), nullptr);
+  std::string oversized = straightPng(1, 1, {1, 2, 3, 4});
+  // IHDR width sits at bytes 16..19; stb_image does not check the CRC, our size limit must catch it.
+  oversized[16] = 0, oversized[17] = 0, oversized[18] = 0x27, oversized[19] = 0x10;  // 10000 px
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"signature only", png.substr(0, 8)},
+      {"header only", png.substr(0, 33)},
+      {"half", png.substr(0, png.size() / 2)},
+      {"end chunk missing", png.substr(0, png.size() - 12)},
+      {"last byte missing", png.substr(0, png.size() - 1)},
+      {"oversized", oversized},
+      {"text", "hello, not a picture"},
+      {"jpeg start only", std::string("\xff\xd8\xff\xe0\x00\x10JFIF\x00", 11)},
+  };
+  for (const Case& c : cases) {
+    LogCapture logs;
+    EXPECT_EQ(fromBytes(c.bytes), nullptr) << c.name;
+    EXPECT_EQ(logs.lines().size(), 1u) << c.name;
+  }
+  AutoreleasePool::current().drain();
+}
+
+TEST(Image, SaveToPngRoundTripsEveryPremultipliedValue) {
+  // Every valid premultiplied pair (colour <= alpha): x is the alpha, y the colour.
+  std::vector<uint8_t> px(256 * 256 * 4, 0);
+  for (int a = 0; a < 256; ++a)
+    for (int c = 0; c <= a; ++c) {
+      uint8_t* p = &px[(size_t(c) * 256 + size_t(a)) * 4];
+      p[0] = uint8_t(c), p[1] = uint8_t(a - c), p[2] = uint8_t(c / 2), p[3] = uint8_t(a);
+    }
+  Image* image = Image::createWithPremultipliedRGBA(256, 256, px);
+  ASSERT_NE(image, nullptr);
+  TempFolder dir;
+  std::string path = dir.file("out.png");
+  ASSERT_TRUE(image->saveToPNG(path));
+  Image* back = Image::createWithFile(path);
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->getWidth(), 256);
+  ASSERT_EQ(back->getHeight(), 256);
+  EXPECT_TRUE(back->getPixels() == px);
+  EXPECT_EQ(testing_support::readBytes(path).substr(1, 3), "PNG");
+  // Only the picture is left in the folder: the temporary file was renamed into place.
+  EXPECT_EQ(std::system(("test $(ls -A '" + dir.path() + "' | wc -l) -eq 1").c_str()), 0);
+  LogCapture logs;
+  EXPECT_FALSE(image->saveToPNG(dir.file("missing-folder/out.png")));
+  AutoreleasePool::current().drain();
+}
+
+TEST(Image, PvrCczFilesDecodeThroughImage) {
+  std::vector<uint8_t> straight = {200, 100, 50, 128, 1, 2, 3, 255};
+  std::vector<uint8_t> file = PvrCcz::encode(2, 1, straight, nullptr);
+  Image* image = Image::createWithData(file.data(), file.size(), "t.pvr.ccz");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getPixels(), (std::vector<uint8_t>{100, 50, 25, 128, 1, 2, 3, 255}));
+  AutoreleasePool::current().drain();
+}
+
+TEST(Image, RawPixelsMustMatchTheirSize) {
+  LogCapture logs;
+  EXPECT_EQ(Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(15)), nullptr);
+  EXPECT_EQ(Image::createWithPremultipliedRGBA(0, 0, {}), nullptr);
+  EXPECT_EQ(Image::createWithStraightRGBA(9000, 1, std::vector<uint8_t>(36000)), nullptr);
+}

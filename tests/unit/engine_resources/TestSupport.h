@@ -1,0 +1,68 @@
+// Helpers for file-based engine tests: a fresh temporary folder per test, and captured log lines.
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/AutoreleasePool.h"
+#include "base/Log.h"
+
+namespace testing_support {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    char pattern[] = "/tmp/fizz-test-XXXXXX";
+    char* made = mkdtemp(pattern);
+    EXPECT_NE(made, nullptr);
+    path_ = made ? made : "/tmp";
+  }
+  ~TempFolder() {
+    std::string command = "rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", path_.c_str());
+  }
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+inline void writeBytes(const std::string& path, const std::string& bytes) {
+  std::string folder = path.substr(0, path.find_last_of('/'));
+  std::string command = "mkdir -p '" + folder + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Collects the log lines written while it lives.
+class LogCapture {
+ public:
+  LogCapture() {
+    previous_ = engine::setLogSink([this](engine::LogLevel level, const std::string& line) {
+      if (level >= engine::LogLevel::Warning) lines_.push_back(line);
+    });
+  }
+  ~LogCapture() { engine::setLogSink(previous_); }
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+ private:
+  engine::LogSink previous_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace testing_support
