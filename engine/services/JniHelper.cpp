@@ -21,6 +21,13 @@ void detachThread(void* vm) {
 }
 void makeKey() { pthread_key_create(&g_detachKey, detachThread); }
 
+// A failed lookup leaves NoClassDefFoundError or NoSuchMethodError pending; the miss is logged once.
+bool discardException(JNIEnv* env) {
+  if (!env->ExceptionCheck()) return false;
+  env->ExceptionClear();
+  return true;
+}
+
 void appendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -130,13 +137,13 @@ bool JniHelper::getStaticMethodInfo(MethodInfo& info, const char* className, con
   JNIEnv* env = getEnv();
   if (!env) return false;
   jclass cls = env->FindClass(className);
-  if (clearException(env, className) || !cls) {
+  if (discardException(env) || !cls) {
     if (cls) env->DeleteLocalRef(cls);
     logWarning("JniHelper: class %s not found", className);
     return false;
   }
   jmethodID method = env->GetStaticMethodID(cls, methodName, signature);
-  if (clearException(env, methodName) || !method) {
+  if (discardException(env) || !method) {
     env->DeleteLocalRef(cls);
     logWarning("JniHelper: static method %s.%s%s not found", className, methodName, signature);
     return false;
