@@ -1,0 +1,97 @@
+// RC4 (no key-stream bytes dropped) and the encipher/decipher pair over Base64 stored text.
+#include "ZVEncryptRC4.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ZVBase64Encode.h"
+#include "base/Log.h"
+#include "base/RefString.h"
+
+using engine::RefString;
+
+namespace zorviks {
+
+void ZVEncryptRC4Swap(unsigned char* a, unsigned char* b) {
+  if (!a || !b) return;
+  unsigned char t = *a;
+  *a = *b;
+  *b = t;
+}
+
+bool ZVEncryptRC4RC4(unsigned char* data, int length, unsigned char* key, int keyLength, unsigned char* out,
+                     int* outLength) {
+  if (outLength) *outLength = 0;
+  // An empty key would make the key schedule divide by zero.
+  if (!data || !key || !out || length < 0 || keyLength <= 0) return false;
+  unsigned char s[256];
+  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
+  unsigned int j = 0;
+  for (int i = 0; i < 256; ++i) {
+    j = (j + s[i] + key[i % keyLength]) & 0xFF;
+    ZVEncryptRC4Swap(&s[i], &s[j]);
+  }
+  unsigned int i = 0;
+  j = 0;
+  for (int p = 0; p < length; ++p) {
+    i = (i + 1) & 0xFF;
+    j = (j + s[i]) & 0xFF;
+    ZVEncryptRC4Swap(&s[i], &s[j]);
+    out[p] = data[p] ^ s[(s[i] + s[j]) & 0xFF];
+  }
+  if (outLength) *outLength = length;
+  return true;
+}
+
+namespace {
+
+bool usableKey(const RefString* key) {
+  if (!key) return false;
+  if (key->empty()) {
+    engine::logWarning("ZVEncryptRC4: empty key refused");
+    return false;
+  }
+  return true;
+}
+
+// The key's bytes up to its first zero byte, as a zero-terminated string would give them.
+int keyLength(const RefString* key) { return static_cast<int>(strlen(key->getCString())); }
+
+}  // namespace
+
+RefString* ZVEncryptRC4::encrypt(const RefString* text, const RefString* key) {
+  if (!text || !usableKey(key) || keyLength(key) == 0) return nullptr;
+  const char* plain = text->getCString();
+  size_t n = strlen(plain);
+  if (n > 0x7FFFFFFF) return nullptr;
+  std::vector<unsigned char> output(n);
+  auto* keyBytes = reinterpret_cast<unsigned char*>(const_cast<char*>(key->getCString()));
+  int written = 0;
+  if (n > 0 && !ZVEncryptRC4RC4(reinterpret_cast<unsigned char*>(const_cast<char*>(plain)), static_cast<int>(n),
+                                keyBytes, keyLength(key), output.data(), &written)) {
+    return nullptr;
+  }
+  return RefString::create(ZVBase64Encode::encode(output.data(), static_cast<unsigned int>(n)));
+}
+
+RefString* ZVEncryptRC4::decrypt(const RefString* stored, const RefString* key) {
+  if (!stored || !usableKey(key) || keyLength(key) == 0) return nullptr;
+  unsigned char* decoded = nullptr;
+  int n = 0;
+  ZVBase64Encode::decode(stored->getCString(), &decoded, &n);
+  std::string plain;
+  if (decoded && n > 0) {
+    std::vector<unsigned char> output(static_cast<size_t>(n));
+    auto* keyBytes = reinterpret_cast<unsigned char*>(const_cast<char*>(key->getCString()));
+    int written = 0;
+    if (ZVEncryptRC4RC4(decoded, n, keyBytes, keyLength(key), output.data(), &written)) {
+      const char* begin = reinterpret_cast<const char*>(output.data());
+      plain.assign(begin, strnlen(begin, static_cast<size_t>(written)));
+    }
+  }
+  delete[] decoded;
+  return RefString::create(plain);
+}
+
+}  // namespace zorviks

@@ -1,0 +1,405 @@
+// The JSON parser: recursive descent over a zero-terminated text, errors recorded innermost first.
+#include "ZVJsonParser.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "ZVNull.h"
+#include "ZVNumber.h"
+#include "base/RefArray.h"
+#include "base/RefDictionary.h"
+#include "base/RefString.h"
+
+using engine::RefArray;
+using engine::RefDictionary;
+using engine::RefObject;
+using engine::RefString;
+
+namespace zorviks {
+
+char ZVJsonParser::m_ctrl[34];
+
+namespace {
+
+// Byte classes, built once from m_ctrl and the whitespace set, for the hot loops.
+struct ByteClasses {
+  bool endsRun[256];
+  bool space[256];
+  ByteClasses() {
+    ZVJsonParser::initialize();
+    memset(endsRun, 0, sizeof endsRun);
+    memset(space, 0, sizeof space);
+    endsRun[0] = true;
+    for (const char* p = ZVJsonParser::m_ctrl; *p; ++p) endsRun[static_cast<unsigned char>(*p)] = true;
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
+  }
+};
+
+const ByteClasses& byteClasses() {
+  static const ByteClasses classes;
+  return classes;
+}
+
+inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+
+void appendUtf8(std::string* out, unsigned int cp) {
+  if (cp < 0x80) {
+    out->push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+void ZVJsonParser::initialize() {
+  m_ctrl[0] = '"';
+  m_ctrl[1] = '\\';
+  for (int i = 1; i < 32; ++i) m_ctrl[i + 1] = static_cast<char>(i);
+  m_ctrl[33] = 0;
+}
+
+ZVJsonParser::ZVJsonParser() {
+  initialize();
+  byteClasses();
+}
+
+ZVJsonParser* ZVJsonParser::create() {
+  auto* p = new ZVJsonParser();
+  p->autorelease();
+  return p;
+}
+
+void ZVJsonParser::addErrorf(int code, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list copy;
+  va_copy(copy, args);
+  int n = vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string message(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) vsnprintf(&message[0], message.size() + 1, format, args);
+  va_end(args);
+  addError(code, message.c_str());
+}
+
+void ZVJsonParser::skipWhitespace() {
+  const bool* space = byteClasses().space;
+  while (space[*c_]) ++c_;
+}
+
+RefObject* ZVJsonParser::objectWithString(const char* text) {
+  clearErrorTrace();
+  if (!text) {
+    addError(12, "Json string is NULL");
+    return nullptr;
+  }
+  depth_ = 0;
+  c_ = reinterpret_cast<const unsigned char*>(text);
+  RefObject* value = nullptr;
+  if (!scanObject(&value)) return nullptr;
+  skipWhitespace();
+  if (*c_ != 0) {
+    addError(10, "Garbage after JSON");
+    return nullptr;
+  }
+  if (!dynamic_cast<RefDictionary*>(value) && !dynamic_cast<RefArray*>(value)) {
+    addError(4, "Valid fragment, but not JSON");
+    return nullptr;
+  }
+  return value;
+}
+
+// The cursor never moves past the terminating zero: every rule looks at a byte before consuming it.
+bool ZVJsonParser::scanObject(RefObject** out) {
+  skipWhitespace();
+  unsigned char c = *c_;
+  switch (c) {
+    case '{':
+      ++c_;
+      return scanRestOfDictionary(out);
+    case '[':
+      ++c_;
+      return scanRestOfArray(out);
+    case '"': {
+      ++c_;
+      RefString* s = nullptr;
+      if (!scanRestOfString(&s)) return false;
+      *out = s;
+      return true;
+    }
+    case 't':
+      ++c_;
+      if (!scanRestOfLiteral("rue", "Expected 'true'")) return false;
+      *out = ZVNumber::create(true);
+      return true;
+    case 'f':
+      ++c_;
+      if (!scanRestOfLiteral("alse", "Expected 'false'")) return false;
+      *out = ZVNumber::create(false);
+      return true;
+    case 'n':
+      ++c_;
+      if (!scanRestOfLiteral("ull", "Expected 'null'")) return false;
+      *out = ZVNull::create();
+      return true;
+    case '+':
+      addError(2, "Leading + disallowed in number");
+      return false;
+    case 0:
+      addError(11, "Unexpected end of string");
+      return false;
+    default:
+      if (c == '-' || isDigit(c)) return scanNumber(out);
+      addError(3, "Unrecognised leading character");
+      return false;
+  }
+}
+
+bool ZVJsonParser::scanRestOfLiteral(const char* rest, const char* message) {
+  for (; *rest; ++rest, ++c_) {
+    if (*c_ != static_cast<unsigned char>(*rest)) {
+      addError(3, message);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
+  if (!enterLevel()) return false;
+  RefDictionary* dictionary = RefDictionary::create();
+  while (*c_ != 0) {
+    skipWhitespace();
+    if (*c_ == '}') {
+      ++c_;
+      leaveLevel();
+      *out = dictionary;
+      return true;
+    }
+    std::string key;
+    if (*c_ != '"') {
+      addError(3, "Object key string expected");
+      return false;
+    }
+    ++c_;
+    if (!scanRestOfString(&key)) {
+      addError(3, "Object key string expected");
+      return false;
+    }
+    skipWhitespace();
+    if (*c_ != ':') {
+      addError(3, "Expected ':' separating key and value");
+      return false;
+    }
+    ++c_;
+    RefObject* value = nullptr;
+    if (!scanObject(&value)) {
+      addErrorf(3, "Object value expected for key: %s", key.c_str());
+      return false;
+    }
+    dictionary->setObject(value, key);
+    skipWhitespace();
+    if (*c_ == ',') {
+      ++c_;
+      skipWhitespace();
+      if (*c_ == '}') {
+        addError(9, "Trailing comma disallowed in object");
+        return false;
+      }
+    }
+  }
+  addError(11, "End of input while parsing object");
+  return false;
+}
+
+bool ZVJsonParser::scanRestOfArray(RefObject** out) {
+  if (!enterLevel()) return false;
+  RefArray* array = RefArray::createWithCapacity(8);
+  while (*c_ != 0) {
+    skipWhitespace();
+    if (*c_ == ']') {
+      ++c_;
+      leaveLevel();
+      *out = array;
+      return true;
+    }
+    RefObject* value = nullptr;
+    if (!scanObject(&value)) {
+      addError(3, "Expected value while parsing array");
+      return false;
+    }
+    array->addObject(value);
+    skipWhitespace();
+    if (*c_ == ',') {
+      ++c_;
+      skipWhitespace();
+      if (*c_ == ']') {
+        addError(9, "Trailing comma disallowed in array");
+        return false;
+      }
+    }
+  }
+  addError(11, "End of input while parsing array");
+  return false;
+}
+
+bool ZVJsonParser::scanRestOfString(RefString** out) {
+  std::string buffer;
+  if (!scanRestOfString(&buffer)) return false;
+  *out = RefString::create(buffer);
+  return true;
+}
+
+bool ZVJsonParser::scanRestOfString(std::string* buffer) {
+  const bool* endsRun = byteClasses().endsRun;
+  for (;;) {
+    const unsigned char* start = c_;
+    while (!endsRun[*c_]) ++c_;
+    buffer->append(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
+    unsigned char c = *c_;
+    if (c == '"') {
+      ++c_;
+      return true;
+    }
+    if (c != '\\') {
+      addErrorf(5, "Unescaped control character '0x%x'", c);
+      return false;
+    }
+    ++c_;
+    unsigned char e = *c_;
+    switch (e) {
+      case '"':
+      case '/':
+      case '\\': buffer->push_back(static_cast<char>(e)); ++c_; break;
+      case 'b': buffer->push_back('\b'); ++c_; break;
+      case 'f': buffer->push_back('\f'); ++c_; break;
+      case 'n': buffer->push_back('\n'); ++c_; break;
+      case 'r': buffer->push_back('\r'); ++c_; break;
+      case 't': buffer->push_back('\t'); ++c_; break;
+      case 'u':
+        ++c_;
+        if (!scanUnicodeChar(buffer)) {
+          addError(6, "Broken unicode character");
+          return false;
+        }
+        break;
+      default:
+        addErrorf(8, "Illegal escape sequence '0x%x'", e);
+        return false;
+    }
+    if (*c_ == 0) {
+      addError(11, "Unexpected EOF while parsing string");
+      return false;
+    }
+  }
+}
+
+bool ZVJsonParser::scanHexQuad(unsigned int* value) {
+  unsigned int v = 0;
+  for (int i = 0; i < 4; ++i) {
+    unsigned char c = *c_;
+    unsigned int digit;
+    if (c >= '0' && c <= '9') {
+      digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else {
+      addError(6, "Missing hex digit in quad");
+      return false;
+    }
+    ++c_;
+    v = (v << 4) | digit;
+  }
+  *value = v;
+  return true;
+}
+
+bool ZVJsonParser::scanUnicodeChar(std::string* buffer) {
+  unsigned int v = 0;
+  if (!scanHexQuad(&v)) {
+    addError(6, "Missing hex quad");
+    return false;
+  }
+  if (v >= 0xDC00 && v <= 0xDFFF) {
+    addError(6, "Invalid high character in surrogate pair");
+    return false;
+  }
+  if (v >= 0xD800 && v <= 0xDBFF) {
+    unsigned int w = 0;
+    if (c_[0] != '\\' || c_[1] != 'u') {
+      addError(6, "Missing low character in surrogate pair");
+      return false;
+    }
+    c_ += 2;
+    if (!scanHexQuad(&w)) {
+      addError(6, "Missing low character in surrogate pair");
+      return false;
+    }
+    if (w < 0xDC00 || w > 0xDFFF) {
+      addError(6, "Invalid low surrogate char");
+      return false;
+    }
+    v = 0x10000 + (v - 0xD800) * 0x400 + (w - 0xDC00);
+  }
+  appendUtf8(buffer, v);
+  return true;
+}
+
+bool ZVJsonParser::scanNumber(RefObject** out) {
+  const unsigned char* start = c_;
+  if (*c_ == '-') ++c_;
+  if (*c_ == '0') {
+    ++c_;
+    if (isDigit(*c_)) {
+      addError(2, "Leading 0 disallowed in number");
+      return false;
+    }
+  } else {
+    if (!isDigit(*c_)) {
+      addError(2, "No digits after initial minus");
+      return false;
+    }
+    while (isDigit(*c_)) ++c_;
+  }
+  if (*c_ == '.') {
+    ++c_;
+    if (!isDigit(*c_)) {
+      addError(2, "No digits after decimal point");
+      return false;
+    }
+    while (isDigit(*c_)) ++c_;
+  }
+  if (*c_ == 'e' || *c_ == 'E') {
+    ++c_;
+    if (*c_ == '+' || *c_ == '-') ++c_;
+    if (!isDigit(*c_)) {
+      addError(2, "No digits after exponent");
+      return false;
+    }
+    while (isDigit(*c_)) ++c_;
+  }
+  std::string text(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
+  ZVNumber* number = ZVNumber::create(text.c_str());
+  if (!number) {
+    addError(2, "Failed creating decimal instance");
+    return false;
+  }
+  *out = number;
+  return true;
+}
+
+}  // namespace zorviks
