@@ -1,0 +1,172 @@
+// Starts the desktop host's JVM through the invocation API and wires its callbacks to the main thread.
+#include "DesktopHost.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/Log.h"
+#include "base/MainThreadQueue.h"
+#include "services/JniHelper.h"
+
+#ifndef FIZZ_JVM_LIBRARY
+#define FIZZ_JVM_LIBRARY "/usr/lib/jvm/java-17-openjdk-amd64/lib/server/libjvm.so"
+#endif
+
+using engine::JniHelper;
+
+namespace {
+
+const char* const kHostClass = "com/zorvikstudio/fizzlet/Fizzlet";
+JavaVM* g_vm = nullptr;
+void* g_jvmLibrary = nullptr;
+jclass g_hostClass = nullptr;  // global reference, for runPending on the main thread
+
+std::string executableDir() {
+  char buffer[PATH_MAX] = {0};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::string jvmLibraryPath(const DesktopHostOptions& options) {
+  if (!options.jvmLibrary.empty()) return options.jvmLibrary;
+  const char* home = std::getenv("JAVA_HOME");
+  if (home && home[0] == '/') {
+    std::string candidate = std::string(home) + "/lib/server/libjvm.so";
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
+  }
+  return FIZZ_JVM_LIBRARY;
+}
+
+// Runs on the main thread: lets the host deliver the answers it queued (they call the exports).
+void runHostAnswers() {
+  JNIEnv* env = JniHelper::getEnv();
+  if (!env || !g_hostClass) return;
+  jmethodID run = env->GetStaticMethodID(g_hostClass, "runPending", "()V");
+  if (JniHelper::clearException(env, "runPending") || !run) return;
+  env->CallStaticVoidMethod(g_hostClass, run);
+  JniHelper::clearException(env, "runPending");
+}
+
+// Called by the host on its own threads; only posts, so exports never run off the main thread.
+void JNICALL postToEngine(JNIEnv*, jclass) { engine::MainThreadQueue::shared().post(runHostAnswers); }
+
+struct Export {
+  const char* name;
+  const char* signature;
+};
+const Export kExports[] = {
+    {"didReceiveAd", "(F)V"},
+    {"didSubmitScore", "(D)V"},
+    {"didGetFreeMagicFish", "(I)V"},
+    {"getCurrentLanguage", "()Z"},
+    {"getMMAppKey", "()Ljava/lang/String;"},
+    {"getMMAppSecret", "()Ljava/lang/String;"},
+    {"didPurchaseProduct", "(Ljava/lang/String;)V"},
+    {"purchaseProductFailed", "(Ljava/lang/String;)V"},
+    {"updateAllLocalizedPriceFailed", "()V"},
+    {"didUpdateAllLocalizedPrice", "(Ljava/lang/Object;Ljava/lang/Object;)V"},
+    {"isConsumableProduct", "(Ljava/lang/String;)Z"},
+};
+
+// The exports live in libfizzlet.so, already loaded by the player; binding them here spares the
+// host class a System.load of a path it would have to be told.
+bool bindNatives(JNIEnv* env, jclass host) {
+  std::vector<JNINativeMethod> methods;
+  std::vector<std::string> names;
+  for (const Export& e : kExports) {
+    const std::string symbol = std::string("Java_com_zorvikstudio_fizzlet_Fizzlet_") + e.name;
+    void* fn = dlsym(RTLD_DEFAULT, symbol.c_str());
+    if (!fn) {
+      // The host class then fails only when it calls that export.
+      engine::logError("desktop host: export %s is missing from the library", symbol.c_str());
+      continue;
+    }
+    methods.push_back({const_cast<char*>(e.name), const_cast<char*>(e.signature), fn});
+  }
+  methods.push_back({const_cast<char*>("postToEngine"), const_cast<char*>("()V"), reinterpret_cast<void*>(postToEngine)});
+  const jint status = env->RegisterNatives(host, methods.data(), static_cast<jint>(methods.size()));
+  return !JniHelper::clearException(env, "RegisterNatives") && status == JNI_OK;
+}
+
+}  // namespace
+
+bool startDesktopHost(const DesktopHostOptions& options) {
+  if (g_vm) return true;
+  const std::string library = jvmLibraryPath(options);
+  g_jvmLibrary = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!g_jvmLibrary) {
+    engine::logWarning("desktop host: no JVM (%s); running without a host", dlerror());
+    return false;
+  }
+  using CreateVm = jint (*)(JavaVM**, void**, void*);
+  auto create = reinterpret_cast<CreateVm>(dlsym(g_jvmLibrary, "JNI_CreateJavaVM"));
+  if (!create) {
+    engine::logWarning("desktop host: %s has no JNI_CreateJavaVM; running without a host", library.c_str());
+    return false;
+  }
+  if (!options.adKitFolder.empty()) mkdir(options.adKitFolder.c_str(), 0755);
+
+  const std::string classPath = options.classPath.empty() ? executableDir() + "/java/classes" : options.classPath;
+  std::vector<std::string> texts = {
+      "-Djava.class.path=" + classPath,
+      "-Dfizzlet.channel=" + std::to_string(options.channel),
+      "-Dfizzlet.version=" + options.version,
+      "-Dfizzlet.ads=" + std::string(options.ads ? "true" : "false"),
+      "-Dfizzlet.adKitFolder=" + options.adKitFolder,
+      "-Dfizzlet.purchaseDelayMs=" + std::to_string(options.purchaseDelayMs),
+      "-Dfizzlet.openLinks=" + std::string(options.openLinks ? "true" : "false"),
+      "-Xss2m",
+  };
+  std::vector<JavaVMOption> vmOptions;
+  for (std::string& t : texts) vmOptions.push_back({&t[0], nullptr});
+  JavaVMInitArgs args{};
+  args.version = JNI_VERSION_1_8;
+  args.nOptions = static_cast<jint>(vmOptions.size());
+  args.options = vmOptions.data();
+  args.ignoreUnrecognized = JNI_FALSE;
+
+  JNIEnv* env = nullptr;
+  if (create(&g_vm, reinterpret_cast<void**>(&env), &args) != JNI_OK || !env) {
+    engine::logWarning("desktop host: the JVM did not start; running without a host");
+    g_vm = nullptr;
+    return false;
+  }
+  jclass host = env->FindClass(kHostClass);
+  if (JniHelper::clearException(env, kHostClass) || !host) {
+    engine::logWarning("desktop host: no host class under %s; running without a host", classPath.c_str());
+    stopDesktopHost();
+    return false;
+  }
+  if (!bindNatives(env, host)) {
+    env->DeleteLocalRef(host);
+    stopDesktopHost();
+    return false;
+  }
+  g_hostClass = static_cast<jclass>(env->NewGlobalRef(host));
+  env->DeleteLocalRef(host);
+  JniHelper::setJavaVM(g_vm);
+  engine::logInfo("desktop host: started (channel %d)", options.channel);
+  return true;
+}
+
+void stopDesktopHost() {
+  JniHelper::setJavaVM(nullptr);
+  if (!g_vm) return;
+  JNIEnv* env = nullptr;
+  if (g_vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4) == JNI_OK && env && g_hostClass) {
+    env->DeleteGlobalRef(g_hostClass);
+  }
+  g_hostClass = nullptr;
+  g_vm->DestroyJavaVM();
+  g_vm = nullptr;
+}
