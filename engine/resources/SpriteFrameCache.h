@@ -29,6 +29,9 @@ class SpriteFrameCache {
  private:
   std::unordered_map<std::string, SpriteFrame*> frames_;
   std::unordered_map<std::string, std::vector<std::string>> framesBySheet_;
+  // Which sheet each frame name came from, so that a name reloaded by a later sheet survives
+  // the removal of the earlier one.
+  std::unordered_map<std::string, std::string> sheetOfFrame_;
 };
 
 }  // namespace engine
