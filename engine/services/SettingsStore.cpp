@@ -1,0 +1,176 @@
+// Typed settings by key, kept in memory and written to one XML file in the writable folder on flush.
+#include "services/SettingsStore.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/Log.h"
+#include "base/RefBool.h"
+#include "base/RefDictionary.h"
+#include "base/RefDouble.h"
+#include "base/RefFloat.h"
+#include "base/RefInteger.h"
+#include "base/RefString.h"
+#include "resources/FileUtils.h"
+#include "resources/PropertyList.h"
+
+namespace engine {
+
+namespace {
+
+const char kFileName[] = "Settings.xml";
+
+bool xmlCanCarry(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
+
+bool toDouble(const RefObject* v, double* out) {
+  if (auto* i = dynamic_cast<const RefInteger*>(v)) *out = i->getValue();
+  else if (auto* d = dynamic_cast<const RefDouble*>(v)) *out = d->getValue();
+  else if (auto* f = dynamic_cast<const RefFloat*>(v)) *out = f->getValue();
+  else if (auto* b = dynamic_cast<const RefBool*>(v)) *out = b->getValue() ? 1 : 0;
+  else if (auto* s = dynamic_cast<const RefString*>(v)) *out = s->doubleValue();
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::shared() {
+  static SettingsStore instance;
+  return instance;
+}
+
+SettingsStore::~SettingsStore() { releaseAndClear(values_); }
+
+std::string SettingsStore::getFilePath() const {
+  return filePath_.empty() ? FileUtils::shared().getWritablePath() + kFileName : filePath_;
+}
+
+void SettingsStore::setFilePath(const std::string& path) {
+  filePath_ = path;
+  releaseAndClear(values_);
+}
+
+void SettingsStore::reload() {
+  releaseAndClear(values_);
+  values();
+}
+
+RefDictionary* SettingsStore::values() {
+  if (values_) return values_;
+  std::string path = getFilePath();
+  RefDictionary* loaded = nullptr;
+  FileUtils& files = FileUtils::shared();
+  if (files.isFileExist(path)) {
+    loaded = PropertyList::dictionaryWithContentsOfFile(path);
+    if (!loaded) {
+      // Keep the damaged file for inspection instead of overwriting it on the next flush.
+      std::string aside = path + ".bad";
+      if (std::rename(path.c_str(), aside.c_str()) == 0) {
+        logError("SettingsStore: the settings file is damaged; kept aside as %s, starting empty", aside.c_str());
+      } else {
+        logError("SettingsStore: the settings file is damaged and could not be moved aside; starting empty");
+      }
+    }
+  }
+  values_ = loaded ? loaded : RefDictionary::create();
+  values_->retain();
+  return values_;
+}
+
+RefObject* SettingsStore::find(const std::string& key) { return values()->objectForKey(key); }
+
+void SettingsStore::store(const std::string& key, RefObject* value) {
+  if (!xmlCanCarry(key)) {
+    logError("SettingsStore: a key with control characters is not stored");
+    return;
+  }
+  values()->setObject(value, key);
+}
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
+  RefObject* v = find(key);
+  if (auto* b = dynamic_cast<RefBool*>(v)) return b->getValue();
+  if (auto* s = dynamic_cast<RefString*>(v)) return s->boolValue();
+  double d;
+  return toDouble(v, &d) ? d != 0 : defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
+  RefObject* v = find(key);
+  if (auto* i = dynamic_cast<RefInteger*>(v)) return i->getValue();
+  if (auto* s = dynamic_cast<RefString*>(v)) return s->intValue();
+  double d;
+  if (!toDouble(v, &d)) return defaultValue;
+  // Out-of-range reals saturate instead of overflowing the conversion.
+  if (!(d == d)) return defaultValue;
+  if (d >= 2147483647.0) return 2147483647;
+  if (d <= -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(d);
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
+  RefObject* v = find(key);
+  if (auto* f = dynamic_cast<RefFloat*>(v)) return f->getValue();
+  double d;
+  return toDouble(v, &d) ? static_cast<float>(d) : defaultValue;
+}
+
+double SettingsStore::getDoubleForKey(const std::string& key, double defaultValue) {
+  double d;
+  return toDouble(find(key), &d) ? d : defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+  RefObject* v = find(key);
+  if (auto* s = dynamic_cast<RefString*>(v)) return s->getString();
+  if (auto* i = dynamic_cast<RefInteger*>(v)) return std::to_string(i->getValue());
+  if (auto* b = dynamic_cast<RefBool*>(v)) return b->getValue() ? "true" : "false";
+  double d;
+  if (toDouble(v, &d)) {
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.17g", d);
+    return buffer;
+  }
+  return defaultValue;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) { store(key, RefBool::create(value)); }
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) { store(key, RefInteger::create(value)); }
+
+void SettingsStore::setFloatForKey(const std::string& key, float value) { store(key, RefFloat::create(value)); }
+
+void SettingsStore::setDoubleForKey(const std::string& key, double value) { store(key, RefDouble::create(value)); }
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+  if (!xmlCanCarry(value)) {
+    logError("SettingsStore: a value holding control characters is not stored");
+    return;
+  }
+  store(key, RefString::create(value));
+}
+
+bool SettingsStore::hasKey(const std::string& key) { return find(key) != nullptr; }
+
+void SettingsStore::removeKey(const std::string& key) { values()->removeObjectForKey(key); }
+
+bool SettingsStore::flush() {
+  std::string xml = PropertyList::toXml(values());
+  if (xml.empty()) {
+    logError("SettingsStore: the settings cannot be written");
+    return false;
+  }
+  std::string path = getFilePath();
+  if (!FileUtils::shared().writeFileAtomically(path, xml.data(), xml.size())) {
+    logError("SettingsStore: flushing the settings failed");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace engine
