@@ -1,6 +1,7 @@
 // The JSON writer: compact or human-readable layout, escapes by a fixed table, numbers by value type.
 #include "ZVJsonWriter.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "ZVNull.h"
@@ -148,6 +149,14 @@ bool ZVJsonWriter::appendString(RefString* string, std::string& out) {
 }
 
 bool ZVJsonWriter::appendNumber(ZVNumber* number, std::string& out) {
+  // "inf" or "nan" would make a text no parser reads back, so such a tree is refused.
+  int type = number->valueType();
+  if ((type == ZVNumber::kDouble && !std::isfinite(number->doubleValue())) ||
+      (type != ZVNumber::kBool && type != ZVNumber::kInt && type != ZVNumber::kInt64 && type != ZVNumber::kDouble &&
+       !std::isfinite(number->floatValue()))) {
+    addError(1, "Non-finite number not supported");
+    return false;
+  }
   switch (number->valueType()) {
     case ZVNumber::kBool: out += number->boolValue() ? "true" : "false"; break;
     case ZVNumber::kInt: appendFormatted(out, "%d", number->intValue()); break;

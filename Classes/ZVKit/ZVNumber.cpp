@@ -143,8 +143,9 @@ void ZVNumber::setText(const char* text) {
   if (strcmp(text, "true") == 0 || strcmp(text, "false") == 0) {
     valueType_ = kBool;
   } else if (strchr(text, '.')) {
-    // Double only when the float view loses magnitude.
-    valueType_ = std::fabs(double_) > std::fabs(static_cast<double>(float_)) ? kDouble : kFloat;
+    // Double when the float view loses magnitude, or overflows where the double does not.
+    bool floatOverflows = std::isinf(float_) && !std::isinf(double_);
+    valueType_ = floatOverflows || std::fabs(double_) > std::fabs(static_cast<double>(float_)) ? kDouble : kFloat;
   } else if (strchr(text, 'e') || strchr(text, 'E')) {
     valueType_ = kDouble;
     int_ = toInt(double_);

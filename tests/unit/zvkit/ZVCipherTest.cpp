@@ -1,0 +1,192 @@
+// The kit's RC4 against RFC 6229 key streams, Base64 against RFC 4648 vectors, and the tolerant decoder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ZVBase64Encode.h"
+#include "ZVEncryptRC4.h"
+#include "base/AutoreleasePool.h"
+#include "base/RefString.h"
+
+using namespace zorviks;
+using engine::RefString;
+
+namespace {
+
+std::vector<unsigned char> hexBytes(const std::string& hex) {
+  std::vector<unsigned char> out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  }
+  return out;
+}
+
+// RC4 over zero bytes yields the key stream itself.
+std::vector<unsigned char> keyStream(std::vector<unsigned char> key, size_t length) {
+  std::vector<unsigned char> zeros(length, 0), out(length, 0);
+  int written = -1;
+  EXPECT_TRUE(ZVEncryptRC4RC4(zeros.data(), static_cast<int>(length), key.data(), static_cast<int>(key.size()),
+                              out.data(), &written));
+  EXPECT_EQ(written, static_cast<int>(length));
+  return out;
+}
+
+std::string decodeText(const char* text, int* length = nullptr) {
+  unsigned char* out = nullptr;
+  int n = -1;
+  int result = ZVBase64Encode::decode(text, &out, &n);
+  EXPECT_EQ(result, n);
+  if (length) *length = n;
+  std::string s = out ? std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n)) : std::string("<null>");
+  delete[] out;
+  return s;
+}
+
+class Cipher : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::AutoreleasePool::current().drain(); }
+  RefString* key = RefString::create("fizzlet-test-key-18");
+};
+
+}  // namespace
+
+TEST_F(Cipher, RC4KeyStreamMatchesRfc6229) {
+  struct Vector {
+    const char* key;
+    size_t offset;
+    const char* stream;
+  };
+  const Vector vectors[] = {
+      {"0102030405", 0, "b2396305f03dc027ccc3524a0a1118a8"},
+      {"0102030405", 16, "6982944f18fc82d589c403a47a0d0919"},
+      {"01020304050607", 0, "293f02d47f37c9b633f2af5285feb46b"},
+      {"0102030405060708", 0, "97ab8a1bf0afb96132f2f67258da15a8"},
+      {"0102030405060708090a0b0c0d0e0f10", 0, "9ac7cc9a609d1ef7b2932899cde41b97"},
+  };
+  for (const Vector& v : vectors) {
+    std::vector<unsigned char> stream = keyStream(hexBytes(v.key), v.offset + 16);
+    std::vector<unsigned char> window(stream.begin() + static_cast<long>(v.offset), stream.end());
+    EXPECT_EQ(window, hexBytes(v.stream)) << "key " << v.key << " offset " << v.offset;
+  }
+}
+
+TEST_F(Cipher, EncryptGivesBase64OfTheRC4Output) {
+  struct Case {
+    const char* key;
+    const char* plain;
+    const char* stored;
+  };
+  // Published RC4 examples: "Plaintext" under "Key" is BBF316E8D940AF0AD3, and so on.
+  const Case cases[] = {
+      {"Key", "Plaintext", "u/MW6NlArwrT"},
+      {"Wiki", "pedia", "ECG/BCA="},
+      {"Secret", "Attack at dawn", "RaAfZF/DWzg1UlRLm/U="},
+      {"Key", "", ""},
+  };
+  for (const Case& c : cases) {
+    RefString* stored = ZVEncryptRC4::encrypt(RefString::create(c.plain), RefString::create(c.key));
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->getString(), c.stored) << c.plain;
+    RefString* plain = ZVEncryptRC4::decrypt(stored, RefString::create(c.key));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->getString(), c.plain);
+  }
+}
+
+TEST_F(Cipher, RoundTripsTextsOfEveryLength) {
+  std::string text;
+  for (int i = 0; i < 70; ++i) {
+    RefString* stored = ZVEncryptRC4::encrypt(RefString::create(text), key);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->length(), (text.size() + 2) / 3 * 4);
+    EXPECT_EQ(stored->getString().find_first_of("\r\n"), std::string::npos);
+    EXPECT_EQ(ZVEncryptRC4::decrypt(stored, key)->getString(), text);
+    text += static_cast<char>(1 + (i * 37) % 255);
+  }
+}
+
+TEST_F(Cipher, Base64MatchesRfc4648) {
+  const std::pair<const char*, const char*> vectors[] = {
+      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+  };
+  for (const auto& v : vectors) {
+    std::string plain = v.first;
+    EXPECT_EQ(ZVBase64Encode::encode(reinterpret_cast<const unsigned char*>(plain.data()),
+                                     static_cast<unsigned int>(plain.size())),
+              v.second);
+    EXPECT_EQ(decodeText(v.second), plain) << v.second;
+  }
+  EXPECT_EQ(std::string(ZVAlphabet), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+  EXPECT_EQ(sizeof ZVAlphabet, 65u);
+}
+
+TEST_F(Cipher, DecoderToleratesNoiseAndStopsAtPadding) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Zm9v\nYmFy", "foobar"},      // line break inside
+      {"Zm9v YmFy\r\n", "foobar"},   // blanks anywhere
+      {"Zm9v!Y*mF~y", "foobar"},     // bytes outside the alphabet
+      {"Zm9vYmF", "foo"},            // an unpadded incomplete group is dropped
+      {"Zg==Zm9v", "f"},             // nothing after the first "=" is read
+      {"Zm8=", "fo"},
+      {"=", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeText(c.first), c.second) << c.first;
+}
+
+TEST_F(Cipher, LoneCharacterBeforePaddingIsAnError) {
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  int n = -1;
+  EXPECT_EQ(decodeText("Zm9vY=", &n), "<null>");
+  EXPECT_EQ(n, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Base64Utils: error decoding\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "base64Decode: encoding incomplete: at least 2 bits missing\n");
+
+  unsigned char buffer[8];
+  unsigned int written = 99;
+  unsigned char text[] = "Zg=";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ZVBase64Encode::decodeBase64(text, 3, buffer, &written), 0);
+  EXPECT_EQ(written, 1u);
+  unsigned char bad[] = "Z=";
+  EXPECT_EQ(ZVBase64Encode::decodeBase64(bad, 2, buffer, &written), 1);
+  EXPECT_EQ(written, 0u);
+  testing::internal::GetCapturedStderr();
+}
+
+TEST_F(Cipher, DamagedStoredTextDeciphersPredictably) {
+  RefString* stored = ZVEncryptRC4::encrypt(RefString::create("1234567"), key);
+  std::string s = stored->getString();
+  std::string withBreak = s.substr(0, 4) + "\n" + s.substr(4);
+  EXPECT_EQ(ZVEncryptRC4::decrypt(RefString::create(withBreak), key)->getString(), "1234567");
+
+  // The last group cut to one character before its padding: nothing decodes.
+  std::string cut = s.substr(0, s.size() - 3) + "=";
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ZVEncryptRC4::decrypt(RefString::create(cut), key)->getString(), "");
+  testing::internal::GetCapturedStdout();
+  testing::internal::GetCapturedStderr();
+
+  EXPECT_NE(ZVEncryptRC4::decrypt(stored, RefString::create("another key"))->getString(), "1234567");
+  EXPECT_EQ(ZVEncryptRC4::decrypt(RefString::create(""), key)->getString(), "");
+}
+
+TEST_F(Cipher, RefusesMissingArgumentsAndEmptyKeys) {
+  RefString* text = RefString::create("42");
+  EXPECT_EQ(ZVEncryptRC4::encrypt(nullptr, key), nullptr);
+  EXPECT_EQ(ZVEncryptRC4::encrypt(text, nullptr), nullptr);
+  EXPECT_EQ(ZVEncryptRC4::encrypt(text, RefString::create("")), nullptr);
+  EXPECT_EQ(ZVEncryptRC4::decrypt(text, RefString::create("")), nullptr);
+  EXPECT_EQ(ZVEncryptRC4::decrypt(nullptr, key), nullptr);
+
+  unsigned char data[2] = {1, 2}, out[2] = {7, 7}, k[1] = {0};
+  int written = 5;
+  EXPECT_FALSE(ZVEncryptRC4RC4(data, 2, k, 0, out, &written));
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(out[0], 7);
+  EXPECT_FALSE(ZVEncryptRC4RC4(nullptr, 2, k, 1, out, &written));
+  EXPECT_FALSE(ZVEncryptRC4RC4(data, 2, k, 1, nullptr, &written));
+}
