@@ -1,0 +1,92 @@
+// Choosing the screen profile from the frame size, and the profiles' fixed values.
+#include "ResolutionHelper.h"
+
+#include <cmath>
+
+#include "base/RefString.h"
+#if __has_include("core/GLView.h")
+#include "core/GLView.h"
+#define FIZZ_HAVE_GLVIEW 1
+#endif
+
+ResolutionHelper* ResolutionHelper::sharedResolutionHelper() {
+  static ResolutionHelper* helper = [] {
+    float w = 0, h = 0;
+#ifdef FIZZ_HAVE_GLVIEW
+    if (engine::GLView* view = engine::GLView::shared()) {
+      engine::Size frame = view->getFrameSize();
+      w = frame.width;
+      h = frame.height;
+    }
+#endif
+    return new ResolutionHelper(chooseResolutionType(w, h));
+  }();
+  return helper;
+}
+
+ResolutionType ResolutionHelper::chooseResolutionType(float w, float h) {
+  if (w == 720 && h == 1280) return kResolution720x1280;
+  if (w <= 480) return kResolution480x800;
+  if (w < 720) {
+    // Nearer to 3:5 than to 9:16 keeps the 480 x 800 layout; a tie goes to 720 x 1280.
+    double r = static_cast<double>(w) / static_cast<double>(h);
+    return std::fabs(0.6 - r) < std::fabs(0.5625 - r) ? kResolution480x800 : kResolution720x1280;
+  }
+  return kResolution720x1280;
+}
+
+engine::Size ResolutionHelper::designResolutionFor(ResolutionType type) {
+  switch (type) {
+    case kResolution320x480:
+    case kResolution640x960:
+      return engine::Size(320, 480);
+    case kResolution720x1280:
+      return engine::Size(720, 1280);
+    case kResolution480x800:
+    default:
+      return engine::Size(480, 800);
+  }
+}
+
+const char* ResolutionHelper::searchDirectoryFor(ResolutionType type) {
+  switch (type) {
+    case kResolution320x480: return "320480";
+    case kResolution640x960: return "640960";
+    case kResolution720x1280: return "7201280";
+    case kResolution480x800:
+    default: return "480800";
+  }
+}
+
+float ResolutionHelper::cellSizeFor(ResolutionType type) {
+  switch (type) {
+    case kResolution320x480:
+    case kResolution640x960: return 32;
+    case kResolution720x1280: return 72;
+    case kResolution480x800:
+    default: return 48;
+  }
+}
+
+engine::RefString* ResolutionHelper::getSearchDirectory() const {
+  return engine::RefString::create(searchDirectoryFor(type_));
+}
+
+float ResolutionHelper::adHeightFor(float bannerPixels, float scaleY, float viewportBottom) {
+  if (scaleY == 0) return bannerPixels > 0 ? bannerPixels : 0;
+  float height = bannerPixels / scaleY - std::fmax(viewportBottom, 0.0f) / scaleY;
+  return height > 0 ? height : 0;
+}
+
+float ResolutionHelper::getAdHeight() const {
+  // The banner height arrives with DataSource (adHeight, written by the host bridge).
+  float banner = 0;
+  float scaleY = 0, bottom = 0;
+#ifdef FIZZ_HAVE_GLVIEW
+  if (engine::GLView* view = engine::GLView::shared()) {
+    scaleY = view->getScaleY();
+    bottom = view->getViewPortRect().origin.y;
+  }
+#endif
+  return adHeightFor(banner, scaleY, bottom);
+}

@@ -1,0 +1,44 @@
+// The screen profile: design resolution, content scale, picture folder, and the ad banner's reach.
+#pragma once
+#include "base/Geometry.h"
+#include "base/RefObject.h"
+
+namespace engine {
+class RefString;
+}
+
+enum ResolutionType {
+  kResolution480x800 = 0,
+  kResolution320x480 = 1,
+  kResolution640x960 = 2,
+  kResolution720x1280 = 3,
+};
+
+class ResolutionHelper : public engine::RefObject {
+ public:
+  // Created on first use from the shared view's frame size; the choice holds for the process.
+  static ResolutionHelper* sharedResolutionHelper();
+
+  ResolutionType getCurrentResolutionType() const { return type_; }
+  float getContentScale() const { return contentScale_; }
+  engine::Size getDesignResolution() const { return designResolutionFor(type_); }
+  // A new autoreleased string: "480800", "320480", "640960" or "7201280".
+  engine::RefString* getSearchDirectory() const;
+  // Design units of the host's banner inside the design area; 0 without a banner.
+  float getAdHeight() const;
+
+  // The profile for a frame of w x h pixels (only types 0 and 3 are ever chosen).
+  static ResolutionType chooseResolutionType(float w, float h);
+  static engine::Size designResolutionFor(ResolutionType type);
+  static const char* searchDirectoryFor(ResolutionType type);
+  // Banner b pixels, vertical scale s pixels per design unit, border v pixels below the design area.
+  static float adHeightFor(float bannerPixels, float scaleY, float viewportBottom);
+  // Board cell side in design units for the profile.
+  static float cellSizeFor(ResolutionType type);
+
+  explicit ResolutionHelper(ResolutionType type) : type_(type) {}
+
+ private:
+  ResolutionType type_;
+  float contentScale_ = 1.0f;
+};

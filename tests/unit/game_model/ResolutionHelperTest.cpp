@@ -1,0 +1,55 @@
+// The screen profile chosen for each frame size, the profiles' values, and the banner's reach.
+#include <gtest/gtest.h>
+
+#include "DrainPool.h"
+#include "ResolutionHelper.h"
+#include "base/RefString.h"
+
+namespace {
+
+TEST(ResolutionProfile, ChoiceForFrameSizes) {
+  struct Case {
+    float w, h;
+    ResolutionType type;
+  };
+  const Case cases[] = {
+      {480, 800, kResolution480x800},   {320, 480, kResolution480x800},   {720, 1280, kResolution720x1280},
+      {720, 1184, kResolution720x1280}, {540, 960, kResolution720x1280},  {600, 1000, kResolution480x800},
+      {600, 1024, kResolution480x800},  {600, 1060, kResolution720x1280}, {1080, 1920, kResolution720x1280},
+      {480, 854, kResolution480x800},   {800, 480, kResolution720x1280},  {0, 0, kResolution480x800},
+      {600, 0, kResolution720x1280},    {481, 800, kResolution480x800},   {719, 1280, kResolution720x1280},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ResolutionHelper::chooseResolutionType(c.w, c.h), c.type) << c.w << " x " << c.h;
+}
+
+TEST(ResolutionProfile, ValuesPerProfile) {
+  DrainPool pool;
+  struct Case {
+    ResolutionType type;
+    float w, h;
+    const char* folder;
+    float cell;
+  };
+  const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48},
+                        {kResolution320x480, 320, 480, "320480", 32},
+                        {kResolution640x960, 320, 480, "640960", 32},
+                        {kResolution720x1280, 720, 1280, "7201280", 72}};
+  for (const Case& c : cases) {
+    ResolutionHelper helper(c.type);
+    EXPECT_EQ(helper.getDesignResolution(), engine::Size(c.w, c.h));
+    EXPECT_EQ(helper.getSearchDirectory()->getString(), c.folder);
+    EXPECT_EQ(helper.getContentScale(), 1.0f);
+    EXPECT_EQ(ResolutionHelper::cellSizeFor(c.type), c.cell);
+  }
+}
+
+TEST(ResolutionProfile, AdHeight) {
+  EXPECT_NEAR(ResolutionHelper::adHeightFor(100, 1.5f, 30), 100 / 1.5 - 30 / 1.5, 1e-4);
+  EXPECT_NEAR(ResolutionHelper::adHeightFor(100, 1.5f, -30), 100 / 1.5, 1e-4);  // no border below
+  EXPECT_EQ(ResolutionHelper::adHeightFor(0, 1.5f, 0), 0);                      // no banner yet
+  EXPECT_EQ(ResolutionHelper::adHeightFor(50, 0, 10), 50);                      // unscaled view
+  EXPECT_EQ(ResolutionHelper::adHeightFor(20, 1, 40), 0);                       // banner inside the border
+}
+
+}  // namespace

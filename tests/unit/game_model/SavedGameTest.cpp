@@ -1,0 +1,173 @@
+// Saving a game to the settings store on disk and loading it back, including damaged entries.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "DrainPool.h"
+#include "GameConfig.h"
+#include "GameData.h"
+#include "RC4Encrypt.h"
+#include "StarData.h"
+#include "base/RefDictionary.h"
+#include "base/RefString.h"
+#include "services/SettingsStore.h"
+
+namespace {
+
+const char kPrefix[] = "fiz103";
+
+class SavedGame : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = testing::TempDir() + "spine_settings_" +
+            testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml";
+    std::remove(path_.c_str());
+    store().setFilePath(path_);
+  }
+  void TearDown() override {
+    std::remove(path_.c_str());
+    engine::AutoreleasePool::current().drain();
+  }
+  static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
+  // Stores a plain text enciphered as the game does; an empty text becomes an empty entry.
+  static void put(const std::string& name, const std::string& plain) {
+    engine::RefString* stored =
+        RC4Encrypt::encrypt(plain.c_str(), GameConfig::shared().getSavedValueKey().c_str());
+    store().setStringForKey(std::string(kPrefix) + name, stored->getString());
+  }
+  // Flushes and reads the file again, as the next process start would.
+  static GameData* loadAfterRestart() {
+    EXPECT_TRUE(store().flush());
+    store().reload();
+    return new GameData(true, kPrefix);
+  }
+  std::string path_;
+};
+
+TEST_F(SavedGame, RoundTripRestoresEveryField) {
+  auto* game = new GameData();
+  game->setScore(4321);
+  game->setStage(3);
+  game->setStageStartScore(4000);
+  game->setIsStageCleared(true);
+  game->removeStarForKey(StarData::keyFromPos(4, 4));
+  game->starDataWithPos(9, 9)->setStarValue(kStarValue5);
+  game->save(true, kPrefix);
+  store().reload();
+  EXPECT_NE(store().getStringForKey("fiz103g104", ""), "");
+
+  auto* loaded = new GameData(true, kPrefix);
+  EXPECT_FALSE(loaded->getIsGameOver());
+  EXPECT_EQ(loaded->getScore(), 4321);
+  EXPECT_EQ(loaded->getStage(), 3);
+  EXPECT_EQ(loaded->getStageStartScore(), 4000);
+  EXPECT_TRUE(loaded->getIsStageCleared());
+  EXPECT_EQ(loaded->getCellSize(), game->getCellSize());
+  ASSERT_EQ(loaded->remainStarNumber(), 99);
+  for (const engine::RefDictionary::Entry& e : game->getStars()->entries()) {
+    auto* original = static_cast<StarData*>(e.value);
+    StarData* copy = loaded->starDataWithPos(original->getPosX(), original->getPosY());
+    ASSERT_NE(copy, nullptr) << e.key.text;
+    EXPECT_EQ(copy->getStarValue(), original->getStarValue()) << e.key.text;
+    EXPECT_NE(loaded->getStars()->objectForKey(e.key.text), nullptr);
+  }
+  EXPECT_EQ(loaded->boardText(), game->boardText());
+  // No randomness in the cipher: saving again writes the same texts.
+  std::string board = store().getStringForKey("fiz103g104", "");
+  loaded->save(false, kPrefix);
+  EXPECT_EQ(store().getStringForKey("fiz103g104", ""), board);
+  game->release();
+  loaded->release();
+}
+
+TEST_F(SavedGame, EmptyBoardLoadsEmpty) {
+  auto* game = new GameData();
+  for (int x = 0; x < 10; ++x)
+    for (int y = 0; y < 10; ++y) game->removeStarForKey(StarData::keyFromPos(x, y));
+  game->setScore(900);
+  game->save(true, kPrefix);
+  EXPECT_EQ(store().getStringForKey("fiz103g104", "missing"), "");
+  store().reload();
+  auto* loaded = new GameData(true, kPrefix);
+  EXPECT_EQ(loaded->remainStarNumber(), 0);
+  EXPECT_EQ(loaded->getScore(), 900);
+  EXPECT_TRUE(loaded->checkGameOver());
+  game->release();
+  loaded->release();
+}
+
+TEST_F(SavedGame, MissingEntriesGiveTheDefaults) {
+  GameData* loaded = loadAfterRestart();
+  EXPECT_TRUE(loaded->getIsGameOver());  // a missing g100 loads as over
+  EXPECT_EQ(loaded->getScore(), 0);
+  EXPECT_EQ(loaded->getStage(), 1);
+  EXPECT_FALSE(loaded->getIsStageCleared());
+  EXPECT_EQ(loaded->getStageStartScore(), 0);
+  EXPECT_EQ(loaded->remainStarNumber(), 0);
+  loaded->release();
+}
+
+TEST_F(SavedGame, DamagedValuesLoadByTheRules) {
+  put("g100", "0");
+  put("g101", "12abc");
+  put("g102", "not a number");  // stage 0
+  put("g103", "2");             // only 1 means cleared
+  put("g105", " -40");
+  put("g104", "0_0:3;0_1:0;0_2:4;");
+  GameData* loaded = loadAfterRestart();
+  EXPECT_FALSE(loaded->getIsGameOver());
+  EXPECT_EQ(loaded->getScore(), 12);
+  EXPECT_EQ(loaded->getStage(), 0);
+  EXPECT_EQ(loaded->getTargetScore(), -16000);
+  EXPECT_FALSE(loaded->getIsStageCleared());
+  EXPECT_EQ(loaded->getStageStartScore(), -40);
+  EXPECT_EQ(loaded->remainStarNumber(), 2);
+  loaded->release();
+
+  // Stored texts that do not decode, or decode to nothing numeric, read as 0.
+  store().setStringForKey("fiz103g100", "Z=");
+  store().setStringForKey("fiz103g101", "!!!!");
+  testing::internal::CaptureStderr();
+  testing::internal::CaptureStdout();
+  loaded = loadAfterRestart();
+  testing::internal::GetCapturedStderr();
+  testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(loaded->getIsGameOver());
+  EXPECT_EQ(loaded->getScore(), 0);
+  loaded->release();
+}
+
+TEST_F(SavedGame, MalformedBoardItemsAreSkippedOneByOne) {
+  struct Case {
+    const char* board;
+    const char* loaded;  // the board text of what loaded (cells on the board under their own keys)
+    int count;
+  };
+  const Case cases[] = {
+      {"0_0:3;2_1:5", "0_0:3;", 1},                     // last ";" missing loses the last cell
+      {"0_0:3;0_1:0;0_2:4;", "0_0:3;0_2:4;", 2},
+      {"junk;0_1;0_2:;0_3:x;;1_1:2;", "1_1:2;", 1},     // no ":", nothing after it, not a number
+      {":4;5_5:1;", "5_5:1;", 2},                       // kept under the empty key it was read with
+      {"99999999999_3:2;", "", 1},                      // outside the board: kept, never drawn
+      {";;;", "", 0},
+  };
+  for (const Case& c : cases) {
+    put("g100", "0");
+    put("g104", c.board);
+    GameData* loaded = loadAfterRestart();
+    EXPECT_EQ(loaded->boardText(), c.loaded) << c.board;
+    EXPECT_EQ(loaded->remainStarNumber(), c.count) << c.board;
+    loaded->release();
+  }
+  put("g104", "07_2:3;");
+  GameData* loaded = loadAfterRestart();
+  // The key is kept exactly as read; the cell's own position is parsed from it.
+  auto* odd = dynamic_cast<StarData*>(loaded->getStars()->objectForKey("07_2"));
+  ASSERT_NE(odd, nullptr);
+  EXPECT_EQ(odd->getPosX(), 7);
+  EXPECT_EQ(odd->getPosY(), 2);
+  loaded->release();
+}
+
+}  // namespace
