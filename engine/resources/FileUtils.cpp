@@ -67,8 +67,9 @@ std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
 
 bool FileUtils::isFileExist(const std::string& fullPath) const {
   if (fullPath.empty()) return false;
-  if (isAbsolute(fullPath)) return isRegularFile(fullPath);
-  return !fullPathForFilename(fullPath).empty();
+  if (isRegularFile(fullPath)) return true;
+  // A relative name that is not a path from the working folder may still be a resource name.
+  return !isAbsolute(fullPath) && !fullPathForFilename(fullPath).empty();
 }
 
 bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes) const {

@@ -18,6 +18,7 @@ class FileUtils {
 
   // Absolute names are returned as they are; empty when the file exists nowhere.
   std::string fullPathForFilename(const std::string& fileName) const;
+  // True for an existing file at that path, or (for a relative name) anywhere on the search paths.
   bool isFileExist(const std::string& fullPath) const;
   // Whole file; false when it cannot be read. Refuses files above maxBytes (default 64 MB).
   bool readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes = 64u << 20) const;

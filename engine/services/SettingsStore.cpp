@@ -1,6 +1,9 @@
 // Typed settings by key, kept in memory and written to one XML file in the writable folder on flush.
 #include "services/SettingsStore.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +40,23 @@ bool toDouble(const RefObject* v, double* out) {
   return true;
 }
 
+// A process killed during a flush leaves its temporary file behind ("<name>.tmp-XXXXXX"); the real
+// file is whole either way, so the leftovers are only clutter.
+void removeStaleTemporaries(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
+      ::unlink((folder + "/" + name).c_str());
+    }
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
@@ -64,8 +84,8 @@ RefDictionary* SettingsStore::values() {
   if (values_) return values_;
   std::string path = getFilePath();
   RefDictionary* loaded = nullptr;
-  FileUtils& files = FileUtils::shared();
-  if (files.isFileExist(path)) {
+  removeStaleTemporaries(path);
+  if (::access(path.c_str(), F_OK) == 0) {
     loaded = PropertyList::dictionaryWithContentsOfFile(path);
     if (!loaded) {
       // Keep the damaged file for inspection instead of overwriting it on the next flush.

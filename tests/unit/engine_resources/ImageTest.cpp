@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cstdio>
 #include <cstring>
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
 
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
@@ -27,6 +30,36 @@ std::string straightPng(int w, int h, const std::vector<uint8_t>& rgba) {
   std::string out(size, '\0');
   EXPECT_TRUE(png_image_write_to_memory(&image, &out[0], &size, 0, rgba.data(), 0, nullptr));
   out.resize(size);
+  return out;
+}
+
+std::string rgbJpeg(int w, int h) {
+  jpeg_compress_struct cinfo;
+  jpeg_error_mgr jerr;
+  cinfo.err = jpeg_std_error(&jerr);
+  jpeg_create_compress(&cinfo);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &buffer, &size);
+  cinfo.image_width = JDIMENSION(w);
+  cinfo.image_height = JDIMENSION(h);
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 95, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(size_t(w) * 3);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      row[size_t(x) * 3] = uint8_t(x * 8), row[size_t(x) * 3 + 1] = uint8_t(y * 8), row[size_t(x) * 3 + 2] = 128;
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&cinfo, rows, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  std::string out(reinterpret_cast<char*>(buffer), size);
+  free(buffer);
   return out;
 }
 
@@ -138,4 +171,22 @@ TEST(Image, RawPixelsMustMatchTheirSize) {
   EXPECT_EQ(Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(15)), nullptr);
   EXPECT_EQ(Image::createWithPremultipliedRGBA(0, 0, {}), nullptr);
   EXPECT_EQ(Image::createWithStraightRGBA(9000, 1, std::vector<uint8_t>(36000)), nullptr);
+}
+
+TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
+  const std::string jpeg = rgbJpeg(32, 16);
+  Image* image = fromBytes(jpeg);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), 32);
+  EXPECT_EQ(image->getHeight(), 16);
+  const auto& px = image->getPixels();
+  EXPECT_EQ(px[3], 255);
+  EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4], 31 * 8, 12);    // red grows to the right
+  EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4 + 1], 15 * 8, 12);  // green grows downwards: rows stay top first
+  for (size_t cut : {jpeg.size() / 3, jpeg.size() - 2}) {
+    LogCapture logs;
+    EXPECT_EQ(fromBytes(jpeg.substr(0, cut)), nullptr) << cut;
+    EXPECT_EQ(logs.lines().size(), 1u) << cut;
+  }
+  AutoreleasePool::current().drain();
 }

@@ -143,19 +143,29 @@ TEST_F(SettingsStoreTest, SurvivesBeingKilledWhileFlushing) {
   ASSERT_TRUE(store().flush());
   std::mt19937 random(20261222u);
   int lastSeen = 0;
-  int advanced = 0;
   for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      close(ready[0]);
       store().reload();
       int n = store().getIntegerForKey("n");
+      writeState(++n);
+      store().flush();
+      // One state is on disk; from here on the kill may land anywhere, mid-write included.
+      if (write(ready[1], "x", 1) != 1) _exit(1);
       for (;;) {
         writeState(++n);
         store().flush();
       }
     }
-    usleep(200 + random() % 4000);
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1) << "round " << round;
+    close(ready[0]);
+    usleep(random() % 3000);
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -163,15 +173,14 @@ TEST_F(SettingsStoreTest, SurvivesBeingKilledWhileFlushing) {
 
     store().reload();
     int n = store().getIntegerForKey("n", -1);
-    ASSERT_GE(n, lastSeen) << "round " << round;
+    ASSERT_GT(n, lastSeen) << "round " << round;
     ASSERT_EQ(store().getStringForKey("check"), "state-" + std::to_string(n)) << "round " << round;
     for (int k = 0; k < 8; ++k) {
       ASSERT_EQ(store().getStringForKey("pad" + std::to_string(k)), padding + std::to_string(n)) << "round " << round;
     }
-    if (n > lastSeen) ++advanced;
     lastSeen = n;
   }
   EXPECT_NE(access((path() + ".bad").c_str(), F_OK), 0);
-  // The children did get to flush: the test exercised kills between and during writes.
-  EXPECT_GT(advanced, 100);
+  // Temporary files of killed flushes are cleared when the store loads.
+  EXPECT_EQ(std::system(("test $(ls -A '" + dir_.path() + "' | wc -l) -eq 1").c_str()), 0);
 }
