@@ -3,16 +3,42 @@
 
 #include <string>
 
+#include "DataSource.h"
+#include "GameConfig.h"
+#include "GameUser.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
 #include "services/JniHelper.h"
+#include "services/NotificationCenter.h"
 
 using engine::JniHelper;
 
 #define FIZZLET_EXPORT(ret, name) \
   extern "C" __attribute__((visibility("default"))) JNIEXPORT ret JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_##name
 
+// The height is stored before the flag, and both before the post, so observers always see both.
+FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) {
+  DataSource* data = DataSource::sharedDataSource();
+  data->setAdHeight(height);
+  data->setDidReceiveAd(true);
+  engine::NotificationCenter::shared().postNotification("kNotificationDidReceiveAd", nullptr);
+}
+
+// Saved with the records' next save.
+FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) {
+  DataSource::sharedDataSource()->getGameUser()->setLeaderboardHighScore(score);
+}
+
 FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostCallbacks::freeMagicFishEarned(points); }
+
+// The billing credentials leave the library only here, and are never logged.
+FIZZLET_EXPORT(jstring, getMMAppKey)(JNIEnv* env, jobject) {
+  return JniHelper::newString(env, GameConfig::shared().getMMAppKey());
+}
+
+FIZZLET_EXPORT(jstring, getMMAppSecret)(JNIEnv* env, jobject) {
+  return JniHelper::newString(env, GameConfig::shared().getMMAppSecret());
+}
 
 FIZZLET_EXPORT(void, didPurchaseProduct)(JNIEnv* env, jobject, jstring productId) {
   HostCallbacks::purchaseSucceeded(JniHelper::jstringToString(env, productId));

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "DataSource.h"
+#include "GameConfig.h"
+#include "GameUser.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
 #include "ZVUmengHelper.h"
@@ -11,6 +14,8 @@
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "services/JniHelper.h"
+#include "services/NotificationCenter.h"
+#include "services/SettingsStore.h"
 
 using engine::JniHelper;
 
@@ -138,3 +143,32 @@ NATIVE(jstring, umGetConfigParams)(JNIEnv* env, jclass, jstring key) {
   return out;
 }
 NATIVE(void, umResetOnlineFlag)(JNIEnv*, jclass) { ZVUmengHelper::m_didUpdateOnlineConfig = false; }
+
+NATIVE(void, useSettingsFile)(JNIEnv* env, jclass, jstring path) {
+  engine::SettingsStore::shared().setFilePath(JniHelper::jstringToString(env, path));
+  engine::SettingsStore::shared().reload();
+}
+// Records what an observer of the banner notification sees in the data source.
+NATIVE(void, observeBannerNotification)(JNIEnv*, jclass) {
+  static engine::RefObject* observer = new engine::RefObject();
+  engine::NotificationCenter::shared().addObserver(
+      observer,
+      [](engine::RefObject*) {
+        DataSource* data = DataSource::sharedDataSource();
+        storeEvents().push_back("banner:" + std::to_string(static_cast<int>(data->getAdHeight())) +
+                                (data->getDidReceiveAd() ? "+ad" : "-ad"));
+      },
+      "kNotificationDidReceiveAd");
+}
+NATIVE(jfloat, adHeight)(JNIEnv*, jclass) { return DataSource::sharedDataSource()->getAdHeight(); }
+NATIVE(jboolean, didReceiveAdFlag)(JNIEnv*, jclass) { return DataSource::sharedDataSource()->getDidReceiveAd(); }
+NATIVE(jdouble, leaderboardHighScore)(JNIEnv*, jclass) {
+  return DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore();
+}
+NATIVE(jboolean, settingsHasKey)(JNIEnv* env, jclass, jstring key) {
+  return engine::SettingsStore::shared().hasKey(JniHelper::jstringToString(env, key));
+}
+NATIVE(jstring, configuredMMAppKey)(JNIEnv* env, jclass) { return JniHelper::newString(env, GameConfig::shared().getMMAppKey()); }
+NATIVE(jstring, configuredMMAppSecret)(JNIEnv* env, jclass) {
+  return JniHelper::newString(env, GameConfig::shared().getMMAppSecret());
+}

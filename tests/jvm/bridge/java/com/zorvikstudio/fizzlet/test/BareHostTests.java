@@ -10,6 +10,9 @@ public final class BareHostTests {
     public static void main(String[] args) {
         System.load(System.getProperty("fizzlet.libdir") + "/libfizzlet.so");
         System.load(System.getProperty("fizzlet.testlib"));
+        String settings = System.getProperty("fizzlet.settings");
+        new java.io.File(settings).delete();
+        BridgeNative.useSettingsFile(settings);
         Check check = new Check();
 
         check.run("every bridge function returns its default", () -> {
@@ -48,6 +51,11 @@ public final class BareHostTests {
             Fizzlet.didPurchaseProduct("p");
             Fizzlet.purchaseProductFailed(null);
             Fizzlet.didGetFreeMagicFish(3);
+            Fizzlet.didReceiveAd(20f);
+            eq(20f, BridgeNative.adHeight(), "banner height");
+            Fizzlet.didSubmitScore(5.0);
+            eq(5.0, BridgeNative.leaderboardHighScore(), "leaderboard score");
+            yes(!Fizzlet.getMMAppKey().isEmpty(), "billing key");
         });
 
         System.exit(check.finish());

@@ -48,4 +48,14 @@ public final class BridgeNative {
     // Null when the facade returned null.
     public static native String umGetConfigParams(String key);
     public static native void umResetOnlineFlag();
+
+    public static native void useSettingsFile(String path);
+    // Adds an observer that records "banner:<height>+ad|-ad" as the data source is when it is told.
+    public static native void observeBannerNotification();
+    public static native float adHeight();
+    public static native boolean didReceiveAdFlag();
+    public static native double leaderboardHighScore();
+    public static native boolean settingsHasKey(String key);
+    public static native String configuredMMAppKey();
+    public static native String configuredMMAppSecret();
 }

@@ -39,6 +39,9 @@ public final class HostBridgeTests {
         String dir = System.getProperty("fizzlet.libdir");
         System.load(dir + "/libfizzlet.so");
         System.load(System.getProperty("fizzlet.testlib"));
+        String settings = System.getProperty("fizzlet.settings");
+        new java.io.File(settings).delete();
+        BridgeNative.useSettingsFile(settings);
         Check check = new Check();
 
         check.run("JNI_OnLoad answers JNI 1.4", () -> eq(0x10004, BridgeNative.onLoadVersion(), "version"));
@@ -231,6 +234,34 @@ public final class HostBridgeTests {
             String get = "getConfigParams(" + S + ")" + S;
             expectUmeng("calls", "updateOnlineConfig()V", get + "|ZVAdKitFeatureAlertDisplay", get + "|k",
                     "updateOnlineConfig()V");
+        });
+
+        check.run("banner height is stored before the flag, both before the notification", () -> {
+            fresh();
+            BridgeNative.observeBannerNotification();
+            yes(!BridgeNative.didReceiveAdFlag(), "no banner at start");
+            eq(0f, BridgeNative.adHeight(), "no height at start");
+            Fizzlet.didReceiveAd(96.5f);
+            eq("banner:96+ad", BridgeNative.takeStoreEvents(), "observer's view");
+            eq(96.5f, BridgeNative.adHeight(), "height");
+            Fizzlet.didReceiveAd(50f);
+            eq("banner:50+ad", BridgeNative.takeStoreEvents(), "a later banner");
+        });
+
+        check.run("a submitted score becomes the leaderboard score and is not saved yet", () -> {
+            fresh();
+            Fizzlet.didSubmitScore(12345.5);
+            eq(12345.5, BridgeNative.leaderboardHighScore(), "score");
+            yes(!BridgeNative.settingsHasKey("fiz102"), "nothing written");
+        });
+
+        check.run("billing credentials come from the configuration", () -> {
+            String key = Fizzlet.getMMAppKey();
+            String secret = Fizzlet.getMMAppSecret();
+            eq(BridgeNative.configuredMMAppKey(), key, "key");
+            eq(BridgeNative.configuredMMAppSecret(), secret, "secret");
+            yes(key.matches("[0-9]{12}"), "key shape");
+            yes(secret.matches("[0-9A-F]{16}"), "secret shape");
         });
 
         System.exit(check.finish());

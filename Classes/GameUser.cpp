@@ -1,0 +1,67 @@
+// Reading and writing the player record: "fiz100" to "fiz102" enciphered, the game under "fiz103".
+#include "GameUser.h"
+
+#include <string>
+
+#include "GameConfig.h"
+#include "GameData.h"
+#include "RC4Encrypt.h"
+#include "base/RefString.h"
+#include "services/SettingsStore.h"
+
+using engine::RefString;
+using engine::SettingsStore;
+
+namespace {
+
+const char* const kGamePrefix = "fiz103";
+
+const char* savedValueKey() { return GameConfig::shared().getSavedValueKey().c_str(); }
+
+// The deciphered text of an entry, or null when the entry is missing or empty.
+RefString* readEnciphered(const char* key) {
+  const std::string stored = SettingsStore::shared().getStringForKey(key, "");
+  if (stored.empty()) return nullptr;
+  return RC4Encrypt::decrypt(stored.c_str(), savedValueKey());
+}
+
+void writeEnciphered(const char* key, RefString* plain) {
+  RefString* stored = RC4Encrypt::encrypt(plain->getCString(), savedValueKey());
+  SettingsStore::shared().setStringForKey(key, stored ? stored->getString() : std::string());
+}
+
+}  // namespace
+
+GameUser::GameUser() {
+  if (RefString* s = readEnciphered("fiz100")) highScore_ = s->intValue();
+  if (RefString* s = readEnciphered("fiz101")) magicStarNumber_ = s->intValue();
+  if (RefString* s = readEnciphered("fiz102")) leaderboardHighScore_ = s->doubleValue();
+  if (SettingsStore::shared().getBoolForKey("GameUser_CurrentGame", false)) {
+    // The record owns the reference made by new.
+    currentGame_ = new GameData(true, kGamePrefix);
+  }
+}
+
+GameUser::~GameUser() { engine::releaseAndClear(currentGame_); }
+
+void GameUser::setCurrentGame(GameData* game) {
+  if (game == currentGame_) return;
+  engine::assignRetained(currentGame_, game);
+}
+
+bool GameUser::hasGameInProgress() const { return currentGame_ && !currentGame_->getIsGameOver(); }
+
+void GameUser::save(bool flush) {
+  writeEnciphered("fiz100", RefString::createWithFormat("%d", highScore_));
+  writeEnciphered("fiz101", RefString::createWithFormat("%d", magicStarNumber_));
+  writeEnciphered("fiz102", RefString::createWithFormat("%f", leaderboardHighScore_));
+  SettingsStore& store = SettingsStore::shared();
+  if (hasGameInProgress()) {
+    store.setBoolForKey("GameUser_CurrentGame", true);
+    currentGame_->save(false, kGamePrefix);
+  } else {
+    // The old saved game stays in the store; it is not read while the flag is false.
+    store.setBoolForKey("GameUser_CurrentGame", false);
+  }
+  if (flush) store.flush();
+}
