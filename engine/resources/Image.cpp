@@ -126,10 +126,11 @@ Image* Image::createWithData(const unsigned char* data, size_t length, const std
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   if (PvrCcz::isPvrCcz(data, length) || looksLikePvr(data, length)) {
-    bool ok = PvrCcz::isPvrCcz(data, length) ? PvrCcz::decode(data, length, &width, &height, &rgba)
-                                             : PvrCcz::decodePvr(data, length, &width, &height, &rgba);
+    std::string why;
+    bool ok = PvrCcz::isPvrCcz(data, length) ? PvrCcz::decode(data, length, &width, &height, &rgba, &why)
+                                             : PvrCcz::decodePvr(data, length, &width, &height, &rgba, &why);
     if (!ok) {
-      logError("Image: %s: damaged texture file", nameForLog.c_str());
+      logError("Image: %s: damaged texture file (%s)", nameForLog.c_str(), why.c_str());
       return nullptr;
     }
     return createWithStraightRGBA(width, height, rgba);

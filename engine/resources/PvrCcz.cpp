@@ -77,8 +77,10 @@ void putLE32(std::vector<uint8_t>* out, uint32_t v) {
   for (int s = 0; s < 32; s += 8) out->push_back(uint8_t(v >> s));
 }
 
-bool fail(const char* why) {
-  logError("PvrCcz: %s", why);
+// Reports a failure: to the caller's string when there is one, else to the log.
+bool report(std::string* sink, const char* why) {
+  if (sink) *sink = why;
+  else logError("PvrCcz: %s", why);
   return false;
 }
 
@@ -123,46 +125,56 @@ bool PvrCcz::isPvrCcz(const unsigned char* data, size_t length) {
 }
 
 bool PvrCcz::decodePvr(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba) {
-  if (!data || length < kPvrHeaderSize) return fail("PVR data shorter than its header");
-  if (readLE32(data) != kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return fail("not a PVR v2 image");
+  return decodePvr(data, length, width, height, rgba, nullptr);
+}
+
+bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba) {
+  return decode(data, length, width, height, rgba, nullptr);
+}
+
+bool PvrCcz::decodePvr(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba,
+                       std::string* why) {
+  if (!data || length < kPvrHeaderSize) return report(why, "PVR data shorter than its header");
+  if (readLE32(data) != kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return report(why, "not a PVR v2 image");
   uint32_t h = readLE32(data + 4), w = readLE32(data + 8);
   uint32_t format = readLE32(data + 16) & 0xffu;
   uint32_t dataLength = readLE32(data + 20), bpp = readLE32(data + 24);
-  if (format != kPixelFormatRGBA8888 || bpp != 32) return fail("only RGBA8888 PVR images are supported");
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail("PVR image size out of range");
+  if (format != kPixelFormatRGBA8888 || bpp != 32) return report(why, "only RGBA8888 PVR images are supported");
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return report(why, "PVR image size out of range");
   uint64_t expected = uint64_t(w) * h * 4u;
-  if (dataLength != expected) return fail("PVR data length does not match its size");
-  if (length - kPvrHeaderSize < expected) return fail("PVR pixel data is truncated");
+  if (dataLength != expected) return report(why, "PVR data length does not match its size");
+  if (length - kPvrHeaderSize < expected) return report(why, "PVR pixel data is truncated");
   if (rgba) rgba->assign(data + kPvrHeaderSize, data + kPvrHeaderSize + expected);
   if (width) *width = int(w);
   if (height) *height = int(h);
   return true;
 }
 
-bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba) {
-  if (!isPvrCcz(data, length)) return fail("not a CCZ file");
-  if (length < kCczHeaderSize) return fail("CCZ header is truncated");
+bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba,
+                    std::string* why) {
+  if (!isPvrCcz(data, length)) return report(why, "not a CCZ file");
+  if (length < kCczHeaderSize) return report(why, "CCZ header is truncated");
   bool enciphered = data[3] == 'p';
-  if (readBE16(data + 4) != 0) return fail("unsupported CCZ compression type");
-  if (readBE16(data + 6) != 2) return fail("unsupported CCZ version");
+  if (readBE16(data + 4) != 0) return report(why, "unsupported CCZ compression type");
+  if (readBE16(data + 6) != 2) return report(why, "unsupported CCZ version");
   uint32_t uncompressed = readBE32(data + 12);
-  if (uncompressed < kPvrHeaderSize || uncompressed > kMaxUncompressed) return fail("CCZ length out of range");
-  if (length == kCczHeaderSize) return fail("CCZ data is missing");
+  if (uncompressed < kPvrHeaderSize || uncompressed > kMaxUncompressed) return report(why, "CCZ length out of range");
+  if (length == kCczHeaderSize) return report(why, "CCZ data is missing");
 
   const unsigned char* payload = data + kCczHeaderSize;
   size_t payloadLength = length - kCczHeaderSize;
   std::vector<unsigned char> deciphered;
   if (enciphered) {
-    if (!gHasKey) return fail("enciphered texture but no texture key is set");
+    if (!gHasKey) return report(why, "enciphered texture but no texture key is set");
     deciphered.assign(payload, payload + payloadLength);
     KeyStream(gKey).apply(deciphered.data(), deciphered.size());
     payload = deciphered.data();
   }
   std::vector<unsigned char> pvr;
   if (!inflateExactly(payload, payloadLength, &pvr, uncompressed)) {
-    return fail(enciphered ? "cannot decompress (damaged file or wrong key)" : "cannot decompress (damaged file)");
+    return report(why, enciphered ? "cannot decompress (damaged file or wrong key)" : "cannot decompress (damaged file)");
   }
-  return decodePvr(pvr.data(), pvr.size(), width, height, rgba);
+  return decodePvr(pvr.data(), pvr.size(), width, height, rgba, why);
 }
 
 std::vector<uint8_t> PvrCcz::encode(int width, int height, const std::vector<uint8_t>& rgba, const uint32_t* key) {

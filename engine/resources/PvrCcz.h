@@ -19,6 +19,11 @@ class PvrCcz {
   static bool decode(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba);
   // The same for an uncompressed PVR v2 RGBA8888 file (what a CCZ file wraps).
   static bool decodePvr(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba);
+  // Quiet forms: on failure the reason goes to *why instead of the log (for callers that log once, with a name).
+  static bool decode(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba,
+                     std::string* why);
+  static bool decodePvr(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba,
+                        std::string* why);
   // Encodes straight RGBA8888; enciphered with `key` when it is not null. Empty on failure
   // (pixels that do not match the size, a side above 8192, an all-zero key).
   static std::vector<uint8_t> encode(int width, int height, const std::vector<uint8_t>& rgba, const uint32_t* key);

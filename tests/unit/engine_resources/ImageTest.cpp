@@ -163,6 +163,11 @@ TEST(Image, PvrCczFilesDecodeThroughImage) {
   Image* image = Image::createWithData(file.data(), file.size(), "t.pvr.ccz");
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->getPixels(), (std::vector<uint8_t>{100, 50, 25, 128, 1, 2, 3, 255}));
+  file.resize(file.size() - 3);
+  LogCapture logs;
+  EXPECT_EQ(Image::createWithData(file.data(), file.size(), "t.pvr.ccz"), nullptr);
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_NE(logs.lines()[0].find("t.pvr.ccz"), std::string::npos);
   AutoreleasePool::current().drain();
 }
 
