@@ -2,6 +2,7 @@
 #include "ZVUmengJni.h"
 
 #include <string>
+#include <vector>
 
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
@@ -18,20 +19,18 @@ class LocalRefs {
  public:
   explicit LocalRefs(JNIEnv* env) : env_(env) {}
   ~LocalRefs() {
-    for (jobject o : refs_)
-      if (o) env_->DeleteLocalRef(o);
+    for (jobject o : refs_) env_->DeleteLocalRef(o);
   }
   jstring text(const char* s) { return keep(JniHelper::newString(env_, s)); }
   template <typename T>
   T keep(T ref) {
-    if (ref) refs_[count_++] = ref;
+    if (ref) refs_.push_back(ref);
     return ref;
   }
 
  private:
   JNIEnv* env_;
-  jobject refs_[8] = {};
-  int count_ = 0;
+  std::vector<jobject> refs_;
 };
 
 template <typename... Args>
