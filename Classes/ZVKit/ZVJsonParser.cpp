@@ -1,6 +1,7 @@
 // The JSON parser: recursive descent over a zero-terminated text, errors recorded innermost first.
 #include "ZVJsonParser.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -394,7 +395,8 @@ bool ZVJsonParser::scanNumber(RefObject** out) {
   }
   std::string text(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
   ZVNumber* number = ZVNumber::create(text.c_str());
-  if (!number) {
+  // A number beyond the double range would read as infinity, which no JSON text can carry back.
+  if (!number || !std::isfinite(number->doubleValue())) {
     addError(2, "Failed creating decimal instance");
     return false;
   }

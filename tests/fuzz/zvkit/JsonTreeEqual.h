@@ -11,8 +11,8 @@
 
 namespace zvtest {
 
-// A number's text as the writer spells it; two numbers are equal when they write alike, since the
-// writer's fixed six decimals are all a round trip can keep.
+// A number's text as the writer spells it; numbers are compared by it, since the writer's fixed six
+// decimals are all a round trip can keep.
 inline std::string writtenNumber(zorviks::ZVNumber* n) {
   auto* writer = new zorviks::ZVJsonWriter();
   auto* box = new engine::RefArray();
@@ -53,7 +53,12 @@ inline bool treeEqual(engine::RefObject* a, engine::RefObject* b) {
   }
   if (auto* na = dynamic_cast<zorviks::ZVNumber*>(a)) {
     auto* nb = dynamic_cast<zorviks::ZVNumber*>(b);
-    return nb && writtenNumber(na) == writtenNumber(nb);
+    if (!nb) return false;
+    if (writtenNumber(na) == writtenNumber(nb)) return true;
+    // A decimal reads back as a float whenever its float is no smaller in magnitude, so a double's
+    // digits may return as the nearest float: equal when the float views agree.
+    bool eitherFloat = na->valueType() == zorviks::ZVNumber::kFloat || nb->valueType() == zorviks::ZVNumber::kFloat;
+    return eitherFloat && na->floatValue() == nb->floatValue();
   }
   if (dynamic_cast<zorviks::ZVNull*>(a)) return dynamic_cast<zorviks::ZVNull*>(b) != nullptr;
   return false;

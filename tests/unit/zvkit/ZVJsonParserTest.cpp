@@ -79,6 +79,7 @@ TEST_F(Parser, TraceOfEveryFailure) {
       {"[1e]", {{2, "No digits after exponent"}, {3, kArrayValue}}},
       {"[1E+]", {{2, "No digits after exponent"}, {3, kArrayValue}}},
       {"[+1]", {{2, "Leading + disallowed in number"}, {3, kArrayValue}}},
+      {"[-2e400]", {{2, "Failed creating decimal instance"}, {3, kArrayValue}}},
       {"[x]", {{3, "Unrecognised leading character"}, {3, kArrayValue}}},
       {"[tru]", {{3, "Expected 'true'"}, {3, kArrayValue}}},
       {"[fals", {{3, "Expected 'false'"}, {3, kArrayValue}}},
