@@ -90,12 +90,6 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::string languageFromLocale(const char* localeValue) {
-  if (!localeValue) return "en";
-  const std::string v(localeValue);
-  return v.rfind("zh", 0) == 0 ? "zh" : "en";
-}
-
 std::string playerUsage(const std::string& program) {
   return "usage: " + program +
          " [options]\n"

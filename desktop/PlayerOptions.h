@@ -24,8 +24,6 @@ struct PlayerOptions {
 };
 
 PlayerOptions parsePlayerOptions(const std::vector<std::string>& args);
-// "zh" for a Chinese locale value (LANG, LC_ALL, LANGUAGE style: "zh_CN.UTF-8"), otherwise "en".
-std::string languageFromLocale(const char* localeValue);
 std::string playerUsage(const std::string& program);
 
 }  // namespace fizzlet_desktop

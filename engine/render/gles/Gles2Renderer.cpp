@@ -3,6 +3,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
 #include <string>
 #include <unordered_set>
 
@@ -220,8 +221,10 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   glViewport(0, 0, fbw, fbh);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
-  const GLint vx = static_cast<GLint>(vp.origin.x), vy = static_cast<GLint>(vp.origin.y);
-  const GLsizei vw = static_cast<GLsizei>(vp.size.width), vh = static_cast<GLsizei>(vp.size.height);
+  // Rounded edges, so that a fractional show-all rectangle neither gains nor loses a row.
+  const GLint vx = static_cast<GLint>(std::lround(vp.origin.x)), vy = static_cast<GLint>(std::lround(vp.origin.y));
+  const GLsizei vw = static_cast<GLsizei>(std::lround(vp.getMaxX())) - vx;
+  const GLsizei vh = static_cast<GLsizei>(std::lround(vp.getMaxY())) - vy;
   const Color4F& c = frame.clearColor;
   if (c.r != 0 || c.g != 0 || c.b != 0) {
     // The design area's own background; the borders stay black.

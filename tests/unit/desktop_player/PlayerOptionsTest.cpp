@@ -3,7 +3,6 @@
 
 #include "PlayerOptions.h"
 
-using fizzlet_desktop::languageFromLocale;
 using fizzlet_desktop::parsePlayerOptions;
 
 TEST(PlayerOptions, DefaultsAreAPlainWindowAt480x800) {
@@ -51,12 +50,4 @@ TEST(PlayerOptions, BadInputIsAnErrorMessage) {
     const auto o = parsePlayerOptions(args);
     EXPECT_FALSE(o.ok()) << "accepted: " << ::testing::PrintToString(args);
   }
-}
-
-TEST(PlayerOptions, LanguageFollowsTheLocale) {
-  struct Case {
-    const char* value;
-    const char* expected;
-  } cases[] = {{"zh_CN.UTF-8", "zh"}, {"zh_TW", "zh"}, {"en_US.UTF-8", "en"}, {"C", "en"}, {"", "en"}, {nullptr, "en"}};
-  for (const Case& c : cases) EXPECT_EQ(languageFromLocale(c.value), c.expected) << (c.value ? c.value : "(unset)");
 }
