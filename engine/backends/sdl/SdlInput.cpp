@@ -3,12 +3,45 @@
 
 #include <SDL.h>
 
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/KeypadDispatcher.h"
+
 namespace engine {
 
 namespace {
 // The mouse is touch 0; fingers take the ids after it.
 constexpr int kMouseTouchId = 0;
 }  // namespace
+
+SdlInput::Sink SdlInput::engineSink() {
+  Sink sink;
+  sink.touches = [](TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
+    GLView* view = GLView::shared();
+    if (!view) return;
+    switch (phase) {
+      case TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
+      case TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
+      case TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
+      case TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
+    }
+  };
+  sink.backKey = [] {
+    if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
+  };
+  sink.background = [] {
+    if (Application* app = Application::shared()) app->applicationDidEnterBackground();
+  };
+  sink.foreground = [] {
+    if (Application* app = Application::shared()) app->applicationWillEnterForeground();
+  };
+  sink.resized = [](int w, int h) {
+    if (GLView* view = GLView::shared()) view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+  };
+  sink.quit = [] { Director::shared().end(); };
+  return sink;
+}
 
 void SdlInput::setSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
   scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / windowWidth : 1;
@@ -152,6 +185,12 @@ bool SdlInput::pump() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) handleEvent(event);
   return !quit_;
+}
+
+bool SdlInput::waitAndPump(int timeoutMs) {
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, timeoutMs)) handleEvent(event);
+  return pump();
 }
 
 }  // namespace engine

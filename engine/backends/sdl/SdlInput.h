@@ -36,6 +36,8 @@ class SdlInput {
   void handleEvent(const SDL_Event& event);
   // Handles every queued event; false once quitting was asked for.
   bool pump();
+  // Sleeps until an event arrives or the time is up (no CPU used meanwhile), then handles what came.
+  bool waitAndPump(int timeoutMs);
   bool quitRequested() const { return quit_; }
   bool inBackground() const { return background_; }
   Sink& sink() { return sink_; }
