@@ -229,6 +229,11 @@ void Node::setCascadeColorEnabled(bool enabled) {
   for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B(255, 255, 255));
 }
 
+void Node::setOpacityModifyRGB(bool modify) {
+  opacityModifyRGB_ = modify;
+  for (Node* child : children_) child->setOpacityModifyRGB(modify);
+}
+
 // --- actions
 
 Action* Node::runAction(Action* action) {

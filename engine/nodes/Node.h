@@ -94,6 +94,9 @@ class Node : public RefObject {
   bool isCascadeColorEnabled() const { return cascadeColor_; }
   virtual void updateDisplayedOpacity(uint8_t parentOpacity);
   virtual void updateDisplayedColor(const Color3B& parentColor);
+  // Stored and passed to the children; drawing always treats textures as premultiplied.
+  virtual void setOpacityModifyRGB(bool modify);
+  bool isOpacityModifyRGB() const { return opacityModifyRGB_; }
 
   // Actions, through the director's action manager.
   Action* runAction(Action* action);
@@ -181,6 +184,7 @@ class Node : public RefObject {
   uint8_t displayedOpacity_ = 255;
   bool cascadeOpacity_ = false;
   bool cascadeColor_ = false;
+  bool opacityModifyRGB_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,215 @@
+// Sprite: texture coordinates for plain and rotated frames, trim offsets, flips, premultiplied colour.
+#include "nodes/Sprite.h"
+
+#include <utility>
+
+#include "base/Log.h"
+#include "core/Director.h"
+#include "resources/SpriteFrame.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/Texture2D.h"
+#include "resources/TextureCache.h"
+
+namespace engine {
+
+namespace {
+template <typename Init>
+Sprite* makeSprite(Init init) {
+  Sprite* sprite = new Sprite();
+  init(sprite);  // every init leaves a valid sprite, empty when the picture is missing
+  return static_cast<Sprite*>(sprite->autorelease());
+}
+}  // namespace
+
+Sprite::~Sprite() {
+  releaseAndClear(texture_);
+  releaseAndClear(frame_);
+}
+
+Sprite* Sprite::create() { return makeSprite([](Sprite* s) { s->init(); }); }
+
+Sprite* Sprite::create(const std::string& fileName) {
+  return makeSprite([&](Sprite* s) { s->initWithFile(fileName); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+  SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(frameName);
+  if (!frame) logWarning("sprite: no sprite frame named \"%s\"", frameName.c_str());
+  return createWithSpriteFrame(frame);
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+  return makeSprite([&](Sprite* s) { s->initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+  return makeSprite([&](Sprite* s) { s->initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+  return makeSprite([&](Sprite* s) { s->initWithTexture(texture, rect, false); });
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+
+bool Sprite::initWithFile(const std::string& fileName) {
+  // The texture cache logs a missing picture once per name.
+  return initWithTexture(TextureCache::shared().addImage(fileName));
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+  init();
+  if (frame) setDisplayFrame(frame);
+  return true;
+}
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+  Rect rect;
+  if (texture) rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+  return initWithTexture(texture, rect, false);
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+  setAnchorPoint(Point(0.5f, 0.5f));
+  setOpacityModifyRGB(true);
+  assignRetained(texture_, texture);
+  setTextureRect(rect, rotated, rect.size);
+  return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+  releaseAndClear(frame_);
+  Rect rect;
+  if (texture) rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+  assignRetained(texture_, texture);
+  setTextureRect(rect, false, rect.size);
+}
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+  const float scale = Director::shared().getContentScaleFactor();
+  rect_ = rect;
+  rectRotated_ = rotated;
+  rectSizePoints_ = Size(rect.size.width / scale, rect.size.height / scale);
+  setContentSize(Size(untrimmedSize.width / scale, untrimmedSize.height / scale));
+  updateLocalQuad();
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+  if (!frame) {
+    logWarning("sprite: setDisplayFrame with a null frame ignored");
+    return;
+  }
+  assignRetained(frame_, frame);
+  if (frame->getTexture() != texture_) assignRetained(texture_, frame->getTexture());
+  const float scale = Director::shared().getContentScaleFactor();
+  unflippedOffset_ = Point(frame->getOffset().x / scale, frame->getOffset().y / scale);
+  setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+void Sprite::setDisplayFrameName(const std::string& frameName) {
+  SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(frameName);
+  if (!frame) {
+    logWarning("sprite: no sprite frame named \"%s\"", frameName.c_str());
+    return;
+  }
+  setDisplayFrame(frame);
+}
+
+bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
+  if (!frame) return false;
+  if (frame == frame_) return true;
+  return frame->getTexture() == texture_ && frame->getRect() == rect_ && frame->isRotated() == rectRotated_;
+}
+
+SpriteFrame* Sprite::displayFrame() const {
+  const float scale = Director::shared().getContentScaleFactor();
+  const Size& size = getContentSize();
+  return SpriteFrame::create(texture_, rect_, rectRotated_, Point(unflippedOffset_.x * scale, unflippedOffset_.y * scale),
+                             Size(size.width * scale, size.height * scale));
+}
+
+void Sprite::setFlipX(bool flip) {
+  if (flipX_ == flip) return;
+  flipX_ = flip;
+  updateLocalQuad();
+}
+
+void Sprite::setFlipY(bool flip) {
+  if (flipY_ == flip) return;
+  flipY_ = flip;
+  updateLocalQuad();
+}
+
+void Sprite::updateLocalQuad() {
+  const Size& size = getContentSize();
+  // A trimmed frame sits at its offset from the centre of the untrimmed area.
+  const Point offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x, flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);
+  offsetPosition_ = Point((size.width - rectSizePoints_.width) * 0.5f + offset.x,
+                          (size.height - rectSizePoints_.height) * 0.5f + offset.y);
+  const float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
+  const float x2 = x1 + rectSizePoints_.width, y2 = y1 + rectSizePoints_.height;
+  local_.bl.x = x1; local_.bl.y = y1;
+  local_.br.x = x2; local_.br.y = y1;
+  local_.tl.x = x1; local_.tl.y = y2;
+  local_.tr.x = x2; local_.tr.y = y2;
+
+  float w = 1, h = 1;
+  if (texture_) {
+    w = static_cast<float>(texture_->getPixelsWide());
+    h = static_cast<float>(texture_->getPixelsHigh());
+  }
+  if (w <= 0) w = 1;
+  if (h <= 0) h = 1;
+  if (rectRotated_) {
+    // Stored turned 90° clockwise: the sprite's left edge is the region's top row.
+    float left = rect_.origin.x / w, right = (rect_.origin.x + rect_.size.height) / w;
+    float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.width) / h;
+    if (flipX_) std::swap(top, bottom);
+    if (flipY_) std::swap(left, right);
+    local_.bl.u = left;  local_.bl.v = top;
+    local_.br.u = left;  local_.br.v = bottom;
+    local_.tl.u = right; local_.tl.v = top;
+    local_.tr.u = right; local_.tr.v = bottom;
+  } else {
+    float left = rect_.origin.x / w, right = (rect_.origin.x + rect_.size.width) / w;
+    float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.height) / h;
+    if (flipX_) std::swap(left, right);
+    if (flipY_) std::swap(top, bottom);
+    local_.bl.u = left;  local_.bl.v = bottom;
+    local_.br.u = right; local_.br.v = bottom;
+    local_.tl.u = left;  local_.tl.v = top;
+    local_.tr.u = right; local_.tr.v = top;
+  }
+  updateColor();
+}
+
+void Sprite::onDisplayedColorChanged() { updateColor(); }
+
+void Sprite::updateColor() {
+  const uint8_t alpha = getDisplayedOpacity();
+  const Color3B& c = getDisplayedColor();
+  Color4B colour(c.r, c.g, c.b, alpha);
+  if (blend_.src == blend::kOne) {
+    colour = Color4B(static_cast<uint8_t>(c.r * alpha / 255), static_cast<uint8_t>(c.g * alpha / 255),
+                     static_cast<uint8_t>(c.b * alpha / 255), alpha);
+  }
+  local_.bl.color = local_.br.color = local_.tl.color = local_.tr.color = colour;
+}
+
+bool Sprite::worldQuad(const AffineTransform& t, Quad* out) const {
+  if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
+  *out = local_;
+  out->bl.x = t.a * local_.bl.x + t.c * local_.bl.y + t.tx; out->bl.y = t.b * local_.bl.x + t.d * local_.bl.y + t.ty;
+  out->br.x = t.a * local_.br.x + t.c * local_.br.y + t.tx; out->br.y = t.b * local_.br.x + t.d * local_.br.y + t.ty;
+  out->tl.x = t.a * local_.tl.x + t.c * local_.tl.y + t.tx; out->tl.y = t.b * local_.tl.x + t.d * local_.tl.y + t.ty;
+  out->tr.x = t.a * local_.tr.x + t.c * local_.tr.y + t.tx; out->tr.y = t.b * local_.tr.x + t.d * local_.tr.y + t.ty;
+  return true;
+}
+
+void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
+  if (batch_) return;  // the batch node draws it
+  Quad q;
+  if (worldQuad(nodeToWorld, &q)) renderer.drawQuads(texture_, &q, 1, blend_);
+}
+
+}  // namespace engine
