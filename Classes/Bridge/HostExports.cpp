@@ -8,6 +8,7 @@
 #include "GameUser.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
+#include "core/Application.h"
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
 
@@ -30,6 +31,12 @@ FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) {
 }
 
 FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostCallbacks::freeMagicFishEarned(points); }
+
+// Before the application exists the engine has no language to report; English is the default.
+FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) {
+  const engine::Application* app = engine::Application::shared();
+  return app && app->getCurrentLanguage() == engine::kLanguageChinese ? JNI_TRUE : JNI_FALSE;
+}
 
 // The billing credentials leave the library only here, and are never logged.
 FIZZLET_EXPORT(jstring, getMMAppKey)(JNIEnv* env, jobject) {

@@ -1,6 +1,7 @@
 // Test-only JNI entry points: call the bridge functions and the analytics facade of libfizzlet.so directly.
 #include <jni.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "HostCallbacks.h"
 #include "ZVUmengHelper.h"
 #include "base/AutoreleasePool.h"
+#include "core/Application.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "services/JniHelper.h"
@@ -171,4 +173,12 @@ NATIVE(jboolean, settingsHasKey)(JNIEnv* env, jclass, jstring key) {
 NATIVE(jstring, configuredMMAppKey)(JNIEnv* env, jclass) { return JniHelper::newString(env, GameConfig::shared().getMMAppKey()); }
 NATIVE(jstring, configuredMMAppSecret)(JNIEnv* env, jclass) {
   return JniHelper::newString(env, GameConfig::shared().getMMAppSecret());
+}
+
+// The application the engine would have by now, with the device language given as a locale name.
+NATIVE(void, setDeviceLocale)(JNIEnv* env, jclass, jstring locale) {
+  static engine::Application* app = new engine::Application();
+  (void)app;
+  engine::Application::clearCurrentLanguage();
+  setenv("LC_ALL", JniHelper::jstringToString(env, locale).c_str(), 1);
 }

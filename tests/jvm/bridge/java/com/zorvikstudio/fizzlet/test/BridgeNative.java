@@ -58,4 +58,6 @@ public final class BridgeNative {
     public static native boolean settingsHasKey(String key);
     public static native String configuredMMAppKey();
     public static native String configuredMMAppSecret();
+    // Makes sure an application exists and sets the device locale it reads (LC_ALL).
+    public static native void setDeviceLocale(String locale);
 }

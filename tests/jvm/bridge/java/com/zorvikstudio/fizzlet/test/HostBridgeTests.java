@@ -255,6 +255,16 @@ public final class HostBridgeTests {
             yes(!BridgeNative.settingsHasKey("fiz102"), "nothing written");
         });
 
+        check.run("getCurrentLanguage is true for Chinese only", () -> {
+            eq(false, Fizzlet.getCurrentLanguage(), "before the application exists");
+            Object[][] cases = {{"zh_CN.UTF-8", true}, {"en_US.UTF-8", false}, {"ja_JP.UTF-8", false},
+                                {"ko_KR.UTF-8", false}, {"fr_FR", false}, {"C", false}};
+            for (Object[] c : cases) {
+                BridgeNative.setDeviceLocale((String) c[0]);
+                eq(c[1], Fizzlet.getCurrentLanguage(), (String) c[0]);
+            }
+        });
+
         check.run("billing credentials come from the configuration", () -> {
             String key = Fizzlet.getMMAppKey();
             String secret = Fizzlet.getMMAppSecret();
