@@ -1,0 +1,61 @@
+// A layer of menu items taking touches as a targeted, swallowing handler (priority −128 by default).
+#pragma once
+#include <vector>
+
+#include "nodes/Layer.h"
+
+namespace engine {
+
+class MenuItem;
+class RefArray;
+
+class Menu : public Layer {
+ public:
+  static constexpr int kDefaultHandlerPriority = -128;
+
+  static Menu* create();
+  // Null items are skipped.
+  static Menu* createWithItems(const std::vector<MenuItem*>& items);
+  static Menu* createWithArray(RefArray* items);
+  static Menu* createWithItem(MenuItem* item);
+  template <typename... Items>
+  static Menu* create(Items*... items) {
+    return createWithItems(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+  }
+  ~Menu() override;
+  bool init() override;
+  bool initWithItems(const std::vector<MenuItem*>& items);
+
+  // Takes effect at once when the menu is running.
+  void setHandlerPriority(int priority);
+  int getHandlerPriority() const { return priority_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isEnabled() const { return enabled_; }
+
+  // Stacks the items centred on the menu's origin.
+  void alignItemsVertically() { alignItemsVerticallyWithPadding(5); }
+  void alignItemsVerticallyWithPadding(float padding);
+  void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(5); }
+  void alignItemsHorizontallyWithPadding(float padding);
+
+  void registerWithTouchDispatcher() override;
+  bool touchBegan(Touch* touch) override;
+  void touchMoved(Touch* touch) override;
+  void touchEnded(Touch* touch) override;
+  void touchCancelled(Touch* touch) override;
+  void onExit() override;
+  void removeChild(Node* child, bool cleanup = true) override;
+
+  MenuItem* getSelectedItem() const { return selectedItem_; }
+
+ private:
+  MenuItem* itemForTouch(const Touch* touch) const;
+  void setSelected(MenuItem* item);
+
+  int priority_ = kDefaultHandlerPriority;
+  bool enabled_ = true;
+  bool tracking_ = false;
+  MenuItem* selectedItem_ = nullptr;  // retained while pressed
+};
+
+}  // namespace engine
