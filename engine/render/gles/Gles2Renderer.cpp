@@ -207,6 +207,11 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   frame_ = frame;
   pending_.clear();
   haveBatch_ = false;
+  // A context replaced behind our back (the surface was recreated) no longer knows our program.
+  if (contextValid_ && !glIsProgram(program_)) {
+    logInfo("gles2: the GL context was replaced; uploading textures again");
+    contextLost();
+  }
   if (!contextValid_ && !initGl()) {
     inFrame_ = false;
     return;

@@ -204,6 +204,13 @@ TEST_F(Gles2RendererTest, TexturesComeBackAfterTheContextIsLost) {
   end();
   expectNear(at(150, 150), {0, 255, 0}, "texture drawn in the new context");
   expectNear(at(300, 300), {0, 0, 255}, "background in the new context");
+
+  // A host that recreates the surface without saying so: the renderer notices the new context.
+  ASSERT_TRUE(window_->recreate());
+  begin();
+  renderer_->drawQuads(texture, &q, 1, kBlendPremultiplied);
+  end();
+  expectNear(at(150, 150), {0, 255, 0}, "texture drawn in an unannounced new context");
   texture->release();
 }
 
