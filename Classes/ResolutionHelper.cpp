@@ -3,22 +3,17 @@
 
 #include <cmath>
 
+#include "DataSource.h"
 #include "base/RefString.h"
-#if __has_include("core/GLView.h")
 #include "core/GLView.h"
-#define FIZZ_HAVE_GLVIEW 1
-#endif
 
 ResolutionHelper* ResolutionHelper::sharedResolutionHelper() {
   static ResolutionHelper* helper = [] {
     float w = 0, h = 0;
-#ifdef FIZZ_HAVE_GLVIEW
     if (engine::GLView* view = engine::GLView::shared()) {
-      engine::Size frame = view->getFrameSize();
-      w = frame.width;
-      h = frame.height;
+      w = view->getFrameSize().width;
+      h = view->getFrameSize().height;
     }
-#endif
     return new ResolutionHelper(chooseResolutionType(w, h));
   }();
   return helper;
@@ -79,14 +74,11 @@ float ResolutionHelper::adHeightFor(float bannerPixels, float scaleY, float view
 }
 
 float ResolutionHelper::getAdHeight() const {
-  // The banner height arrives with DataSource (adHeight, written by the host bridge).
-  float banner = 0;
+  float banner = DataSource::sharedDataSource()->getAdHeight();
   float scaleY = 0, bottom = 0;
-#ifdef FIZZ_HAVE_GLVIEW
   if (engine::GLView* view = engine::GLView::shared()) {
     scaleY = view->getScaleY();
     bottom = view->getViewPortRect().origin.y;
   }
-#endif
   return adHeightFor(banner, scaleY, bottom);
 }

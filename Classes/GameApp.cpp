@@ -1,0 +1,58 @@
+// Launch, background and foreground handlers, in the order the game relies on.
+#include "GameApp.h"
+
+#include <string>
+#include <vector>
+
+#include "DataSource.h"
+#include "GameConfig.h"
+#include "ResolutionHelper.h"
+#include "SplashLayer.h"
+#include "base/RefString.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "resources/FileUtils.h"
+#include "resources/PvrCcz.h"
+#include "services/AudioEngine.h"
+
+using namespace engine;
+
+bool GameApp::applicationDidFinishLaunching() {
+  Director& director = Director::shared();
+  GLView* view = GLView::shared();
+  director.setView(view);
+  director.setDisplayStats(false);
+
+  // Before the first texture loads: enciphered .pvr.ccz files need the key.
+  if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
+
+  ResolutionHelper* profile = ResolutionHelper::sharedResolutionHelper();
+  Size design = profile->getDesignResolution();
+  view->setDesignResolutionSize(design.width, design.height, ResolutionPolicy::ShowAll);
+  director.setContentScaleFactor(profile->getContentScale());
+
+  // The profile's folder first, so its files win over any of the same name under "Sound".
+  std::vector<std::string> paths;
+  paths.push_back(profile->getSearchDirectory()->getString());
+  paths.push_back("Sound");
+  FileUtils::shared().setSearchPaths(paths);
+
+  director.setAnimationInterval(1.0 / 60.0);
+  director.runWithScene(SplashLayer::scene());
+  return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+  DataSource::saveDataSource();
+  Director::shared().stopAnimation();
+  AudioEngine::shared().pauseBackgroundMusic();
+  AudioEngine::shared().pauseAllEffects();
+  // ZVAdKitHelper::saveAdKitData() joins here with the ad kit controller.
+}
+
+void GameApp::applicationWillEnterForeground() {
+  Director::shared().startAnimation();
+  AudioEngine::shared().resumeBackgroundMusic();
+  AudioEngine::shared().resumeAllEffects();
+  // ZVAdKitHelper::checkReward() joins here with the ad kit controller.
+}

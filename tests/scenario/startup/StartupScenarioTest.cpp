@@ -1,0 +1,139 @@
+// The library started headless through its native entry points: profile, splash, main menu, lifecycle.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+
+#include "GameApp.h"
+#include "MainMenuLayer.h"
+#include "ResolutionHelper.h"
+#include "SplashLayer.h"
+#include "base/RefObject.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "nodes/Scene.h"
+#include "resources/FileUtils.h"
+#include "services/AudioEngine.h"
+#include "services/NotificationCenter.h"
+#include "services/RecordingAudioEngine.h"
+#include "services/SettingsStore.h"
+
+extern "C" {
+jint JNI_OnLoad(JavaVM* vm, void* reserved);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(JNIEnv* env, jobject thiz);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject thiz, jintArray ids,
+                                                                  jfloatArray xs, jfloatArray ys);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject thiz, jintArray ids,
+                                                                    jfloatArray xs, jfloatArray ys);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                   jfloat y);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(JNIEnv* env, jobject thiz, jint id, jfloat x,
+                                                                 jfloat y);
+jboolean Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(JNIEnv* env, jobject thiz, jint keyCode);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* env, jobject thiz);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(JNIEnv* env, jobject thiz);
+}
+
+using namespace engine;
+
+namespace {
+
+// The one layer of the running scene, if it is of kind T.
+template <typename T>
+T* runningLayer() {
+  Scene* scene = Director::shared().getRunningScene();
+  if (!scene || scene->getChildrenCount() != 1) return nullptr;
+  return dynamic_cast<T*>(scene->getChildren()[0]);
+}
+
+void frames(int n) {
+  for (int i = 0; i < n; ++i) Director::shared().mainLoop(1.0f / 60.0f);
+}
+
+class Observer : public RefObject {};
+
+// One process, one application: the whole start-up runs as one story.
+TEST(Startup, SplashThenMainMenuThenLifecycle) {
+  std::string data = testing::TempDir() + "spine_startup/";
+  mkdir(data.c_str(), 0700);
+  std::remove((data + "Settings.xml").c_str());
+  FileUtils::shared().setWritablePath(data);
+  SettingsStore::shared().setFilePath(data + "Settings.xml");
+  struct stat info;
+  if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
+  RecordingAudioEngine audio;
+  AudioEngine::setShared(&audio);
+
+  Observer observer;
+  int foregroundPosts = 0;
+  NotificationCenter::shared().addObserver(&observer, [&](RefObject*) { ++foregroundPosts; },
+                                           "event_come_to_foreground");
+
+  EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x10004);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+
+  auto* app = dynamic_cast<GameApp*>(Application::shared());
+  ASSERT_NE(app, nullptr);
+  EXPECT_TRUE(app->isLaunched());
+  EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), kResolution480x800);
+  EXPECT_EQ(GLView::shared()->getDesignResolutionSize(), Size(480, 800));
+  EXPECT_EQ(Director::shared().getWinSize(), Size(480, 800));
+  EXPECT_EQ(Director::shared().getView(), GLView::shared());
+  EXPECT_FALSE(Director::shared().isDisplayStats());
+  EXPECT_DOUBLE_EQ(Director::shared().getAnimationInterval(), 1.0 / 60.0);
+  EXPECT_EQ(FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"480800", "Sound"}));
+  EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 0);  // no banner reported yet
+  ASSERT_NE(runningLayer<SplashLayer>(), nullptr);
+
+  frames(29);
+  EXPECT_NE(runningLayer<SplashLayer>(), nullptr) << "the splash stays for 0.5 s";
+  frames(2);
+  EXPECT_NE(runningLayer<MainMenuLayer>(), nullptr) << "then the main menu replaces it";
+  Scene* menu = Director::shared().getRunningScene();
+
+  // The surface comes back: no second application, no new splash, one notification.
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+  EXPECT_EQ(Application::shared(), app);
+  EXPECT_EQ(foregroundPosts, 1);
+  frames(40);
+  EXPECT_EQ(Director::shared().getRunningScene(), menu);
+
+  // Background: before any record was asked for, nothing is saved; animation stops and audio pauses.
+  audio.clear();
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
+  EXPECT_FALSE(Director::shared().isAnimating());
+  EXPECT_EQ(audio.count("pauseBackgroundMusic"), 1);
+  EXPECT_EQ(audio.count("pauseAllEffects"), 1);
+  uint64_t before = Director::shared().getTotalFrames();
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  EXPECT_EQ(Director::shared().getTotalFrames(), before) << "no frame while stopped";
+
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
+  EXPECT_TRUE(Director::shared().isAnimating());
+  EXPECT_EQ(audio.count("resumeBackgroundMusic"), 1);
+  EXPECT_EQ(audio.count("resumeAllEffects"), 1);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  EXPECT_EQ(Director::shared().getTotalFrames(), before + 1);
+  EXPECT_LE(Director::shared().getDeltaTime(), 0.1f);
+
+  EXPECT_TRUE(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 4));
+  EXPECT_FALSE(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 82));
+  frames(1);
+
+  // Entries a host without Java calls directly: null environment and arrays are refused quietly.
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(nullptr, nullptr, nullptr, nullptr, nullptr);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(nullptr, nullptr, nullptr, nullptr, nullptr);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, 240, 400);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, 240, 400);
+  frames(1);
+  EXPECT_EQ(Director::shared().getRunningScene(), menu);
+
+  NotificationCenter::shared().removeAllObservers(&observer);
+  AudioEngine::setShared(nullptr);
+}
+
+}  // namespace
