@@ -1,0 +1,288 @@
+// SDL2_ttf text: font lookup by name, greedy word wrap (any CJK character may start a line), rendering.
+#include "nodes/TextRasterizer.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_set>
+
+#include "base/Log.h"
+#include "resources/FileUtils.h"
+#include "resources/Image.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kSystemLatinDir = "/usr/share/fonts/truetype/liberation/";
+const char* const kSystemCjkDir = "/usr/share/fonts/truetype/wqy/";
+const char* const kCjkFile = "wqy-microhei.ttc";
+
+bool endsWith(const std::string& s, const char* suffix) {
+  const std::string t(suffix);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// Decodes one UTF-8 sequence at i; malformed bytes decode as U+FFFD and advance one byte.
+uint32_t nextCodepoint(const std::string& s, size_t* i) {
+  const unsigned char c = static_cast<unsigned char>(s[*i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || *i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+    ++*i;
+    return 0xFFFD;
+  }
+  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const unsigned char n = static_cast<unsigned char>(s[*i + static_cast<size_t>(k)]);
+    if ((n >> 6) != 2) {
+      ++*i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (n & 0x3F);
+  }
+  *i += static_cast<size_t>(extra) + 1;
+  return cp;
+}
+
+bool isWideBreakable(uint32_t cp) { return cp >= 0x2E80; }
+
+int textWidth(TTF_Font* font, const std::string& s) {
+  if (s.empty()) return 0;
+  int w = 0, h = 0;
+  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+void trimRight(std::string* s) {
+  while (!s->empty() && (s->back() == ' ' || s->back() == '\t' || s->back() == '\r')) s->pop_back();
+}
+
+// Words, runs of spaces, and single wide characters.
+std::vector<std::string> tokens(const std::string& paragraph) {
+  std::vector<std::string> out;
+  std::string current;
+  int kind = -1;  // 0 word, 1 space
+  size_t i = 0;
+  while (i < paragraph.size()) {
+    const size_t start = i;
+    const uint32_t cp = nextCodepoint(paragraph, &i);
+    const std::string ch = paragraph.substr(start, i - start);
+    if (isWideBreakable(cp)) {
+      if (!current.empty()) out.push_back(current);
+      current.clear();
+      kind = -1;
+      out.push_back(ch);
+      continue;
+    }
+    const int k = (cp == ' ' || cp == '\t') ? 1 : 0;
+    if (k != kind && !current.empty()) {
+      out.push_back(current);
+      current.clear();
+    }
+    kind = k;
+    current += ch;
+  }
+  if (!current.empty()) out.push_back(current);
+  return out;
+}
+
+}  // namespace
+
+struct TextRasterizer::OpenFont {
+  std::string path;
+  int size;
+  TTF_Font* font;
+};
+
+TextRasterizer& TextRasterizer::shared() {
+  static TextRasterizer* rasterizer = new TextRasterizer();
+  return *rasterizer;
+}
+
+TextRasterizer::~TextRasterizer() { closeFonts(); }
+
+void TextRasterizer::closeFonts() {
+  for (OpenFont* f : fonts_) {
+    if (f->font) TTF_CloseFont(f->font);
+    delete f;
+  }
+  fonts_.clear();
+}
+
+std::string TextRasterizer::fontPathFor(const std::string& fontName) const {
+  FileUtils& files = FileUtils::shared();
+  if (endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf")) {
+    const std::string path = files.fullPathForFilename(fontName);
+    if (!path.empty() && files.isFileExist(path)) return path;
+    const std::string inFonts = files.fullPathForFilename("Fonts/" + fontName);
+    if (!inFonts.empty() && files.isFileExist(inFonts)) return inFonts;
+    logWarning("label: font file \"%s\" not found; using the default font", fontName.c_str());
+  }
+  const char* file = "LiberationSans-Regular.ttf";
+  if (fontName == "Helvetica-BoldOblique" || fontName == "Arial-BoldItalicMT") file = "LiberationSans-BoldItalic.ttf";
+  else if (fontName == "Helvetica-Oblique" || fontName == "Arial-ItalicMT") file = "LiberationSans-Italic.ttf";
+  else if (fontName == "Helvetica-Bold" || fontName == "Arial-BoldMT") file = "LiberationSans-Bold.ttf";
+  const std::string bundled = files.getResourceRoot() + "/Fonts/" + file;
+  if (files.isFileExist(bundled)) return bundled;
+  const std::string system = std::string(kSystemLatinDir) + file;
+  if (files.isFileExist(system)) return system;
+  return std::string();
+}
+
+std::string TextRasterizer::fallbackFontPath() const {
+  FileUtils& files = FileUtils::shared();
+  const std::string bundled = files.getResourceRoot() + "/Fonts/" + kCjkFile;
+  if (files.isFileExist(bundled)) return bundled;
+  const std::string system = std::string(kSystemCjkDir) + kCjkFile;
+  if (files.isFileExist(system)) return system;
+  return std::string();
+}
+
+void* TextRasterizer::openFont(const std::string& path, int sizePixels) {
+  if (path.empty()) return nullptr;
+  for (OpenFont* f : fonts_)
+    if (f->size == sizePixels && f->path == path) return f->font;
+  if (!ttfReady_) {
+    if (ttfFailed_) return nullptr;
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+      logError("label: the font library failed to start: %s", TTF_GetError());
+      ttfFailed_ = true;
+      return nullptr;
+    }
+    ttfReady_ = true;
+  }
+  TTF_Font* font = TTF_OpenFont(path.c_str(), sizePixels);
+  if (!font) logWarning("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+  // Failures are remembered too, so a broken font is reported once.
+  fonts_.push_back(new OpenFont{path, sizePixels, font});
+  return font;
+}
+
+void* TextRasterizer::fontFor(const std::string& text, const std::string& fontName, int sizePixels) {
+  if (sizePixels <= 0) sizePixels = 1;
+  sizePixels = std::min(sizePixels, 1000);
+  TTF_Font* primary = static_cast<TTF_Font*>(openFont(fontPathFor(fontName), sizePixels));
+  bool needsFallback = !primary;
+  for (size_t i = 0; i < text.size() && !needsFallback;) {
+    const uint32_t cp = nextCodepoint(text, &i);
+    if (cp >= 0x80 && !TTF_GlyphIsProvided32(primary, cp)) needsFallback = true;
+  }
+  if (needsFallback) {
+    if (TTF_Font* cjk = static_cast<TTF_Font*>(openFont(fallbackFontPath(), sizePixels))) return cjk;
+  }
+  return primary;
+}
+
+bool TextRasterizer::layout(const std::string& text, const std::string& fontName, int sizePixels, int boxWidth,
+                            int boxHeight, Layout* out) {
+  *out = Layout();
+  TTF_Font* font = static_cast<TTF_Font*>(fontFor(text, fontName, sizePixels));
+  if (!font) return false;
+  out->lineHeight = TTF_FontLineSkip(font);
+
+  size_t start = 0;
+  int widest = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string paragraph = text.substr(start, end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    if (boxWidth <= 0 || textWidth(font, paragraph) <= boxWidth) {
+      out->lines.push_back(paragraph);
+    } else {
+      std::string line;
+      for (const std::string& token : tokens(paragraph)) {
+        const bool space = token[0] == ' ' || token[0] == '\t';
+        if (line.empty() && space) continue;  // no line starts with the spaces of a break
+        std::string candidate = line + token;
+        if (textWidth(font, candidate) <= boxWidth) {
+          line = candidate;
+          continue;
+        }
+        if (space) continue;  // spaces at the end of a full line vanish
+        if (!line.empty()) {
+          trimRight(&line);
+          out->lines.push_back(line);
+          line.clear();
+        }
+        if (textWidth(font, token) <= boxWidth) {
+          line = token;
+          continue;
+        }
+        // A word wider than the box is cut between characters.
+        size_t i = 0;
+        while (i < token.size()) {
+          const size_t s = i;
+          nextCodepoint(token, &i);
+          const std::string ch = token.substr(s, i - s);
+          if (!line.empty() && textWidth(font, line + ch) > boxWidth) {
+            out->lines.push_back(line);
+            line.clear();
+          }
+          line += ch;
+        }
+      }
+      trimRight(&line);
+      if (!line.empty()) out->lines.push_back(line);
+    }
+    start = end + 1;
+  }
+  for (const std::string& line : out->lines) widest = std::max(widest, textWidth(font, line));
+  out->width = boxWidth > 0 ? boxWidth : widest;
+  out->height = boxHeight > 0 ? boxHeight : out->lineHeight * static_cast<int>(out->lines.size());
+  return true;
+}
+
+Image* TextRasterizer::render(const std::string& text, const std::string& fontName, int sizePixels, int boxWidth,
+                              int boxHeight, TextHAlignment hAlign, TextVAlignment vAlign, Layout* layoutOut) {
+  Layout lay;
+  if (!layout(text, fontName, sizePixels, boxWidth, boxHeight, &lay)) return nullptr;
+  if (layoutOut) *layoutOut = lay;
+  if (lay.width <= 0 || lay.height <= 0) return nullptr;
+  TTF_Font* font = static_cast<TTF_Font*>(fontFor(text, fontName, sizePixels));
+  if (!font) return nullptr;
+
+  const int w = lay.width, h = lay.height;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+  const int textHeight = lay.lineHeight * static_cast<int>(lay.lines.size());
+  int top = 0;
+  if (vAlign == TextVAlignment::Center) top = (h - textHeight) / 2;
+  else if (vAlign == TextVAlignment::Bottom) top = h - textHeight;
+  const SDL_Color white{255, 255, 255, 255};
+
+  for (size_t n = 0; n < lay.lines.size(); ++n) {
+    const std::string& line = lay.lines[n];
+    if (line.empty()) continue;
+    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, line.c_str(), white);
+    if (!raw) continue;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    if (!surface) continue;
+    int left = 0;
+    if (hAlign == TextHAlignment::Center) left = (w - surface->w) / 2;
+    else if (hAlign == TextHAlignment::Right) left = w - surface->w;
+    const int y0 = top + static_cast<int>(n) * lay.lineHeight;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+      const int ty = y0 + y;
+      if (ty < 0 || ty >= h) continue;
+      const uint32_t* row =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        const int tx = left + x;
+        if (tx < 0 || tx >= w) continue;
+        const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+        if (!a) continue;
+        uint8_t* px = &rgba[(static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4];
+        const uint8_t v = std::max(px[3], a);
+        px[0] = px[1] = px[2] = px[3] = v;  // white, premultiplied
+      }
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+  }
+  return Image::createWithPremultipliedRGBA(w, h, std::move(rgba));
+}
+
+}  // namespace engine
