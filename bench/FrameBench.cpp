@@ -82,6 +82,7 @@ void BM_Frame(benchmark::State& state) {
   state.counters["actions"] = static_cast<double>(scene->getChildren()[0]->numberOfRunningActions() * 100);
   director.reset();
   AutoreleasePool::current().drain();
+  TextureCache::shared().removeTextureForKey("bench-frame-texture");
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 

@@ -72,12 +72,15 @@ TEST_F(ActionManagerTest, CallBackThatReplacesTheScene) {
   node->runAction(Sequence::create(CallFunc::create([next] { Director::shared().replaceScene(next); }),
                                    DelayTime::create(0.1f), CallFunc::create([&] { ++after; })));
   Node* other = addNode();
+  other->retain();  // outlives the old scene
   other->runAction(MoveBy::create(1.0f, Point(0, 60)));
   frames(20);
   EXPECT_EQ(Director::shared().getRunningScene(), next);
   // The old scene was cleaned up: its actions stopped before their ends.
   EXPECT_EQ(after, 0);
+  EXPECT_EQ(other->numberOfRunningActions(), 0u);
   EXPECT_LT(other->getPositionY(), 60.0f);
+  other->release();
 }
 
 TEST_F(ActionManagerTest, TagsPauseAndRemoval) {

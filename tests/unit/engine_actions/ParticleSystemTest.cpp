@@ -13,6 +13,7 @@
 #include "render/Renderer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
+#include "resources/TextureCache.h"
 
 using namespace engine;
 
@@ -234,6 +235,7 @@ TEST_F(ParticleTest, ReadsAPropertyListWithAnEmbeddedPicture) {
   EXPECT_EQ(system->getEmissionRate(), 20.0f);  // 40 particles over a 2 s life
   ASSERT_NE(system->getTexture(), nullptr);
   EXPECT_EQ(system->getTexture()->getPixelsWide(), 2);
+  TextureCache::shared().removeTextureForKey("no-such-dot.png");
 }
 
 TEST_F(ParticleTest, DamagedPropertyListsGiveNullOrDefaults) {
