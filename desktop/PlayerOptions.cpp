@@ -81,6 +81,8 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
       o.vsync = false;
     } else if (arg == "--offscreen") {
       o.offscreen = true;
+    } else if (arg == "--first-frame-line") {
+      o.announceFirstFrame = true;
     } else {
       o.error = "unknown option " + args[i];
     }
@@ -103,6 +105,7 @@ std::string playerUsage(const std::string& program) {
          "  --fps              show the frame rate in the window title\n"
          "  --no-vsync         do not wait for the display between frames\n"
          "  --offscreen        no window on screen (SDL's offscreen video driver)\n"
+         "  --first-frame-line print \"first frame\" on standard output once it is drawn\n"
          "  --help             this text\n\n"
          "Keys: Escape or Backspace is the back key; F5 recreates the window (a lost GL context);\n"
          "F1 toggles the frame rate.\n";

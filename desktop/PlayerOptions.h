@@ -17,6 +17,7 @@ struct PlayerOptions {
   bool showFps = false;
   bool vsync = true;
   bool offscreen = false;      // no window on screen (implied by --frames)
+  bool announceFirstFrame = false;  // print a line when the first frame is on screen (start-up timing)
   bool help = false;
   std::string error;           // set when the command line cannot be used
 

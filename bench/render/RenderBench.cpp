@@ -5,11 +5,13 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/SdlWindow.h"
@@ -121,32 +123,45 @@ void BM_BusiestFrame(benchmark::State& state) {
 BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 #ifdef FIZZ_PLAYER_PATH
-// From starting the player process to its exit right after the first frame was drawn and read back.
+// From starting the player process to its line saying that the first frame was drawn.
 void BM_PlayerFirstFrame(benchmark::State& state) {
-  const char* shot = "/tmp/fizzlet-bench-first-frame.png";
   std::vector<char*> argv = {const_cast<char*>(FIZZ_PLAYER_PATH), const_cast<char*>("--frames"),
-                             const_cast<char*>("1"), const_cast<char*>("--screenshot"), const_cast<char*>(shot),
-                             nullptr};
+                             const_cast<char*>("1"), const_cast<char*>("--first-frame-line"), nullptr};
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
     if (rc != 0) {
+      close(out[0]);
       state.SkipWithError("cannot start the player");
       return;
     }
+    std::string seen;
+    char buffer[256];
+    ssize_t n = 0;
+    while (seen.find("first frame\n") == std::string::npos && (n = read(out[0], buffer, sizeof buffer)) > 0)
+      seen.append(buffer, static_cast<size_t>(n));
+    const auto drawn = std::chrono::steady_clock::now();
+    close(out[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the player failed");
+    if (seen.find("first frame\n") == std::string::npos || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the player drew no frame");
       return;
     }
+    state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
   }
 }
 BENCHMARK(BM_PlayerFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)

@@ -17,7 +17,7 @@ TEST(PlayerOptions, DefaultsAreAPlainWindowAt480x800) {
 
 TEST(PlayerOptions, GoodOptionsSetTheirValues) {
   const auto o = parsePlayerOptions({"--size", "540x960", "--lang=zh", "--data-dir", "/tmp/d", "--frames", "30",
-                                     "--screenshot", "out.png", "--fps", "--resources", "/r"});
+                                     "--screenshot", "out.png", "--fps", "--resources", "/r", "--first-frame-line"});
   ASSERT_TRUE(o.ok()) << o.error;
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(o.height, 960);
@@ -27,6 +27,7 @@ TEST(PlayerOptions, GoodOptionsSetTheirValues) {
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_TRUE(o.showFps);
   EXPECT_EQ(o.resourceDir, "/r");
+  EXPECT_TRUE(o.announceFirstFrame);
   EXPECT_TRUE(o.offscreen) << "a fixed number of frames runs offscreen";
 }
 

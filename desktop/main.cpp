@@ -1,0 +1,206 @@
+// The desktop player: opens a window and runs libfizzlet.so through its native entry points, as an
+// Android host would, then drives the frame loop.
+#include <jni.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PlayerOptions.h"
+#include "backends/sdl/SdlAudioEngine.h"
+#include "backends/sdl/SdlInput.h"
+#include "backends/sdl/SdlWindow.h"
+#include "base/Log.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "render/Renderer.h"
+#include "resources/FileUtils.h"
+#include "resources/Image.h"
+#include "resources/TextureCache.h"
+
+extern "C" {
+jint JNI_OnLoad(JavaVM* vm, void* reserved);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width, jint height);
+}
+
+using namespace engine;
+using fizzlet_desktop::PlayerOptions;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string executableDir() {
+  char buffer[PATH_MAX] = {0};
+  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<size_t>(n));
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The player lives at <build>/desktop/fizzlet; the content at <build>/Resources.
+std::string defaultResourceDir() { return executableDir() + "/../Resources"; }
+
+std::string defaultDataDir() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/fizzlet";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.local/share/fizzlet";
+  return "fizzlet-data";
+}
+
+// Without --lang the application reads the locale itself, as Android's reads the system's.
+void applyLanguage(const PlayerOptions& options) {
+  if (options.language == "zh") Application::setCurrentLanguage(kLanguageChinese);
+  else if (options.language == "en") Application::setCurrentLanguage(kLanguageEnglish);
+}
+
+void announceFirstFrame(const PlayerOptions& options) {
+  static bool announced = false;
+  if (!options.announceFirstFrame || announced) return;
+  announced = true;
+  std::fputs("first frame\n", stdout);
+  std::fflush(stdout);
+}
+
+void surfaceReady(SdlWindow& window) {
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, window.drawableWidth(),
+                                                         window.drawableHeight());
+}
+
+// A window recreated, as an Android surface is: every GL object is gone and the surface-ready entry runs again.
+void recreateSurface(SdlWindow& window) {
+  if (!window.recreate()) {
+    logError("player: the window could not be recreated");
+    return;
+  }
+  if (Renderer* renderer = Director::shared().getRenderer()) renderer->contextLost();
+  TextureCache::shared().invalidateRendererHandles();
+  surfaceReady(window);
+}
+
+int runScreenshot(SdlWindow& window, SdlInput& input, const PlayerOptions& options) {
+  const float step = 1.0f / 60.0f;
+  for (int i = 0; i < options.frames; ++i) {
+    input.pump();
+    Director::shared().mainLoop(step);
+    if (i + 1 < options.frames) window.swap();
+    announceFirstFrame(options);
+  }
+  if (options.screenshot.empty()) return 0;
+  Renderer* renderer = Director::shared().getRenderer();
+  Image* image = renderer ? renderer->readFramebuffer() : nullptr;
+  if (!image || !image->saveToPNG(options.screenshot)) {
+    std::fprintf(stderr, "fizzlet: could not save the screenshot to %s\n", options.screenshot.c_str());
+    return 1;
+  }
+  std::printf("fizzlet: saved %dx%d screenshot to %s\n", image->getWidth(), image->getHeight(),
+              options.screenshot.c_str());
+  return 0;
+}
+
+void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& options) {
+  bool showFps = options.showFps;
+  bool wantRecreate = false;
+  input.sink().otherKey = [&](int32_t key) {
+    if (key == 0x4000003A /* F1 */) {
+      showFps = !showFps;
+      if (!showFps) window.setTitle("Fizzlet");
+    } else if (key == 0x4000003E /* F5 */) {
+      wantRecreate = true;
+    }
+  };
+  Clock::time_point last = Clock::now();
+  Clock::time_point fpsStart = last;
+  int fpsFrames = 0;
+  while (input.pump() && !Director::shared().isEnded()) {
+    if (wantRecreate) {
+      wantRecreate = false;
+      recreateSurface(window);
+      last = Clock::now();
+    }
+    const double interval = Director::shared().getAnimationInterval() > 0 ? Director::shared().getAnimationInterval()
+                                                                          : 1.0 / 60.0;
+    if (window.isMinimized() || !Director::shared().isAnimating()) {
+      // Nothing to draw: wait for events without spinning.
+      input.waitAndPump(100);
+      last = Clock::now();
+      continue;
+    }
+    const Clock::time_point now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    // A long stall (a debugger, a dragged window) must not jump the game forward.
+    if (dt > 0.25f) dt = 0.25f;
+    Director::shared().mainLoop(dt);
+    window.swap();
+    announceFirstFrame(options);
+
+    ++fpsFrames;
+    const double fpsSeconds = std::chrono::duration<double>(Clock::now() - fpsStart).count();
+    if (showFps && fpsSeconds >= 0.5) {
+      char title[64];
+      std::snprintf(title, sizeof title, "Fizzlet - %.1f fps", fpsFrames / fpsSeconds);
+      window.setTitle(title);
+    }
+    if (fpsSeconds >= 0.5) {
+      fpsFrames = 0;
+      fpsStart = Clock::now();
+    }
+    const Clock::time_point next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
+    if (Clock::now() < next) std::this_thread::sleep_until(next);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const PlayerOptions options = fizzlet_desktop::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.help) {
+    std::fputs(fizzlet_desktop::playerUsage("fizzlet").c_str(), stdout);
+    return 0;
+  }
+  if (!options.ok()) {
+    std::fprintf(stderr, "fizzlet: %s\n%s", options.error.c_str(), fizzlet_desktop::playerUsage("fizzlet").c_str());
+    return 2;
+  }
+  if (options.offscreen) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Nobody listens to an offscreen run; the dummy device also spares probing real sound cards.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+  applyLanguage(options);
+
+  FileUtils::shared().setResourceRoot(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
+  FileUtils::shared().setWritablePath(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+
+  SdlWindow::Options windowOptions;
+  windowOptions.width = options.width;
+  windowOptions.height = options.height;
+  windowOptions.vsync = options.vsync && !options.offscreen;
+  std::unique_ptr<SdlWindow> window = SdlWindow::create(windowOptions);
+  if (!window) {
+    std::fprintf(stderr, "fizzlet: no window with an OpenGL ES 2.0 context could be opened\n");
+    return 1;
+  }
+  SdlAudioEngine audio;
+  audio.install();
+
+  SdlInput input(SdlInput::engineSink());
+  input.setSizes(options.width, options.height, window->drawableWidth(), window->drawableHeight());
+
+  JNI_OnLoad(nullptr, nullptr);
+  surfaceReady(*window);
+
+  const int status = options.frames > 0 ? runScreenshot(*window, input, options) : (runInteractive(*window, input, options), 0);
+  // Sounds stop before the device goes; the director's scenes go with the process.
+  audio.stopAllEffects();
+  audio.stopBackgroundMusic();
+  return status;
+}
