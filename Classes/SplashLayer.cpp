@@ -6,7 +6,6 @@
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
-#include "base/Log.h"
 #include "core/Director.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
@@ -25,13 +24,11 @@ SplashLayer* SplashLayer::create() { return createAutoreleased<SplashLayer>(); }
 bool SplashLayer::init() {
   if (!Layer::init()) return false;
   Size win = Director::shared().getWinSize();
+  // A missing picture gives an empty sprite (logged by the texture cache); the splash still moves on.
   if (Sprite* picture = Sprite::create("Splash/Splash.jpg")) {
     picture->setAnchorPoint(Point(0.5f, 0.5f));
     picture->setPosition(Point(win.width / 2, win.height / 2));
     addChild(picture);
-  } else {
-    // Without the picture the splash still leads on to the menu.
-    logWarning("SplashLayer: Splash/Splash.jpg missing");
   }
   return true;
 }

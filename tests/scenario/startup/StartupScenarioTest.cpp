@@ -15,6 +15,9 @@
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "GameConfig.h"
+#include "resources/PvrCcz.h"
 #include "resources/FileUtils.h"
 #include "services/AudioEngine.h"
 #include "services/NotificationCenter.h"
@@ -86,14 +89,38 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   EXPECT_FALSE(Director::shared().isDisplayStats());
   EXPECT_DOUBLE_EQ(Director::shared().getAnimationInterval(), 1.0 / 60.0);
   EXPECT_EQ(FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"480800", "Sound"}));
-  EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 0);  // no banner reported yet
-  ASSERT_NE(runningLayer<SplashLayer>(), nullptr);
+  SplashLayer* splash = runningLayer<SplashLayer>();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_EQ(splash->getChildrenCount(), 1u);
+  auto* picture = dynamic_cast<Sprite*>(splash->getChildren()[0]);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->getPosition(), Point(240, 400));
+  EXPECT_EQ(picture->getAnchorPoint(), Point(0.5f, 0.5f));
+  EXPECT_EQ(picture->getScale(), 1.0f);
 
-  frames(29);
+  // The texture key reached the decipherer before any texture loaded.
+  if (GameConfig::shared().getTexturesEnciphered()) {
+    std::vector<uint8_t> rgba(4 * 4, 200), decoded;
+    std::vector<uint8_t> file = PvrCcz::encode(2, 2, rgba, GameConfig::shared().getTextureKey());
+    int w = 0, h = 0;
+    EXPECT_TRUE(PvrCcz::decode(file.data(), file.size(), &w, &h, &decoded));
+    EXPECT_EQ(decoded, rgba);
+  }
+
+  // Background during the splash: no record exists yet, so nothing is written, but animation stops.
+  frames(10);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
+  EXPECT_FALSE(Director::shared().isAnimating());
+  EXPECT_NE(stat((data + "Settings.xml").c_str(), &info), 0) << "nothing saved before the records exist";
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
+  EXPECT_TRUE(Director::shared().isAnimating());
+
+  frames(19);
   EXPECT_NE(runningLayer<SplashLayer>(), nullptr) << "the splash stays for 0.5 s";
   frames(2);
   EXPECT_NE(runningLayer<MainMenuLayer>(), nullptr) << "then the main menu replaces it";
   Scene* menu = Director::shared().getRunningScene();
+  EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 0);  // no banner reported yet
 
   // The surface comes back: no second application, no new splash, one notification.
   Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
@@ -102,10 +129,11 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   frames(40);
   EXPECT_EQ(Director::shared().getRunningScene(), menu);
 
-  // Background: before any record was asked for, nothing is saved; animation stops and audio pauses.
+  // Background once the records exist: they are saved first, then animation stops and audio pauses.
   audio.clear();
   Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
   EXPECT_FALSE(Director::shared().isAnimating());
+  EXPECT_EQ(stat((data + "Settings.xml").c_str(), &info), 0) << "the records were saved";
   EXPECT_EQ(audio.count("pauseBackgroundMusic"), 1);
   EXPECT_EQ(audio.count("pauseAllEffects"), 1);
   uint64_t before = Director::shared().getTotalFrames();
