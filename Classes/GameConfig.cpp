@@ -163,6 +163,8 @@ bool GameConfig::applyEntry(const std::string& key, const std::string& value) {
     if (items.size() != 4) return false;
     for (int i = 0; i < 4; ++i)
       if (!parseWord(items[i], &words[i])) return false;
+    // The texture container refuses an all-zero key, so one here could never decipher anything.
+    if ((words[0] | words[1] | words[2] | words[3]) == 0) return false;
     for (int i = 0; i < 4; ++i) textureKey_[i] = words[i];
     return true;
   }

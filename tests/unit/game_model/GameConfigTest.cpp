@@ -54,6 +54,7 @@ TEST(GameConfig, MalformedEntriesKeepBuiltInValuesAndLogNoValues) {
       "kTextureKey = 1, 2, 3",
       "kTextureKey = 1, 2, 3, 0x100000000",
       "kTextureKey = 1, 2, 3, -4",
+      "kTextureKey = 0, 0, 0, 0",
       "kMMAppKey = 12345678901a",
       "kMMAppSecret = 85a075afe293079a",
       "kMMPaycodes = 1, 2, 3, 4, 5",
