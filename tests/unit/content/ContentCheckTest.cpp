@@ -1,0 +1,109 @@
+// The built content against the manifest, and the game's sources against the manifest.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "ContentChecker.h"
+#include "Manifest.h"
+#include "TextureKeyConfig.h"
+#include "resources/PvrCcz.h"
+
+namespace {
+
+const std::string kSource = FIZZ_SOURCE_DIR;
+
+content::Manifest loadManifest() {
+  content::Manifest m;
+  std::string error;
+  EXPECT_TRUE(m.load(kSource + "/content/manifest.txt", &error)) << error;
+  return m;
+}
+
+bool isDir(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string s;
+  for (auto& x : v) s += x + "\n";
+  return s;
+}
+
+TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
+  if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
+  content::Manifest m = loadManifest();
+  content::TextureKeyConfig texture;
+  std::string error;
+  ASSERT_TRUE(texture.load(kSource + "/config/fizzlet.cfg", &error)) << error;
+  if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
+  auto problems = content::ContentChecker(m).checkResources("Resources");
+  engine::PvrCcz::clearKey();
+  EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(ContentCheck, EveryResourceNameInTheGameSourcesIsInTheManifest) {
+  content::Manifest m = loadManifest();
+  auto missing = content::ContentChecker(m).checkSources(kSource + "/Classes");
+  EXPECT_TRUE(missing.empty()) << joined(missing);
+}
+
+TEST(ContentCheck, FindsResourceNamesInSourceText) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> names;
+  } cases[] = {
+      {"auto s = Sprite::create(\"Game/GameBG.pvr.ccz\");", {"Game/GameBG.pvr.ccz"}},
+      {"// \"Game/Commented.png\"\n/* \"Game/Block.png\" */ f(\"Sound/X.wav\");", {"Sound/X.wav"}},
+      {"char q = '\"'; g(\"Game/After.png\");", {"Game/After.png"}},
+      {"h(\"Game/Esc\\\"aped.png\");", {"Game/Esc\"aped.png"}},
+      {"fmt(\"Game/Cat%d.png\"); fmt(\"%s/%s_%d.png\");", {"Game/Cat%d.png"}},
+      {"label(\"TopNumber/\"); label(\"ZVAdAlert/NumberZh/\"); path(\"Resources/\");",
+       {"TopNumber/", "ZVAdAlert/NumberZh/"}},
+      {"x(\".png\"); y(\"_Zh.png\"); z(\"a text with.png\");", {}},
+      {"play(\"EffectButton.wav\"); music(\"GameBG.mp3\"); font(\"Normal/x.ttf\");",
+       {"EffectButton.wav", "GameBG.mp3", "Normal/x.ttf"}},
+  };
+  for (auto& c : cases) {
+    auto names = content::ContentChecker::resourceNames(content::ContentChecker::stringLiterals(c.source));
+    EXPECT_EQ(names, c.names) << c.source;
+  }
+}
+
+TEST(ContentCheck, CoversNamesPatternsAndDigitPrefixes) {
+  content::Manifest m;
+  std::string error;
+  ASSERT_TRUE(m.parse("profile 480800 1\n"
+                      "sheet A/A.plist A/A.png\n"
+                      "frame Game/Cat1.png t.svg 4x4\n"
+                      "frame Game/Cat2.png t.svg 4x4\n"
+                      "frame Top/Number/0.png t.svg 4x4\n"
+                      "frame Half/Number/0.png t.svg 4x4\n"
+                      "picture Splash/Splash.jpg t.svg 4x4\n"
+                      "sound Sound/EffectButton.wav\n"
+                      "shared Fonts/F.ttf /dev/null\n",
+                      "m.txt", &error))
+      << error;
+  // Nine more digits complete the first prefix.
+  std::string more;
+  for (int d = 1; d <= 9; ++d) more += "frame Top/Number/" + std::to_string(d) + ".png t.svg 4x4\n";
+  content::Manifest full;
+  ASSERT_TRUE(full.parse("profile 480800 1\nsheet A/A.plist A/A.png\nframe Game/Cat1.png t.svg 4x4\n"
+                         "frame Top/Number/0.png t.svg 4x4\n" + more + "frame Half/Number/0.png t.svg 4x4\n"
+                         "sound Sound/EffectButton.wav\nshared Fonts/F.ttf /dev/null\n",
+                         "m.txt", &error))
+      << error;
+  struct Case {
+    const char* name;
+    bool covered;
+  } cases[] = {
+      {"Game/Cat1.png", true},        {"Game/Cat3.png", false},     {"Game/Cat%d.png", true},
+      {"Game/Dog%d.png", false},      {"Top/Number/", true},        {"Half/Number/", false},
+      {"EffectButton.wav", true},     {"Sound/EffectButton.wav", true}, {"EffectFall.wav", false},
+      {"F.ttf", true},                {"A/A.png", true},            {"Game/Cat%dx.png", false},
+  };
+  content::ContentChecker checker(full);
+  for (auto& c : cases) EXPECT_EQ(checker.covers(c.name), c.covered) << c.name;
+  EXPECT_TRUE(content::ContentChecker(m).covers("Splash/Splash.jpg"));
+}
+
+}  // namespace
