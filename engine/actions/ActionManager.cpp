@@ -21,6 +21,11 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     logWarning("ActionManager: addAction without %s", action ? "a target" : "an action");
     return;
   }
+  if (action->getTarget() && action->getTarget() != target) {
+    // One object cannot run on two nodes: it would be stepped twice and its start state overwritten.
+    logWarning("ActionManager: action already running on another node; ignored");
+    return;
+  }
   Entry* entry = find(target);
   if (!entry) {
     entry = new Entry();

@@ -21,7 +21,7 @@ class ActionManager {
   ActionManager& operator=(const ActionManager&) = delete;
 
   // Starts the action on the target (startWithTarget) and registers it. `paused` applies when the
-  // target has no actions yet. Null arguments and an action already running on the target are ignored.
+  // target has no actions yet. Null arguments and an action that is already running are ignored.
   void addAction(Action* action, Node* target, bool paused);
   // Removed actions are stopped (stop()) unless they had already finished.
   void removeAllActionsFromTarget(Node* target);

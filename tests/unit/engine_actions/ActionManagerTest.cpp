@@ -132,3 +132,21 @@ TEST_F(ActionManagerTest, BadArgumentsAreIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ActionManagerTest, ActionAlreadyRunningIsNotStartedTwice) {
+  Node* first = addNode();
+  Node* second = addNode();
+  Action* move = MoveBy::create(0.5f, Point(30, 0));
+  first->runAction(move);
+  first->runAction(move);
+  second->runAction(move);
+  EXPECT_EQ(first->numberOfRunningActions(), 1u);
+  EXPECT_EQ(second->numberOfRunningActions(), 0u);
+  frames(30);
+  EXPECT_EQ(first->getPosition(), Point(30, 0));
+  EXPECT_EQ(second->getPosition(), Point(0, 0));
+}
+
+}  // namespace
