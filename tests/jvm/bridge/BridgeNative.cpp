@@ -85,6 +85,12 @@ NATIVE(void, purchase)(JNIEnv* env, jclass, jstring id) { jniPurchaseProduct(Tex
 NATIVE(jboolean, purchaseInProgress)(JNIEnv*, jclass) { return isPurchaseInProgress(); }
 NATIVE(void, requestLocalizedPrice)(JNIEnv*, jclass) { ZVJniRequestLocalizedPrice(); }
 NATIVE(void, openUrl)(JNIEnv* env, jclass, jstring s) { ZVJniOpenUrl(Text(env, s).c()); }
+// Raw bytes as the game's C text, for text that is not valid UTF-8.
+NATIVE(void, openUrlBytes)(JNIEnv* env, jclass, jbyteArray bytes) {
+  std::string text(static_cast<size_t>(env->GetArrayLength(bytes)), '\0');
+  env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<jbyte*>(&text[0]));
+  ZVJniOpenUrl(text.c_str());
+}
 NATIVE(void, openAppStore)(JNIEnv* env, jclass, jstring s) { ZVJniOpenAppStore(Text(env, s).c()); }
 NATIVE(jboolean, isInstalledApp)(JNIEnv* env, jclass, jstring s) { return ZVJniIsInstalledApp(Text(env, s).c()); }
 NATIVE(jstring, adKitFolderPath)(JNIEnv* env, jclass) { return toJava(env, ZVJniGetZVAdKitFolderPath()); }

@@ -21,6 +21,8 @@ public final class BridgeNative {
     public static native void requestLocalizedPrice();
     public static native void openUrl(String url);
     public static native void openAppStore(String appId);
+    // The bytes (no zero byte) as the C text handed to ZVJniOpenUrl.
+    public static native void openUrlBytes(byte[] text);
     public static native boolean isInstalledApp(String appId);
     public static native String adKitFolderPath();
     public static native void openMoreGames();

@@ -98,6 +98,22 @@ public final class HostBridgeTests {
                     "openAppStore(" + S + ")V|com.example.game");
         });
 
+        check.run("UTF-8 text reaches Java intact, malformed bytes as U+FFFD", () -> {
+            Object[][] cases = {
+                {new byte[] {(byte) 0xE7, (byte) 0x8C, (byte) 0xAB}, "\u732B"},
+                {new byte[] {(byte) 0xF0, (byte) 0x9F, (byte) 0x98, (byte) 0x80}, "\uD83D\uDE00"},
+                {new byte[] {'a', (byte) 0xFF, 'b'}, "a\uFFFDb"},
+                {new byte[] {'a', (byte) 0xE6, (byte) 0x88}, "a\uFFFD\uFFFD"},
+                {new byte[] {(byte) 0xC0, (byte) 0xAF}, "\uFFFD\uFFFD"},
+                {new byte[] {(byte) 0xED, (byte) 0xA0, (byte) 0x80}, "\uFFFD\uFFFD\uFFFD"},
+            };
+            for (Object[] c : cases) {
+                fresh();
+                BridgeNative.openUrlBytes((byte[]) c[0]);
+                expectCalls(Arrays.toString((byte[]) c[0]), "openUrl(" + S + ")V|" + c[1]);
+            }
+        });
+
         check.run("installed-app query", () -> {
             fresh();
             Fizzlet.installedApps = Arrays.asList("com.a");
