@@ -43,21 +43,67 @@ bool looksLikeJpeg(const unsigned char* d, size_t n) { return n >= 3 && d[0] == 
 
 bool looksLikePvr(const unsigned char* d, size_t n) { return n >= 52 && std::memcmp(d + 44, "PVR!", 4) == 0; }
 
-// stb_image fills a JPEG whose entropy data stops early with grey instead of failing; a whole file
-// ends with the end-of-image marker, possibly followed by a little padding.
-bool jpegHasEnd(const unsigned char* d, size_t n) {
-  size_t stop = n > 4096 ? n - 4096 : 2;
-  for (size_t i = n; i-- > stop + 1;) {
-    if (d[i - 1] == 0xff && d[i] == 0xd9) return true;
+// A Huffman table segment: each table's code counts must name at most 256 symbols, all inside the
+// segment. stb_image (v2.27) writes past its tables when they name more.
+bool jpegTablesValid(const unsigned char* p, size_t length) {
+  while (length > 0) {
+    if (length < 17) return false;
+    size_t symbols = 0;
+    for (int i = 1; i <= 16; ++i) symbols += p[i];
+    if (symbols > 256 || 17 + symbols > length) return false;
+    p += 17 + symbols;
+    length -= 17 + symbols;
+  }
+  return true;
+}
+
+// Walks the markers to the end of the image: every segment must fit in the file and every Huffman
+// table must be sound. Also catches truncation: stb_image fills a JPEG whose data stops early with
+// grey instead of failing, while a whole file reaches its end-of-image marker.
+bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
+  size_t i = 2;
+  while (i + 1 < n) {
+    if (d[i] != 0xff) {
+      ++i;  // entropy-coded data between markers
+      continue;
+    }
+    unsigned m = d[i + 1];
+    if (m == 0xff) {
+      ++i;  // fill byte
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || (m >= 0xd0 && m <= 0xd8)) {
+      i += 2;  // stuffed byte, or a marker without a length
+      continue;
+    }
+    if (m == 0xd9) return true;
+    if (n - i < 4) return false;
+    size_t length = (size_t(d[i + 2]) << 8) | d[i + 3];
+    if (length < 2 || length > n - i - 2) return false;
+    if (m == 0xc4 && !jpegTablesValid(d + i + 4, length - 2)) return false;
+    i += 2 + length;
   }
   return false;
 }
 
-// stb_image stops reading at the end chunk's type; a whole file also carries that chunk's checksum.
-bool pngHasEnd(const unsigned char* d, size_t n) {
-  size_t stop = n > 4096 ? n - 4096 : 0;
-  for (size_t i = n >= 8 ? n - 7 : 0; i-- > stop;) {
-    if (std::memcmp(d + i, "IEND", 4) == 0) return true;
+// Walks the chunks: each must fit in the file, and the end chunk must be there. stb_image sizes its
+// buffers from the announced chunk lengths before reading them, so a tiny file announcing a
+// gigabyte chunk would otherwise allocate it; and stb_image stops at the end chunk's type, so a file
+// cut inside that chunk would pass. Empty data chunks are legal but make stb_image copy into a null
+// buffer; when there are any, *withoutEmpty receives the file without them.
+bool pngChunksWhole(const unsigned char* d, size_t n, std::vector<unsigned char>* withoutEmpty) {
+  size_t at = 8;
+  while (n - at >= 12) {
+    uint32_t length = (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
+    if (length > n - at - 12) return false;
+    if (std::memcmp(d + at + 4, "IEND", 4) == 0) {
+      if (!withoutEmpty->empty()) withoutEmpty->insert(withoutEmpty->end(), d + at, d + n);
+      return true;
+    }
+    bool emptyData = length == 0 && std::memcmp(d + at + 4, "IDAT", 4) == 0;
+    if (emptyData && withoutEmpty->empty()) withoutEmpty->assign(d, d + at);
+    if (!emptyData && !withoutEmpty->empty()) withoutEmpty->insert(withoutEmpty->end(), d + at, d + at + 12 + length);
+    at += 12 + size_t(length);
   }
   return false;
 }
@@ -144,6 +190,19 @@ Image* Image::createWithData(const unsigned char* data, size_t length, const std
     logError("Image: %s: too large", nameForLog.c_str());
     return nullptr;
   }
+  std::vector<unsigned char> cleaned;
+  if (png && !pngChunksWhole(data, length, &cleaned)) {
+    logError("Image: %s: truncated or damaged PNG", nameForLog.c_str());
+    return nullptr;
+  }
+  if (!cleaned.empty()) {
+    data = cleaned.data();
+    length = cleaned.size();
+  }
+  if (jpeg && !jpegSegmentsWhole(data, length)) {
+    logError("Image: %s: truncated or damaged JPEG", nameForLog.c_str());
+    return nullptr;
+  }
   int channels = 0;
   // Size first, so that a header announcing a huge picture never allocates it.
   if (!stbi_info_from_memory(data, int(length), &width, &height, &channels)) {
@@ -152,14 +211,6 @@ Image* Image::createWithData(const unsigned char* data, size_t length, const std
   }
   if (!sizeAllowed(width, height)) {
     logError("Image: %s: %dx%d is larger than %d pixels a side", nameForLog.c_str(), width, height, kMaxSide);
-    return nullptr;
-  }
-  if (png && !pngHasEnd(data, length)) {
-    logError("Image: %s: truncated PNG", nameForLog.c_str());
-    return nullptr;
-  }
-  if (jpeg && !jpegHasEnd(data, length)) {
-    logError("Image: %s: truncated JPEG", nameForLog.c_str());
     return nullptr;
   }
   unsigned char* pixels = stbi_load_from_memory(data, int(length), &width, &height, &channels, 4);

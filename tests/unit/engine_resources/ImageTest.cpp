@@ -93,6 +93,17 @@ TEST(Image, PngAlphaIsPremultiplied) {
   AutoreleasePool::current().drain();
 }
 
+TEST(Image, EmptyDataChunksAreLegal) {
+  std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};
+  std::string png = straightPng(1, 2, rgba);
+  // An empty IDAT right after the header chunk (8 + 25 bytes); its CRC is that of the bare type.
+  const std::string empty("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12);
+  Image* image = fromBytes(png.substr(0, 33) + empty + png.substr(33));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getPixels(), rgba);
+  AutoreleasePool::current().drain();
+}
+
 TEST(Image, RowsStayTopFirst) {
   std::vector<uint8_t> rgba = {255, 0, 0, 255, 0, 0, 255, 255};  // red on top, blue below
   Image* image = fromBytes(straightPng(1, 2, rgba));
@@ -109,11 +120,15 @@ TEST(Image, DamagedOrOversizedPicturesAreRefused) {
   std::string oversized = straightPng(1, 1, {1, 2, 3, 4});
   // IHDR width sits at bytes 16..19; stb_image does not check the CRC, our size limit must catch it.
   oversized[16] = 0, oversized[17] = 0, oversized[18] = 0x27, oversized[19] = 0x10;  // 10000 px
+  // The first chunk after the header announcing a gigabyte (the fuzzer found stb_image allocating it).
+  std::string hugeChunk = png;
+  hugeChunk[33] = 0x40, hugeChunk[34] = 0, hugeChunk[35] = 0, hugeChunk[36] = 0;
   struct Case {
     const char* name;
     std::string bytes;
   } cases[] = {
       {"empty", ""},
+      {"huge chunk", hugeChunk},
       {"signature only", png.substr(0, 8)},
       {"header only", png.substr(0, 33)},
       {"half", png.substr(0, png.size() / 2)},
@@ -188,10 +203,16 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   EXPECT_EQ(px[3], 255);
   EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4], 31 * 8, 12);    // red grows to the right
   EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4 + 1], 15 * 8, 12);  // green grows downwards: rows stay top first
-  for (size_t cut : {jpeg.size() / 3, jpeg.size() - 2}) {
+  // A Huffman table naming more than 256 symbols (stb_image would write past its table).
+  std::string overfull = jpeg;
+  size_t dht = overfull.find("\xff\xc4");
+  ASSERT_NE(dht, std::string::npos);
+  for (size_t k = 0; k < 16; ++k) overfull[dht + 5 + k] = char(0xff);
+  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull};
+  for (const std::string& bad : cases) {
     LogCapture logs;
-    EXPECT_EQ(fromBytes(jpeg.substr(0, cut)), nullptr) << cut;
-    EXPECT_EQ(logs.lines().size(), 1u) << cut;
+    EXPECT_EQ(fromBytes(bad), nullptr) << bad.size();
+    EXPECT_EQ(logs.lines().size(), 1u) << bad.size();
   }
   AutoreleasePool::current().drain();
 }
