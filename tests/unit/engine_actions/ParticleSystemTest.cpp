@@ -33,10 +33,12 @@ class RecordingRenderer : public Renderer {
     lastTexture = texture;
     lastBlend = blend;
     for (size_t i = 0; i < count; ++i) colors.push_back(quads[i].bl.color);
+    if (count > 0) firstCenter = Point((quads[0].bl.x + quads[0].tr.x) / 2, (quads[0].bl.y + quads[0].tr.y) / 2);
   }
   void endFrame() override {}
 
   std::vector<Color4B> colors;
+  Point firstCenter;
   Texture2D* lastTexture = nullptr;
   BlendFunc lastBlend;
 };
@@ -146,6 +148,38 @@ TEST_F(ParticleTest, DrawsOneBatchOfPremultipliedQuads) {
   EXPECT_EQ(renderer->colors[0].b, 0);
   EXPECT_EQ(renderer->colors[0].a, 128);
   EXPECT_TRUE(renderer->lastBlend == kBlendAdditive);
+}
+
+TEST_F(ParticleTest, PositionTypeDecidesWhatParticlesFollow) {
+  // One still particle emitted at (100, 100); then the emitter's parent moves up 50 and the emitter
+  // moves right 100 within it.
+  const struct {
+    ParticleSystemQuad::PositionType type;
+    Point drawnAt;
+  } cases[] = {{ParticleSystemQuad::PositionType::Free, Point(100, 100)},
+               {ParticleSystemQuad::PositionType::Relative, Point(100, 150)},
+               {ParticleSystemQuad::PositionType::Grouped, Point(200, 150)}};
+  auto recorder = std::make_unique<RecordingRenderer>();
+  RecordingRenderer* renderer = recorder.get();
+  Director::shared().setRenderer(std::move(recorder));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    Node* parent = addNode();
+    ParticleSystemQuad* system = ParticleSystemQuad::create(1);
+    system->setEmissionRate(INFINITY);
+    system->setLife(100);
+    system->setStartSize(10);
+    system->setPositionType(c.type);
+    system->setPosition(100, 100);
+    parent->addChild(system);
+    frame();
+    EXPECT_EQ(renderer->firstCenter, Point(100, 100));
+    parent->setPosition(0, 50);
+    system->setPosition(200, 100);
+    frame();
+    EXPECT_EQ(renderer->firstCenter, c.drawnAt);
+    parent->removeFromParentAndCleanup(true);
+  }
 }
 
 TEST_F(ParticleTest, StopAndResetSystem) {
