@@ -3,11 +3,11 @@
 
 #include <dlfcn.h>
 #include <jni.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -44,7 +44,8 @@ std::string jvmLibraryPath(const DesktopHostOptions& options) {
     std::string candidate = std::string(home) + "/lib/server/libjvm.so";
     if (access(candidate.c_str(), R_OK) == 0) return candidate;
   }
-  return FIZZ_JVM_LIBRARY;
+  const std::string built = FIZZ_JVM_LIBRARY;
+  return built.empty() ? "libjvm.so" : built;
 }
 
 // Runs on the main thread: lets the host deliver the answers it queued (they call the exports).
@@ -114,7 +115,11 @@ bool startDesktopHost(const DesktopHostOptions& options) {
     engine::logWarning("desktop host: %s has no JNI_CreateJavaVM; running without a host", library.c_str());
     return false;
   }
-  if (!options.adKitFolder.empty()) mkdir(options.adKitFolder.c_str(), 0755);
+  if (!options.adKitFolder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.adKitFolder, error);
+    if (error) engine::logWarning("desktop host: the ad kit folder could not be created");
+  }
 
   const std::string classPath = options.classPath.empty() ? executableDir() + "/java/classes" : options.classPath;
   std::vector<std::string> texts = {

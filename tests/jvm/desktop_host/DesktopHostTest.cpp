@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,8 +18,11 @@
 
 namespace {
 
+std::string adKitFolder() { return "/tmp/fizzlet-desktop-host-" + std::to_string(getpid()) + "/icons/ZVAdKit"; }
+
 DesktopHostOptions testOptions() {
   DesktopHostOptions o;
+  o.adKitFolder = adKitFolder();
   o.classPath = FIZZ_DESKTOP_HOST_CLASSES;
   o.channel = 4;
   o.version = "2.1.0";
@@ -31,6 +35,8 @@ class DesktopHostTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(startDesktopHost(testOptions())); }
   void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all("/tmp/fizzlet-desktop-host-" + std::to_string(getpid()), ignored);
     HostCallbacks::setPurchaseSucceededHandler(nullptr);
     engine::AutoreleasePool::current().drain();
   }
@@ -41,6 +47,8 @@ TEST_F(DesktopHostTest, AnswersFromItsOptions) {
   EXPECT_EQ("2.1.0", ZVJniGetAppVersion()->getString());
   EXPECT_FALSE(showInterstitialAd());
   EXPECT_FALSE(ZVJniIsInstalledApp("com.example"));
+  EXPECT_EQ(adKitFolder(), ZVJniGetZVAdKitFolderPath()->getString());
+  EXPECT_TRUE(std::filesystem::is_directory(adKitFolder()));
 }
 
 TEST_F(DesktopHostTest, SandboxPurchaseIsAnsweredOnTheMainThreadOnly) {
