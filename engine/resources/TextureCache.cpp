@@ -36,17 +36,17 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
   if (!image || key.empty()) return nullptr;
+  reportedMissing_.erase(key);
+  auto found = textures_.find(key);
+  if (found != textures_.end()) {
+    // Same texture object with new pixels: sprites that show it follow, and the renderer uploads again.
+    found->second->replaceImage(image);
+    return found->second;
+  }
   Texture2D* texture = Texture2D::createWithImage(image, key);
   if (!texture) return nullptr;
   texture->retain();
-  auto found = textures_.find(key);
-  if (found != textures_.end()) {
-    found->second->release();
-    found->second = texture;
-  } else {
-    textures_.emplace(key, texture);
-  }
-  reportedMissing_.erase(key);
+  textures_.emplace(key, texture);
   return texture;
 }
 

@@ -14,7 +14,8 @@ class TextureCache {
 
   // Resolves the name through the search paths; null (logged once per name) when missing or broken.
   Texture2D* addImage(const std::string& fileName);
-  // Adds a texture made from an image under a key (used for text and downloaded pictures).
+  // Adds a texture made from an image under a key (used for text and downloaded pictures). A key
+  // already present keeps its texture object, which takes the new image.
   Texture2D* addImage(Image* image, const std::string& key);
   Texture2D* textureForKey(const std::string& fileName) const;
   void removeTextureForKey(const std::string& fileName);

@@ -198,6 +198,13 @@ TEST_F(SheetTest, TextureCacheLoadsOnceAndLogsAMissingNameOnce) {
     EXPECT_EQ(logs.lines().size(), first) << name;
   }
 
+  // A picture stored again under its key updates the same texture, so sprites showing it follow.
+  Image* other = Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(16, 9));
+  unsigned generation = t->getGeneration();
+  EXPECT_EQ(cache.addImage(other, "p.png"), t);
+  EXPECT_EQ(t->getPixelsWide(), 2);
+  EXPECT_GT(t->getGeneration(), generation);
+
   size_t before = cache.count();
   cache.removeTextureForKey("p.png");
   EXPECT_EQ(cache.count(), before - 1);
