@@ -1,0 +1,108 @@
+// Text labels: real measurement, wrapping in a box, alignment, font fallbacks, rendering.
+#include <gtest/gtest.h>
+
+#include "RuntimeFixture.h"
+#include "nodes/Label.h"
+#include "nodes/TextRasterizer.h"
+#include "resources/Image.h"
+#include "resources/Texture2D.h"
+
+using namespace engine;
+using runtime_test::RuntimeTest;
+
+using LabelTest = RuntimeTest;
+
+TEST_F(LabelTest, MeasuredWidthGrowsWithTheTextAndTheFontSize) {
+  Label* label = Label::create("1", "Arial", 20);
+  const float one = label->getContentSize().width;
+  EXPECT_GT(one, 0);
+  EXPECT_EQ(label->getAnchorPoint(), Point(0.5f, 0.5f));
+  label->setString("111");
+  const float three = label->getContentSize().width;
+  EXPECT_GT(three, 2.5f * one);
+  label->setFontSize(40);
+  EXPECT_GT(label->getContentSize().width, 1.8f * three);
+  EXPECT_GT(label->getContentSize().height, 40 * 0.9f);
+  label->setString("");
+  EXPECT_EQ(label->getContentSize(), Size());
+}
+
+TEST_F(LabelTest, TextWiderThanItsBoxWrapsIntoLinesOfTheBoxWidth) {
+  Label* single = Label::create("hello world", "Arial", 20);
+  const Size line = single->getContentSize();
+  Label* wrapped = Label::create("hello world hello", "Arial", 20, Size(line.width + 2, 0), TextHAlignment::Center);
+  EXPECT_EQ(wrapped->getLineCount(), 2u);
+  EXPECT_FLOAT_EQ(wrapped->getContentSize().width, line.width + 2);
+  EXPECT_FLOAT_EQ(wrapped->getContentSize().height, 2 * line.height);
+
+  // Explicit newlines, and a fixed box that keeps its size.
+  Label* boxed = Label::create("a\nb\nc", "Arial", 20, Size(300, 140), TextHAlignment::Left, TextVAlignment::Center);
+  EXPECT_EQ(boxed->getLineCount(), 3u);
+  EXPECT_EQ(boxed->getContentSize(), Size(300, 140));
+
+  // Chinese text breaks between characters.
+  Label* chinese = Label::create("消除个猫猫可得分", "Arial", 20);
+  ASSERT_GT(chinese->getContentSize().width, 0) << "the CJK fallback font measures Chinese text";
+  Label* chineseWrapped =
+      Label::create("消除个猫猫可得分", "Arial", 20, Size(chinese->getContentSize().width * 0.6f, 0), TextHAlignment::Left);
+  EXPECT_EQ(chineseWrapped->getLineCount(), 2u);
+}
+
+TEST_F(LabelTest, FontNamesMapToBundledOrSystemFonts) {
+  TextRasterizer& text = TextRasterizer::shared();
+  const struct {
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"Arial", "LiberationSans-Regular.ttf"},
+      {"Helvetica", "LiberationSans-Regular.ttf"},
+      {"Helvetica-BoldOblique", "LiberationSans-BoldItalic.ttf"},
+      {"Helvetica-Oblique", "LiberationSans-Italic.ttf"},
+      {"Normal/missing-font.ttf", "LiberationSans-Regular.ttf"},
+      {"NoSuchFont", "LiberationSans-Regular.ttf"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = text.fontPathFor(c.name);
+    ASSERT_GE(path.size(), std::string(c.file).size());
+    EXPECT_EQ(path.substr(path.size() - std::string(c.file).size()), c.file);
+  }
+  EXPECT_NE(text.fallbackFontPath().find("wqy"), std::string::npos);
+  Label* oblique = Label::create("Stage 1", "Helvetica-Oblique", 26);
+  Label* plain = Label::create("Stage 1", "Helvetica", 26);
+  EXPECT_GT(oblique->getContentSize().width, 0);
+  EXPECT_GT(plain->getContentSize().width, 0);
+}
+
+TEST_F(LabelTest, RendersWhiteOnTransparentTintedByTheNodeColourWhenDrawn) {
+  Scene* scene = runScene();
+  Label* label = Label::create("Go", "Arial", 30, Size(100, 50), TextHAlignment::Right, TextVAlignment::Bottom);
+  label->setColor(Color3B(255, 0, 0));
+  scene->addChild(label);
+  frame();
+  ASSERT_EQ(renderer_->entries.size(), 1u);
+  EXPECT_EQ(renderer_->entries[0].quad.bl.color.g, 0);
+  Texture2D* texture = label->getTexture();
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getPixelsWide(), 100);
+  EXPECT_EQ(texture->getPixelsHigh(), 50);
+  const std::vector<uint8_t>& px = texture->getImage()->getPixels();
+  size_t inked = 0, leftInk = 0;
+  for (size_t i = 0; i < px.size(); i += 4) {
+    EXPECT_EQ(px[i], px[i + 3]) << "premultiplied white";
+    if (px[i + 3] > 128) {
+      ++inked;
+      if ((i / 4) % 100 < 40) ++leftInk;
+    }
+  }
+  EXPECT_GT(inked, 20u);
+  EXPECT_EQ(leftInk, 0u) << "right-aligned text leaves the left of the box empty";
+
+  // A changed text is rendered again on the next draw.
+  label->setString("Go Go");
+  frame();
+  size_t inkedAfter = 0;
+  for (size_t i = 3; i < label->getTexture()->getImage()->getPixels().size(); i += 4)
+    if (label->getTexture()->getImage()->getPixels()[i] > 128) ++inkedAfter;
+  EXPECT_GT(inkedAfter, inked * 3 / 2);
+}
