@@ -9,7 +9,8 @@ class FileUtils {
  public:
   static FileUtils& shared();
 
-  // The folder that holds the resource folders ("Resources", next to the program by default).
+  // The folder that holds the resource folders: "Resources" under the working folder unless set
+  // (the desktop player sets the one next to the program).
   void setResourceRoot(const std::string& root);
   const std::string& getResourceRoot() const { return resourceRoot_; }
   // Relative entries are under the resource root; tried in order, then the root itself.

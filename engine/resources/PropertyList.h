@@ -1,6 +1,8 @@
 // XML property lists (dictionary, array, string, integer, real, true/false) to and from engine containers.
 // Reading gives RefString for <string>, RefInteger for <integer>, RefDouble for <real>, RefBool for
-// <true/>/<false/>; writing accepts those and RefFloat (as <real>).
+// <true/>/<false/>, and RefString of the text for <data> (Base64, as is) and <date>; an <integer>
+// outside int range or a number that does not parse is skipped with a log line. Writing accepts
+// those and RefFloat (as <real>); text that XML cannot carry (control characters) fails the write.
 #pragma once
 #include <string>
 
