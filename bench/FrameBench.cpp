@@ -34,12 +34,13 @@ Texture2D* makeTexture() {
 }
 
 ParticleSystemQuad* makeBurst(Point at) {
-  // Stays full: 300 particles with a 1.5 s life, emitted at 300 per second, forever.
-  ParticleSystemQuad* system = ParticleSystemQuad::create(300);
+  // Steady state of a little over 300 live particles: room for 310, a 1 s life, 310 emitted per
+  // second; about 5 die and 5 are born in every frame.
+  ParticleSystemQuad* system = ParticleSystemQuad::create(310);
   system->setDuration(ParticleSystemQuad::kDurationInfinity);
-  system->setLife(1.5f);
+  system->setLife(1.0f);
   system->setLifeVar(0.0f);
-  system->setEmissionRate(300);
+  system->setEmissionRate(310);
   system->setAngle(90);
   system->setAngleVar(180);
   system->setSpeed(200);
