@@ -1,6 +1,7 @@
 // The content tool: builds one manifest output for one profile, checks the content, writes contact sheets.
 //   fizz_content build   --manifest M --resources R --work W --config C --profile P --output NAME [--depfile D]
 //   fizz_content check   --manifest M --resources R --config C --classes DIR [--stamp S]
+//   fizz_content preview --manifest M --resources R --work W --profile P --output NAME --out FILE.png
 //   fizz_content contact --manifest M --resources R --config C --work W --out DIR
 #include <sys/stat.h>
 
@@ -73,6 +74,29 @@ int main(int argc, char** argv) {
     if (!problems.empty()) return 1;
     if (!opt["stamp"].empty()) std::ofstream(opt["stamp"]) << "ok\n";
     return 0;
+  }
+  if (cmd == "preview") {
+    // One frame or picture as a PNG, for looking at art while drawing it.
+    content::BuildOptions o;
+    o.resourcesDir = resources;
+    o.workDir = opt["work"].empty() ? "/tmp" : opt["work"];
+    size_t profile = manifest.profiles().size();
+    for (size_t i = 0; i < manifest.profiles().size(); ++i)
+      if (manifest.profiles()[i].folder == opt["profile"]) profile = i;
+    if (profile == manifest.profiles().size()) return fail("unknown profile " + opt["profile"]);
+    for (auto& out : manifest.outputs())
+      for (auto& f : out.frames)
+        if (f.name == opt["output"]) {
+          content::ContentBuilder builder(manifest, o);
+          content::Bitmap b;
+          std::vector<std::string> deps;
+          content::TextureKeyConfig plain;
+          if (!builder.renderPicture(f, profile, &b, &deps, &error) ||
+              !content::ContentBuilder::writePicture(b, opt["out"], plain, &error))
+            return fail(error);
+          return 0;
+        }
+    return fail("no frame or picture named " + opt["output"]);
   }
   if (cmd == "contact") {
     std::string work = opt["work"].empty() ? "/tmp" : opt["work"];
