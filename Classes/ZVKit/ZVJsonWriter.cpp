@@ -149,20 +149,22 @@ bool ZVJsonWriter::appendString(RefString* string, std::string& out) {
 }
 
 bool ZVJsonWriter::appendNumber(ZVNumber* number, std::string& out) {
-  // "inf" or "nan" would make a text no parser reads back, so such a tree is refused.
   int type = number->valueType();
-  if ((type == ZVNumber::kDouble && !std::isfinite(number->doubleValue())) ||
-      (type != ZVNumber::kBool && type != ZVNumber::kInt && type != ZVNumber::kInt64 && type != ZVNumber::kDouble &&
-       !std::isfinite(number->floatValue()))) {
-    addError(1, "Non-finite number not supported");
-    return false;
-  }
-  switch (number->valueType()) {
-    case ZVNumber::kBool: out += number->boolValue() ? "true" : "false"; break;
-    case ZVNumber::kInt: appendFormatted(out, "%d", number->intValue()); break;
-    case ZVNumber::kInt64: appendFormatted(out, "%lld", static_cast<long long>(number->int64Value())); break;
-    case ZVNumber::kDouble: appendFormatted(out, "%f", number->doubleValue()); break;
-    default: appendFormatted(out, "%f", static_cast<double>(number->floatValue())); break;
+  if (type == ZVNumber::kBool) {
+    out += number->boolValue() ? "true" : "false";
+  } else if (type == ZVNumber::kInt) {
+    appendFormatted(out, "%d", number->intValue());
+  } else if (type == ZVNumber::kInt64) {
+    appendFormatted(out, "%lld", static_cast<long long>(number->int64Value()));
+  } else {
+    // "inf" or "nan" would make a text no parser reads back, so such a tree is refused.
+    if (!std::isfinite(number->doubleValue())) {
+      addError(1, "Non-finite number not supported");
+      return false;
+    }
+    // Floats are written from the double view too: for a number made from a float it is the float
+    // widened, and for one read from a text it keeps the digits a float would lose.
+    appendFormatted(out, "%f", number->doubleValue());
   }
   return true;
 }

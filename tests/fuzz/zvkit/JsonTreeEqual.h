@@ -53,12 +53,7 @@ inline bool treeEqual(engine::RefObject* a, engine::RefObject* b) {
   }
   if (auto* na = dynamic_cast<zorviks::ZVNumber*>(a)) {
     auto* nb = dynamic_cast<zorviks::ZVNumber*>(b);
-    if (!nb) return false;
-    if (writtenNumber(na) == writtenNumber(nb)) return true;
-    // A decimal reads back as a float whenever its float is no smaller in magnitude, so a double's
-    // digits may return as the nearest float: equal when the float views agree.
-    bool eitherFloat = na->valueType() == zorviks::ZVNumber::kFloat || nb->valueType() == zorviks::ZVNumber::kFloat;
-    return eitherFloat && na->floatValue() == nb->floatValue();
+    return nb && writtenNumber(na) == writtenNumber(nb);
   }
   if (dynamic_cast<zorviks::ZVNull*>(a)) return dynamic_cast<zorviks::ZVNull*>(b) != nullptr;
   return false;

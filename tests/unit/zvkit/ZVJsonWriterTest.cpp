@@ -121,6 +121,9 @@ TEST_F(Writer, StringsAndNumbers) {
       {ZVNumber::create(1e-7), "0.000000"},
       {ZVNumber::create(2.5), "2.500000"},
       {ZVNumber::create("1e3"), "1000.000000"},
+      // Typed float (its float rounds up) but written with the digits it was read with.
+      {ZVNumber::create("60.52302"), "60.523020"},
+      {ZVNumber::create(60.52302f), "60.523022"},
       {ZVNull::create(), "null"},
   };
   for (const Case& c : cases) EXPECT_EQ(write(arrayOf({c.value})), "[" + std::string(c.written) + "]");
@@ -198,7 +201,7 @@ TEST_F(Writer, RoundTripsTextThroughTreeAndBack) {
       "{\"FeaturedGames\":[{\"AppID\":\"com.x\",\"Price\":\"3.5\",\"IconVersion\":\"2\"},{\"Name\":\"\\u00e9\\ud83d\\ude00\"}]}",
       "{\"esc\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0001\\u0000\",\"b\":{\"c\":{\"d\":[[[]]]}},\"dup\":1,\"dup\":2}",
       "[\"\xFF\xFE raw bytes\", 123456789012345678901234567890, 1.0e300, 1e-7]",
-      "[-3e33, 1e20, 16777217.5]",  // doubles whose float rounds away from zero come back as floats
+      "[-3e33, 1e20, 16777217.5, 60.523019734709074]",  // doubles whose float rounds away from zero
   };
   for (const char* text : texts) {
     RefObject* first = parser->objectWithString(text);
