@@ -18,9 +18,10 @@ class Menu : public Layer {
   static Menu* createWithItems(const std::vector<MenuItem*>& items);
   static Menu* createWithArray(RefArray* items);
   static Menu* createWithItem(MenuItem* item);
-  template <typename... Items>
-  static Menu* create(Items*... items) {
-    return createWithItems(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...});
+  // Any number of items; a trailing nullptr (the old list terminator) is accepted and skipped.
+  template <typename First, typename... Rest>
+  static Menu* create(First first, Rest... rest) {
+    return createWithItems(std::vector<MenuItem*>{static_cast<MenuItem*>(first), static_cast<MenuItem*>(rest)...});
   }
   ~Menu() override;
   bool init() override;

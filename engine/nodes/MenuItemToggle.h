@@ -10,8 +10,9 @@ class MenuItemToggle : public MenuItem {
  public:
   // Null items are skipped.
   static MenuItemToggle* createWithItems(const std::vector<MenuItem*>& items, Callback callback = nullptr);
+  // Null items (such as a trailing nullptr) are skipped.
   template <typename... Items>
-  static MenuItemToggle* createWithCallback(Callback callback, Items*... items) {
+  static MenuItemToggle* createWithCallback(Callback callback, Items... items) {
     return createWithItems(std::vector<MenuItem*>{static_cast<MenuItem*>(items)...}, std::move(callback));
   }
   ~MenuItemToggle() override;

@@ -50,7 +50,11 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     logWarning("node: addChild with a null child ignored");
     return;
   }
-  if (child->parent_ || child == this) {
+  if (child == this) {
+    logWarning("node: a node cannot be its own child");
+    return;
+  }
+  if (child->parent_) {
     logWarning("node: addChild of a node that already has a parent ignored");
     return;
   }

@@ -90,7 +90,7 @@ void TitleScene::build() {
                                              MenuItemSprite::create(LayerColor::create(Color4B(255, 0, 0, 255), 50, 50),
                                                                     nullptr));
   sound->setPosition(200, 350);  // design (440, 750)
-  addChild(Menu::create(play, sound));
+  addChild(Menu::create(play, sound, nullptr));
 }
 
 class TwoSceneApp : public Application {
