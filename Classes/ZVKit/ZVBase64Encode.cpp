@@ -2,6 +2,7 @@
 #include "ZVBase64Encode.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace zorviks {
 
@@ -112,13 +113,13 @@ int ZVBase64Encode::decodeBase64(unsigned char* in, unsigned int length, unsigne
 int ZVBase64Encode::decode(const char* text, unsigned char** out, int* outLength) {
   int n = 0;
   if (out) {
-    size_t length = 0;
-    if (text) {
-      while (text[length]) ++length;
+    *out = nullptr;
+    size_t length = text ? strlen(text) : 0;
+    // The byte count is returned as an int, so longer texts are refused rather than cut.
+    if (length <= 0x7FFFFFFFu) {
+      n = decodeBase64(reinterpret_cast<unsigned char*>(const_cast<char*>(text ? text : "")),
+                       static_cast<unsigned int>(length), out);
     }
-    if (length > 0xFFFFFFFFu / 2) length = 0xFFFFFFFFu / 2;  // keeps the capacity arithmetic exact
-    n = decodeBase64(reinterpret_cast<unsigned char*>(const_cast<char*>(text ? text : "")),
-                     static_cast<unsigned int>(length), out);
   }
   if (outLength) *outLength = n;
   return n;
