@@ -5,7 +5,12 @@
 #include "ContentChecker.h"
 #include "Manifest.h"
 #include "TextureKeyConfig.h"
+#include "base/AutoreleasePool.h"
+#include "resources/FileUtils.h"
 #include "resources/PvrCcz.h"
+#include "resources/SpriteFrame.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 
 namespace {
 
@@ -39,6 +44,37 @@ TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
   auto problems = content::ContentChecker(m).checkResources("Resources");
   engine::PvrCcz::clearKey();
   EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(ContentCheck, EverySheetLoadsThroughTheSpriteFrameCacheInEveryProfile) {
+  if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
+  content::Manifest m = loadManifest();
+  content::TextureKeyConfig texture;
+  std::string error;
+  ASSERT_TRUE(texture.load(kSource + "/config/fizzlet.cfg", &error)) << error;
+  if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
+  auto& files = engine::FileUtils::shared();
+  files.setResourceRoot("Resources");
+  for (auto& profile : m.profiles()) {
+    files.setSearchPaths({profile.folder, "Sound"});
+    auto& cache = engine::SpriteFrameCache::shared();
+    for (auto& o : m.outputs()) {
+      if (o.kind != content::OutputKind::Sheet) continue;
+      cache.addSpriteFramesWithFile(o.name);
+      for (auto& f : o.frames) {
+        engine::SpriteFrame* frame = cache.spriteFrameByName(f.name);
+        ASSERT_NE(frame, nullptr) << profile.folder << ": " << f.name;
+        auto px = m.pixelSize(f, &profile - &m.profiles()[0]);
+        EXPECT_EQ(frame->getOriginalSize().width, px.first) << profile.folder << ": " << f.name;
+        EXPECT_EQ(frame->getOriginalSize().height, px.second) << profile.folder << ": " << f.name;
+      }
+    }
+    cache.removeAllSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::current().drain();
+  }
+  files.setSearchPaths({});
+  engine::PvrCcz::clearKey();
 }
 
 TEST(ContentCheck, EveryResourceNameInTheGameSourcesIsInTheManifest) {
