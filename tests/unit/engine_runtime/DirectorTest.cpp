@@ -27,31 +27,33 @@ class LoggingLayer : public Layer {
   int backs = 0;
 };
 
-// Records its life cycle; flags its destruction.
+// Records its life cycle in a record that outlives it.
+struct Life {
+  int entered = 0, exited = 0, cleaned = 0;
+  bool destroyed = false;
+};
+
 class TrackedScene : public Scene {
  public:
-  static TrackedScene* create(bool* destroyed) {
+  static TrackedScene* create(Life* life) {
     TrackedScene* s = createAutoreleased<TrackedScene>();
-    s->destroyed = destroyed;
+    s->life = life;
     return s;
   }
-  ~TrackedScene() override {
-    if (destroyed) *destroyed = true;
-  }
+  ~TrackedScene() override { life->destroyed = true; }
   void onEnter() override {
     Scene::onEnter();
-    ++entered;
+    ++life->entered;
   }
   void onExit() override {
     Scene::onExit();
-    ++exited;
+    ++life->exited;
   }
   void cleanup() override {
     Scene::cleanup();
-    ++cleaned;
+    ++life->cleaned;
   }
-  bool* destroyed = nullptr;
-  int entered = 0, exited = 0, cleaned = 0;
+  Life* life = nullptr;
 };
 
 }  // namespace
@@ -86,57 +88,60 @@ TEST_F(DirectorTest, AFrameRunsQueuedTasksThenTouchesThenActionsThenUpdatesThenD
 }
 
 TEST_F(DirectorTest, ReplacingExitsAndCleansTheOldSceneAndEntersTheNewOneInTheNextFrame) {
-  bool oldGone = false, newGone = false;
-  TrackedScene* old = TrackedScene::create(&oldGone);
+  Life oldLife, newLife;
+  TrackedScene* old = TrackedScene::create(&oldLife);
   Director::shared().runWithScene(old);
-  EXPECT_EQ(old->entered, 1);
+  EXPECT_EQ(oldLife.entered, 1);
   int ticks = 0;
   old->schedule([&](float) { ++ticks; }, "tick");
   frame();
   EXPECT_EQ(ticks, 1);
 
-  TrackedScene* next = TrackedScene::create(&newGone);
+  TrackedScene* next = TrackedScene::create(&newLife);
   next->addChild(LayerColor::create(Color4B(9, 0, 0, 255), 10, 10));
   Director::shared().replaceScene(next);
   EXPECT_EQ(Director::shared().getRunningScene(), old) << "the change waits for the frame";
-  EXPECT_EQ(next->entered, 0);
+  EXPECT_EQ(newLife.entered, 0);
   frame();
   EXPECT_EQ(Director::shared().getRunningScene(), next);
-  EXPECT_EQ(old->exited, 1);
-  EXPECT_EQ(old->cleaned, 1);
-  EXPECT_EQ(next->entered, 1);
+  EXPECT_EQ(ticks, 2) << "the old scene's updates ran in that frame, before the change";
+  EXPECT_EQ(oldLife.exited, 1);
+  EXPECT_EQ(oldLife.cleaned, 1);
+  EXPECT_EQ(newLife.entered, 1);
   ASSERT_EQ(renderer_->entries.size(), 1u) << "the new scene is drawn in the frame it enters";
   EXPECT_EQ(renderer_->entries[0].quad.bl.color.r, 9);
-  EXPECT_TRUE(oldGone) << "nobody else holds the old scene";
-  EXPECT_FALSE(newGone);
+  EXPECT_TRUE(oldLife.destroyed) << "nobody else holds the old scene";
+  EXPECT_FALSE(newLife.destroyed);
   frame();
+  EXPECT_EQ(ticks, 2);
 }
 
 TEST_F(DirectorTest, AScenesCallBackSurvivesReplacingItsOwnScene) {
-  bool firstGone = false, secondGone = false;
-  TrackedScene* first = TrackedScene::create(&firstGone);
+  Life firstLife, secondLife;
+  TrackedScene* first = TrackedScene::create(&firstLife);
   Director::shared().runWithScene(first);
   frame();
   int after = 0;
   first->scheduleOnce(
       [&](float) {
-        Director::shared().replaceScene(TrackedScene::create(&secondGone));
-        EXPECT_FALSE(firstGone);
+        Director::shared().replaceScene(TrackedScene::create(&secondLife));
         // Still here: the director keeps the old scene until the replacement step.
-        after = first->entered + static_cast<int>(first->getChildrenCount()) + 1;
+        EXPECT_FALSE(firstLife.destroyed);
+        after = first->life->entered + static_cast<int>(first->getChildrenCount()) + 1;
       },
       "leave", 0);
   frame();
   EXPECT_EQ(after, 2);
-  EXPECT_TRUE(firstGone);
+  EXPECT_TRUE(firstLife.destroyed);
 
   // Replacing the running scene with itself exits, cleans and enters it again.
-  TrackedScene* second = static_cast<TrackedScene*>(Director::shared().getRunningScene());
+  Scene* second = Director::shared().getRunningScene();
   second->scheduleOnce([&](float) { Director::shared().replaceScene(second); }, "again", 0);
   frame();
-  EXPECT_FALSE(secondGone);
-  EXPECT_EQ(second->exited, 1);
-  EXPECT_EQ(second->entered, 2);
+  EXPECT_FALSE(secondLife.destroyed);
+  EXPECT_EQ(secondLife.exited, 1);
+  EXPECT_EQ(secondLife.cleaned, 1);
+  EXPECT_EQ(secondLife.entered, 2);
   EXPECT_TRUE(second->isRunning());
 }
 
@@ -146,6 +151,8 @@ TEST_F(DirectorTest, TheBackKeyReachesEachRunningLayerThatAskedForItOnce) {
   LoggingLayer* dialog = LoggingLayer::create();
   LoggingLayer* deaf = LoggingLayer::create();
   LoggingLayer* offstage = LoggingLayer::create();
+  offstage->retain();  // never added: kept by the test
+  dialog->retain();    // read after it leaves the scene
   game->setKeypadEnabled(true);
   dialog->setKeypadEnabled(true);
   game->setKeypadEnabled(true);  // twice: still once
@@ -167,4 +174,7 @@ TEST_F(DirectorTest, TheBackKeyReachesEachRunningLayerThatAskedForItOnce) {
   frame();
   EXPECT_EQ(game->backs, 2);
   EXPECT_EQ(dialog->backs, 1);
+  EXPECT_EQ(offstage->backs, 0);
+  dialog->release();
+  offstage->release();
 }
