@@ -163,6 +163,8 @@ SpriteFrameCache& SpriteFrameCache::shared() {
   return instance;
 }
 
+SpriteFrameCache::~SpriteFrameCache() { removeAllSpriteFrames(); }
+
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
   addSpriteFramesWithFile(plistFile, std::string());
 }

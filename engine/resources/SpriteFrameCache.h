@@ -12,6 +12,8 @@ class Texture2D;
 class SpriteFrameCache {
  public:
   static SpriteFrameCache& shared();
+  // Releases what it holds, so that leak checkers see a clean exit.
+  ~SpriteFrameCache();
 
   // Loads the sheet and its texture (metadata "textureFileName", else the plist name with .png).
   // A sheet loaded twice is loaded once. Damaged sheets log and add nothing.

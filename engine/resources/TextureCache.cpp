@@ -13,6 +13,8 @@ TextureCache& TextureCache::shared() {
   return instance;
 }
 
+TextureCache::~TextureCache() { removeAllTextures(); }
+
 Texture2D* TextureCache::addImage(const std::string& fileName) {
   if (fileName.empty()) return nullptr;
   auto found = textures_.find(fileName);

@@ -11,6 +11,8 @@ class Image;
 class TextureCache {
  public:
   static TextureCache& shared();
+  // Releases what it holds, so that leak checkers see a clean exit.
+  ~TextureCache();
 
   // Resolves the name through the search paths; null (logged once per name) when missing or broken.
   Texture2D* addImage(const std::string& fileName);
