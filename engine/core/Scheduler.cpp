@@ -167,13 +167,17 @@ void Scheduler::update(float dt) {
     } else if (t->repeat > 0) {
       --t->repeat;
     }
-    // The call may schedule more timers (reallocating the vector): copy what is needed first.
-    std::function<void(float)> fn = t->fn;
     if (last) {
       t->removed = true;
       needsCompact_ = true;
     }
+    // The call may append timers (moving the vector) or unschedule this one, so the function is
+    // moved out for the call and back afterwards by index; nothing is erased during an update.
+    std::function<void(float)> fn = std::move(t->fn);
+    t->fn = nullptr;
     if (fn) fn(elapsed);
+    Timer& after = timers_[i];
+    if (!after.removed && !after.fn) after.fn = std::move(fn);
   }
 
   if (outer) {
