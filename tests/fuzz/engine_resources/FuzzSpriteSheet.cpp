@@ -21,12 +21,18 @@ std::string& folder() {
   static std::string path;
   return path;
 }
+void removeFolder() {
+  unlink((folder() + "/sheet.plist").c_str());
+  unlink((folder() + "/sheet.png").c_str());
+  rmdir(folder().c_str());
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char pattern[] = "/tmp/fizz-fuzz-sheet-XXXXXX";
   if (!mkdtemp(pattern)) return 0;
   folder() = pattern;
+  atexit(removeFolder);
   engine::setLogSink([](engine::LogLevel, const std::string&) {});
   engine::FileUtils::shared().setResourceRoot(folder());
   engine::Image* texture = engine::Image::createWithStraightRGBA(64, 32, std::vector<uint8_t>(64 * 32 * 4, 100));
