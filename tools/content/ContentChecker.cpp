@@ -5,7 +5,8 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "base/AutoreleasePool.h"
@@ -28,9 +29,13 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 const char* const kExtensions[] = {".png", ".plist", ".pvr.ccz", ".jpg", ".wav", ".mp3", ".ttf"};
 
+// "...Number/", "...NumberZh/" or "...NumberEn/", made of letters, digits, "_" and "/".
 bool isDigitPrefix(const std::string& s) {
-  static const std::regex re("^[A-Za-z0-9_/]*Number(Zh|En)?/$");
-  return std::regex_match(s, re);
+  for (unsigned char c : s)
+    if (!(std::isalnum(c) || c == '_' || c == '/')) return false;
+  for (const char* tail : {"Number/", "NumberZh/", "NumberEn/"})
+    if (endsWith(s, tail)) return true;
+  return false;
 }
 
 void listSources(const std::string& dir, std::vector<std::string>* out) {
