@@ -105,3 +105,47 @@ TEST_F(SchedulerTest, PausedTargetsWaitAndCallBacksMayUnscheduleThemselves) {
   frame();
   EXPECT_EQ(ticks, 5 + 100);
 }
+
+namespace {
+class Spawner : public Node {
+ public:
+  static Spawner* create(std::vector<std::string>* log, Node* other) {
+    Spawner* s = createAutoreleased<Spawner>();
+    s->log = log;
+    s->other = other;
+    return s;
+  }
+  void update(float) override {
+    log->push_back("spawner");
+    other->scheduleUpdateWithPriority(-100);  // lands before this entry in the list
+  }
+  std::vector<std::string>* log = nullptr;
+  Node* other = nullptr;
+};
+}  // namespace
+
+TEST_F(SchedulerTest, UpdatesScheduledDuringAnUpdateStartInTheNextFrameAndNobodyRunsTwice) {
+  Scene* scene = runScene();
+  std::vector<std::string> log;
+  Recorder* late = Recorder::create(&log, "late");
+  scene->addChild(late);
+  Spawner* spawner = Spawner::create(&log, late);
+  scene->addChild(spawner);
+  spawner->scheduleUpdate();
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"spawner"}));
+  log.clear();
+  frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"late", "spawner"}));
+}
+
+TEST_F(SchedulerTest, ANodeFreedWithoutCleanupLeavesNoSchedulesBehind) {
+  int calls = 0;
+  {
+    Node* orphan = Node::create();  // never added: freed when the pool drains
+    orphan->schedule([&](float) { ++calls; }, "tick");
+    orphan->scheduleUpdate();
+  }
+  frames(3);
+  EXPECT_EQ(calls, 0);
+}

@@ -248,3 +248,21 @@ TEST_F(RuntimeTest, TouchesCarryDesignLocationsAndTheirHistory) {
   frame();
   dispatcher->removeAllDelegates();
 }
+
+TEST_F(MenuTest, FingersOfOneFrameAreSplitBetweenTheMenuAndTheStandardHandlers) {
+  Listener* listener = Listener::create();
+  scene->addChild(listener);
+  const int ids[] = {4, 5};
+  const float xs[] = {240, 20}, ys[] = {400, 30};
+  view()->handleTouchesBegin(2, ids, xs, ys);
+  view()->handleTouchesBegin(1, ids, xs, ys);  // a repeated "down" for finger 4 is ignored
+  frame();
+  EXPECT_TRUE(item->isSelected());
+  EXPECT_EQ(listener->began, 1) << "only the finger the menu did not claim";
+  view()->handleTouchesEnd(2, ids, xs, ys);
+  const int unknown = 9;
+  view()->handleTouchesEnd(1, &unknown, xs, ys);  // a finger never seen going down
+  frame();
+  EXPECT_EQ(fired, 1);
+  EXPECT_EQ(listener->ended, 1);
+}
