@@ -104,10 +104,11 @@ void Label::updateTexture() {
                                : TextRasterizer::shared().render(text_, fontName_, pixels(fontSize_),
                                                                  pixels(dimensions_.width), pixels(dimensions_.height),
                                                                  hAlign_, vAlign_);
-  Texture2D* texture = image ? Texture2D::createWithImage(image, "label:" + text_.substr(0, 32)) : nullptr;
-  assignRetained(texture_, texture);
-  const float w = texture ? static_cast<float>(texture->getPixelsWide()) : 0;
-  const float h = texture ? static_cast<float>(texture->getPixelsHigh()) : 0;
+  // The label keeps one texture and swaps its pixels, so a renderer re-uploads instead of re-creating.
+  if (image && texture_) texture_->replaceImage(image);
+  else if (image) assignRetained(texture_, Texture2D::createWithImage(image, "label"));
+  const float w = image ? static_cast<float>(image->getWidth()) : 0;
+  const float h = image ? static_cast<float>(image->getHeight()) : 0;
   const float scale = Director::shared().getContentScaleFactor();
   // The measured size stays the content size (a box keeps its size even when the text is empty).
   setTextureRect(Rect(0, 0, w, h), false, Size(size.width * scale, size.height * scale));
