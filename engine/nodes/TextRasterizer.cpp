@@ -243,7 +243,11 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
   TTF_Font* font = static_cast<TTF_Font*>(fontFor(text, fontName, sizePixels));
   if (!font) return nullptr;
 
-  const int w = lay.width, h = lay.height;
+  // Absurdly long text must not ask for gigabytes: the picture is cut to the largest common texture.
+  constexpr int kMaxSide = 4096;
+  if (lay.width > kMaxSide || lay.height > kMaxSide)
+    logWarning("label: text of %dx%d pixels cut to at most %d on a side", lay.width, lay.height, kMaxSide);
+  const int w = std::min(lay.width, kMaxSide), h = std::min(lay.height, kMaxSide);
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   const int textHeight = lay.lineHeight * static_cast<int>(lay.lines.size());
   int top = 0;

@@ -106,3 +106,21 @@ TEST_F(LabelTest, RendersWhiteOnTransparentTintedByTheNodeColourWhenDrawn) {
     if (label->getTexture()->getImage()->getPixels()[i] > 128) ++inkedAfter;
   EXPECT_GT(inkedAfter, inked * 3 / 2);
 }
+
+TEST_F(LabelTest, BrokenAndOversizedTextStillGivesAUsableLabel) {
+  Scene* scene = runScene();
+  const std::string broken = std::string("ok \xff\xfe end \xe4\xb8", 13);
+  Label* label = Label::create(broken, "Arial", 20);
+  EXPECT_GT(label->getContentSize().width, 0);
+  Label* huge = Label::create(std::string(5000, 'W'), "Arial", 30);
+  EXPECT_GT(huge->getContentSize().width, 4096);
+  Label* noSize = Label::create("x", "Arial", -3);
+  EXPECT_GT(noSize->getContentSize().width, 0);
+  scene->addChild(label);
+  scene->addChild(huge);
+  scene->addChild(noSize);
+  frame();
+  ASSERT_NE(huge->getTexture(), nullptr);
+  EXPECT_EQ(huge->getTexture()->getPixelsWide(), 4096);
+  EXPECT_EQ(renderer_->entries.size(), 3u);
+}
