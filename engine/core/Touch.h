@@ -17,16 +17,7 @@ class Touch : public RefObject {
   Point getDelta() const { return location_ - previous_; }
 
   // Set by the view as events arrive.
-  void setTouchInfo(int id, const Point& inView, const Point& location) {
-    id_ = id;
-    previous_ = startedSet_ ? location_ : location;
-    if (!startedSet_) {
-      start_ = location;
-      startedSet_ = true;
-    }
-    inView_ = inView;
-    location_ = location;
-  }
+  void setTouchInfo(int id, const Point& inView, const Point& location);
 
  private:
   int id_ = 0;
