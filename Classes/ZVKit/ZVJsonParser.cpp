@@ -259,7 +259,10 @@ bool ZVJsonParser::scanRestOfArray(RefObject** out) {
 bool ZVJsonParser::scanRestOfString(RefString** out) {
   std::string buffer;
   if (!scanRestOfString(&buffer)) return false;
-  *out = RefString::create(buffer);
+  // Moved into the string object rather than copied: strings are most of a typical document.
+  auto* string = new RefString(std::move(buffer));
+  string->autorelease();
+  *out = string;
   return true;
 }
 

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::RefObject* result = parser->objectWithString(text.c_str());
   // Exactly one of a result and an error trace.
   if ((result == nullptr) == (parser->errorTrace() == nullptr)) __builtin_trap();
-  parser->setMaxDepth(0);
+  // The same text under a tight limit fails on the way back out of every level.
+  parser->setMaxDepth(3);
   parser->objectWithString(text.c_str());
   zorviks::ZVNumber::create(text.c_str());
   parser->release();
