@@ -1,0 +1,31 @@
+// Cleared-group record.
+#include "EliminateRowsAndNumber.h"
+
+#include "StarSprite.h"
+#include "base/RefArray.h"
+
+using namespace engine;
+
+EliminateRowsAndNumber::~EliminateRowsAndNumber() {
+  releaseAndClear(rows_);
+  releaseAndClear(starSprite_);
+}
+
+EliminateRowsAndNumber* EliminateRowsAndNumber::create(int number, RefArray* rows, StarSprite* sprite) {
+  auto* record = new EliminateRowsAndNumber();
+  record->setNumber(number);
+  record->setRows(rows);
+  record->setStarSprite(sprite);
+  record->autorelease();
+  return record;
+}
+
+void EliminateRowsAndNumber::setRows(RefArray* rows) {
+  if (rows == rows_) return;
+  assignRetained(rows_, rows);
+}
+
+void EliminateRowsAndNumber::setStarSprite(StarSprite* sprite) {
+  if (sprite == starSprite_) return;
+  assignRetained(starSprite_, sprite);
+}

@@ -1,0 +1,52 @@
+// Burst settings per profile (type 0 / types 1-2 / type 3).
+#include "ExplodeParticle.h"
+
+using namespace engine;
+
+namespace {
+float byProfile(ResolutionType type, float t0, float t12, float t3) {
+  if (type == kResolution480x800) return t0;
+  if (type == kResolution720x1280) return t3;
+  return t12;
+}
+}  // namespace
+
+ExplodeParticle* ExplodeParticle::create() { return createAutoreleased<ExplodeParticle>(); }
+
+ExplodeParticle* ExplodeParticle::createForResolution(ResolutionType type) {
+  auto* particle = new ExplodeParticle();
+  if (!particle->initForResolution(type)) {
+    delete particle;
+    return nullptr;
+  }
+  particle->autorelease();
+  return particle;
+}
+
+bool ExplodeParticle::init() {
+  return initForResolution(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType());
+}
+
+bool ExplodeParticle::initForResolution(ResolutionType t) {
+  const int total = 30;
+  if (!initWithTotalParticles(total)) return false;
+  setDuration(0.03f);
+  setBlendFunc(BlendFunc{blend::kOne, blend::kOneMinusSrcAlpha});
+  setAngle(90);
+  setAngleVar(90);
+  setGravity(Point(0, byProfile(t, -1000, -800, -1600)));
+  setSpeed(byProfile(t, 500, 350, 800));
+  setSpeedVar(byProfile(t, 300, 200, 400));
+  setLife(0.001f);
+  setLifeVar(2.0f);
+  setStartSize(byProfile(t, 24, 18, 40));
+  setEndSize(0);
+  setEndSizeVar(0);
+  setStartColor(Color4F(1, 1, 1, 1));
+  setStartColorVar(Color4F(0, 0, 0, 0));
+  setEndColor(Color4F(1, 1, 1, 1));
+  setEndColorVar(Color4F(0, 0, 0, 0));
+  // Every particle leaves at the first update.
+  setEmissionRate(total / getLife());
+  return true;
+}

@@ -1,0 +1,13 @@
+// Boxed int.
+#include "NumberInt.h"
+
+NumberInt* NumberInt::create(int value) {
+  auto* number = new NumberInt(value);
+  number->autorelease();
+  return number;
+}
+
+bool NumberInt::isEqual(const engine::RefObject* other) const {
+  auto* number = dynamic_cast<const NumberInt*>(other);
+  return number && number->value_ == value_;
+}

@@ -1,0 +1,21 @@
+// Exploding-cat record.
+#include "StarEliminateParam.h"
+
+#include "StarSprite.h"
+
+using namespace engine;
+
+StarEliminateParam::~StarEliminateParam() { releaseAndClear(starSprite_); }
+
+StarEliminateParam* StarEliminateParam::create(StarSprite* sprite, int number) {
+  auto* param = new StarEliminateParam();
+  param->setStarSprite(sprite);
+  param->setNumber(number);
+  param->autorelease();
+  return param;
+}
+
+void StarEliminateParam::setStarSprite(StarSprite* sprite) {
+  if (sprite == starSprite_) return;
+  assignRetained(starSprite_, sprite);
+}
