@@ -1,5 +1,6 @@
 // Rendering benchmarks: the busiest moment of play (about 100 sprites, 13 bursts of 30 particles and one of
-// 300) drawn offscreen at 480x800, and the desktop player's start-up to its first drawn frame.
+// 300) drawn offscreen at 480x800, as bare quads and as live nodes, and the desktop player's start-up to its
+// first drawn frame.
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 #include <fcntl.h>
@@ -16,6 +17,11 @@
 
 #include "backends/sdl/SdlWindow.h"
 #include "base/AutoreleasePool.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "nodes/ParticleSystemQuad.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
@@ -121,6 +127,85 @@ void BM_BusiestFrame(benchmark::State& state) {
   AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The same moment as real nodes through the frame loop: a background, 100 cat sprites from one sheet,
+// 13 live bursts of 30 particles and one of 300, updated and drawn by Director::mainLoop.
+ParticleSystemQuad* burst(int count, Texture2D* texture, const Point& where) {
+  ParticleSystemQuad* p = ParticleSystemQuad::create(count);
+  p->setTexture(texture);
+  p->setDuration(ParticleSystemQuad::kDurationInfinity);
+  p->setLife(0.8f);
+  p->setLifeVar(0.2f);
+  p->setEmissionRate(count / 0.8f);
+  p->setAngleVar(180);
+  p->setSpeed(120);
+  p->setSpeedVar(40);
+  p->setGravity(Point(0, -300));
+  p->setStartSize(24);
+  p->setStartSizeVar(8);
+  p->setEndSize(4);
+  p->setStartColor(Color4F(1, 0.8f, 0.3f, 1));
+  p->setEndColor(Color4F(1, 0.3f, 0.1f, 0));
+  p->setBlendFunc(BlendFunc{blend::kOne, blend::kOneMinusSrcAlpha});
+  p->setPosition(where);
+  return p;
+}
+
+void BM_BusiestSceneFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SdlWindow::Options options;
+  options.vsync = false;
+  auto window = SdlWindow::create(options);
+  std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
+  if (!renderer) {
+    state.SkipWithError("no GLES2 context");
+    return;
+  }
+  GLView::shared()->setFrameSize(480, 800);
+  GLView::shared()->setDesignResolutionSize(480, 800, ResolutionPolicy::ShowAll);
+  Director& director = Director::shared();
+  director.setView(GLView::shared());
+  director.setRenderer(std::move(renderer));
+
+  Texture2D* background = makeTexture(480, 800, false);
+  Texture2D* sheet = makeTexture(512, 512, false);
+  Texture2D* particle = makeTexture(32, 32, true);
+  Scene* scene = Scene::create();
+  Sprite* back = Sprite::createWithTexture(background);
+  back->setPosition(240, 400);
+  scene->addChild(back);
+  for (int i = 0; i < 100; ++i) {
+    const int kind = i % 5;
+    Sprite* cat = Sprite::createWithTexture(sheet, Rect(kind * 96.0f, 0, 96, 96));
+    cat->setScale(0.5f);
+    cat->setPosition(24 + (i % 10) * 48.0f, 160 + (i / 10) * 48.0f);
+    scene->addChild(cat);
+  }
+  srand48(11);
+  for (int b = 0; b < 14; ++b) {
+    const Point where(40 + static_cast<float>(drand48()) * 400, 200 + static_cast<float>(drand48()) * 400);
+    ParticleSystemQuad* p = burst(b == 13 ? 300 : 30, particle, where);
+    p->setRandomSeed(static_cast<uint32_t>(b + 1));
+    scene->addChild(p, 5);
+  }
+  director.runWithScene(scene);
+  // Long enough for every burst to be full.
+  for (int i = 0; i < 60; ++i) director.mainLoop(1.0f / 60.0f);
+
+  for (auto _ : state) {
+    director.mainLoop(1.0f / 60.0f);
+    window->swap();
+    glFinish();
+  }
+  state.counters["quads"] = static_cast<double>(director.getRenderer()->quadsThisFrame());
+  state.counters["draw_calls"] = static_cast<double>(director.getRenderer()->drawCallsThisFrame());
+  director.reset();
+  director.setRenderer(nullptr);
+  for (Texture2D* t : {background, sheet, particle})
+    if (t) t->release();
+  AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_BusiestSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 #ifdef FIZZ_PLAYER_PATH
 // From starting the player process to its line saying that the first frame was drawn.
