@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "ZVKeyedArchiver.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   int fd = mkstemp(pattern);
   if (fd >= 0) close(fd);
   archivePath() = pattern;
+  atexit([] { unlink(archivePath().c_str()); });
   engine::setLogSink([](engine::LogLevel, const std::string&) {});
   return 0;
 }
