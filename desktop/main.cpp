@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,10 @@ using fizzlet_desktop::PlayerOptions;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Set by SIGINT/SIGTERM: the loop ends as if the window had been closed.
+volatile std::sig_atomic_t gStopRequested = 0;
+void requestStop(int) { gStopRequested = 1; }
 
 std::string executableDir() {
   char buffer[PATH_MAX] = {0};
@@ -119,7 +124,7 @@ void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& opt
   Clock::time_point last = Clock::now();
   Clock::time_point fpsStart = last;
   int fpsFrames = 0;
-  while (input.pump() && !Director::shared().isEnded()) {
+  while (input.pump() && !Director::shared().isEnded() && !gStopRequested) {
     if (wantRecreate) {
       wantRecreate = false;
       recreateSurface(window);
@@ -192,6 +197,8 @@ int main(int argc, char** argv) {
   SdlAudioEngine audio;
   audio.install();
 
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
   SdlInput input(SdlInput::engineSink());
   input.setSizes(options.width, options.height, window->drawableWidth(), window->drawableHeight());
 
