@@ -1,0 +1,12 @@
+// The host's purchase outcomes: the reward, the save, the analytics event and the refresh notice.
+#pragma once
+
+class IAPCallback {
+ public:
+  static constexpr const char* kNotificationIAPPurchaseSuccess = "kNotificationIAPPurchaseSuccess";
+
+  // Grants the product's fish and saves at once; an unknown or null id grants, sends and posts nothing.
+  static void didPurchaseProduct(const char* productId);
+  // A failed or cancelled purchase shows nothing in the game.
+  static void didPurchaseFailed(const char* productId);
+};

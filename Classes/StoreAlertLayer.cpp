@@ -1,0 +1,257 @@
+// Building, opening, closing and the buttons of the store prompt.
+#include "StoreAlertLayer.h"
+
+#include <string>
+
+#include "GameSound.h"
+#include "HostBridge.h"
+#include "IAPHelper.h"
+#include "IAPProductCfg.h"
+#include "ResolutionHelper.h"
+#include "StoreMenuItem.h"
+#include "actions/CallFunc.h"
+#include "actions/DelayTime.h"
+#include "actions/EaseSineIn.h"
+#include "actions/EaseSineOut.h"
+#include "actions/FadeTo.h"
+#include "actions/RepeatForever.h"
+#include "actions/RotateBy.h"
+#include "actions/ScaleTo.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
+#include "base/Log.h"
+#include "base/RefArray.h"
+#include "base/RefString.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Menu.h"
+#include "nodes/ParticleSystemQuad.h"
+#include "nodes/Sprite.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#if __has_include("LabelSpriteFrame.h")
+#include "LabelSpriteFrame.h"
+#define STORE_HAS_LABELS 1
+#else
+#define STORE_HAS_LABELS 0
+#endif
+
+using namespace engine;
+
+namespace {
+
+const char* const kSheet = "Game/Store.plist";
+const char* const kTexture = "Game/Store.pvr.ccz";
+const Color3B kPressedTint(200, 200, 200);
+
+bool isChinese() {
+  Application* app = Application::shared();
+  return app && app->getCurrentLanguage() == kLanguageChinese;
+}
+
+// Types 0 to 2 share the first value, type 3 has the second.
+float byType(float small, float large) {
+  return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType() == kResolution720x1280 ? large : small;
+}
+
+Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
+
+// Normal picture and the same one tinted for the pressed state.
+std::pair<Sprite*, Sprite*> pictures(const std::string& name) {
+  Sprite* pressed = frameSprite(name);
+  pressed->setColor(kPressedTint);
+  return {frameSprite(name), pressed};
+}
+
+}  // namespace
+
+StoreAlertLayer* StoreAlertLayer::create() {
+  return createWithProducts(IAPHelper::sharedIAPHelper()->getAllProductCfgs());
+}
+
+StoreAlertLayer* StoreAlertLayer::createWithProducts(RefArray* products) {
+  auto* layer = new StoreAlertLayer();
+  if (!layer->initWithProducts(products)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+StoreAlertLayer::~StoreAlertLayer() = default;
+
+void StoreAlertLayer::loadResources() { SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet); }
+
+void StoreAlertLayer::unloadResources() {
+  SpriteFrameCache::shared().removeSpriteFramesFromFile(kSheet);
+  TextureCache::shared().removeTextureForKey(kTexture);
+}
+
+bool StoreAlertLayer::initWithProducts(RefArray* products) {
+  if (!Layer::init()) return false;
+  loadResources();
+  const Size win = Director::shared().getWinSize();
+  const bool zh = isChinese();
+
+  shadow_ = LayerColor::create(Color4B(0, 0, 0, 128));
+  if (!shadow_) return false;
+  shadow_->setAnchorPoint(Point(0, 0));
+  shadow_->setPosition(Point(0, 0));
+  addChild(shadow_);
+
+  background_ = frameSprite("Store/StoreAlertBG.png");
+  background_->setAnchorPoint(Point(0.5f, 0.5f));
+  background_->setPosition(Point(win.width / 2, win.height / 2));
+  background_->setCascadeOpacityEnabled(true);
+  addChild(background_);
+  const Size bg = background_->getContentSize();
+
+  Sprite* title = frameSprite(zh ? "Store/TitleZh.png" : "Store/TitleEn.png");
+  title->setAnchorPoint(Point(0.5f, 0.5f));
+  title->setPosition(Point(bg.width / 2, bg.height - byType(10, 20)));
+  background_->addChild(title);
+
+  menu_ = Menu::create();
+  if (!menu_) return false;
+  menu_->setHandlerPriority(kMenuTouchPriority);
+  menu_->setPosition(Point(0, 0));
+  menu_->setCascadeOpacityEnabled(true);
+  background_->addChild(menu_);
+
+  auto close = pictures("Store/Close.png");
+  MenuItemSprite* closeItem =
+      MenuItemSprite::create(close.first, close.second, [this](RefObject* sender) { closeAction(sender); });
+  closeItem->setAnchorPoint(Point(0.5f, 0.5f));
+  closeItem->setPosition(Point(byType(410, 617), byType(455, 692)));
+  closeItem->setCascadeOpacityEnabled(true);
+  menu_->addChild(closeItem, 0, kTagClose);
+
+  if (getChannel() != IAPHelper::kChannelGooglePlay) {
+    auto free = pictures(zh ? "Store/FreeZh.png" : "Store/FreeEn.png");
+    MenuItemSprite* freeItem =
+        MenuItemSprite::create(free.first, free.second, [this](RefObject* sender) { freeAction(sender); });
+    freeItem->setAnchorPoint(Point(0.5f, 0.5f));
+    freeItem->setPosition(Point(byType(52, 76), byType(480, 706)));
+    freeItem->setCascadeOpacityEnabled(true);
+    menu_->addChild(freeItem, 0, kTagFree);
+    const Point centre(freeItem->getContentSize().width / 2, freeItem->getContentSize().height / 2);
+    Sprite* light = frameSprite("Store/FreeLight.png");
+    light->setPosition(centre);
+    light->runAction(RepeatForever::create(RotateBy::create(1.0f, 30)));
+    freeItem->addChild(light, -1);
+    ParticleSystemQuad* particles = ParticleSystemQuad::createWithFile("Game/FreeMagicFish.plist");
+    if (particles) {
+      particles->setPosition(centre);
+      freeItem->addChild(particles, -1);
+    } else {
+      logWarning("StoreAlertLayer: the free button's particles could not be loaded");
+    }
+  }
+
+  const std::string buy = zh ? "Store/BuyZh.png" : "Store/BuyEn.png";
+  const size_t count = products ? products->count() : 0;
+  for (size_t n = 0; n < count; ++n) {
+    auto* cfg = dynamic_cast<IAPProductCfg*>(products->objectAtIndex(n));
+    if (!cfg) continue;
+    const float i = static_cast<float>(n);
+
+    Sprite* fish = frameSprite("Store/Fish.png");
+    fish->setAnchorPoint(Point(0, 0.5f));
+    fish->setPosition(Point(byType(42, 53), byType(390 - 77 * i, 589 - 115 * i)));
+    fish->setCascadeOpacityEnabled(true);
+    background_->addChild(fish);
+
+#if STORE_HAS_LABELS
+    RefString* reward = RefString::createWithFormat("x%d", cfg->getReward());
+    if (LabelSpriteFrame* number = LabelSpriteFrame::create(reward->getCString(), "Store/Number/", kTexture)) {
+      number->setCharacterOffset(Point(-2, 0));
+      number->setAnchorPoint(Point(0, 0.5f));
+      number->setPosition(Point(byType(50, 80), byType(12, 16)));
+      fish->addChild(number);
+    }
+    const char* priceText = cfg->getPrice() ? cfg->getPrice()->getCString() : "";
+    if (LabelSpriteFrame* price = LabelSpriteFrame::create(priceText, "Store/PriceNumber/", kTexture)) {
+      price->setCharacterOffset(Point(byType(-5, -9), 0));
+      price->setAnchorPoint(Point(0.5f, 0.5f));
+      price->setPosition(Point(bg.width / 2, byType(387 - 77 * i, 582 - 115 * i)));
+      background_->addChild(price);
+    }
+#endif
+
+    auto buyPictures = pictures(buy);
+    StoreMenuItem* item =
+        StoreMenuItem::create(buyPictures.first, buyPictures.second, [this](RefObject* sender) { storeAction(sender); });
+    if (!item) continue;
+    item->setAnchorPoint(Point(0.5f, 0.5f));
+    item->setPosition(Point(byType(357, 534), byType(387 - 77 * i, 582 - 115 * i)));
+    item->setProductCfg(cfg);
+    item->setCascadeOpacityEnabled(true);
+    menu_->addChild(item, 0, kTagFirstBuy + static_cast<int>(n));
+  }
+
+  setTouchMode(TouchMode::OneByOne);
+  setTouchPriority(kTouchPriority);
+  setTouchEnabled(true);
+  return true;
+}
+
+bool StoreAlertLayer::touchBegan(Touch*) { return true; }
+
+void StoreAlertLayer::showInNode(Node* node) {
+  if (isShow_ || isDismiss_ || !node || getParent()) return;
+  isShow_ = true;
+  shadow_->setOpacity(0);
+  shadow_->runAction(FadeTo::create(0.5f, 128));
+  setPosition(Point(0, 0));
+  background_->setScale(0);
+  background_->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
+                                          EaseSineIn::create(ScaleTo::create(0.2f, 1.0f))));
+  node->addChild(this, kZOrder, kTag);
+  runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { didShow(); })));
+}
+
+void StoreAlertLayer::didShow() { isShow_ = false; }
+
+void StoreAlertLayer::dismiss() {
+  if (isShow_ || isDismiss_) return;
+  isDismiss_ = true;
+  shadow_->runAction(FadeTo::create(0.3f, 0));
+  background_->runAction(
+      Sequence::create(ScaleTo::create(0.2f, 1.1f), Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f))));
+  runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { didDismiss(); })));
+}
+
+void StoreAlertLayer::didDismiss() {
+  isDismiss_ = false;
+  unloadResources();
+  // Keeps this alive until the call-back that got here has returned.
+  retain();
+  removeFromParentAndCleanup(true);
+  autorelease();
+}
+
+bool StoreAlertLayer::dismissInNode(Node* node) {
+  auto* store = node ? dynamic_cast<StoreAlertLayer*>(node->getChildByTag(kTag)) : nullptr;
+  if (!store) return false;
+  store->dismiss();
+  return true;
+}
+
+void StoreAlertLayer::closeAction(RefObject*) { dismiss(); }
+
+void StoreAlertLayer::storeAction(RefObject* sender) {
+  auto* item = dynamic_cast<StoreMenuItem*>(sender);
+  IAPProductCfg* cfg = item ? item->getProductCfg() : nullptr;
+  if (!cfg || !cfg->getProductID()) {
+    logWarning("StoreAlertLayer: buy pressed on a button without a product");
+    return;
+  }
+  jniPurchaseProduct(cfg->getProductID()->getCString());
+}
+
+void StoreAlertLayer::freeAction(RefObject*) {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
+  showFreeMagicFishWall();
+}
