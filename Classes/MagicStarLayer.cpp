@@ -1,0 +1,326 @@
+// Building, sliding, colour picking, the touch rule and the fish buttons of the magic-star panel.
+#include "MagicStarLayer.h"
+
+#include <string>
+
+#include "DataSource.h"
+#include "GameData.h"
+#include "GameSound.h"
+#include "GameUser.h"
+#include "HostBridge.h"
+#include "IAPCallback.h"
+#include "MagicStarLayerDelegate.h"
+#include "ResolutionHelper.h"
+#include "StarLayer.h"
+#include "StoreAlertLayer.h"
+#include "actions/CallFunc.h"
+#include "actions/EaseSineIn.h"
+#include "actions/EaseSineInOut.h"
+#include "actions/EaseSineOut.h"
+#include "actions/MoveBy.h"
+#include "actions/MoveTo.h"
+#include "actions/Sequence.h"
+#include "base/Log.h"
+#include "base/RefString.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/Touch.h"
+#include "nodes/Label.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/Sprite.h"
+#include "services/NotificationCenter.h"
+#if __has_include("MagicFishLabel.h")
+#include "MagicFishLabel.h"
+#define MAGICSTAR_HAS_FISH_LABEL 1
+#else
+#define MAGICSTAR_HAS_FISH_LABEL 0
+#endif
+#if __has_include("FeatureAlertLayer.h")
+#include "FeatureAlertLayer.h"
+#include "ZVAdKitHelper.h"
+#define MAGICSTAR_HAS_FEATURE_ALERT 1
+#else
+#define MAGICSTAR_HAS_FEATURE_ALERT 0
+#endif
+
+using namespace engine;
+
+namespace {
+
+const char* const kNotificationDidGetMagicFish = "kNotificationDidGetMagicFish";
+const Color3B kPressedTint(128, 128, 128);
+
+bool isChinese() {
+  Application* app = Application::shared();
+  return app && app->getCurrentLanguage() == kLanguageChinese;
+}
+
+// Type 0 / types 1-2 / type 3.
+float byType(float t0, float t12, float t3) {
+  switch (ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType()) {
+    case kResolution480x800:
+      return t0;
+    case kResolution720x1280:
+      return t3;
+    default:
+      return t12;
+  }
+}
+Point byType(const Point& t0, const Point& t12, const Point& t3) {
+  return Point(byType(t0.x, t12.x, t3.x), byType(t0.y, t12.y, t3.y));
+}
+
+MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callback) {
+  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+  pressed->setColor(kPressedTint);
+  return MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), pressed, std::move(callback));
+}
+
+GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
+
+}  // namespace
+
+MagicStarLayer* MagicStarLayer::create() { return createAutoreleased<MagicStarLayer>(); }
+
+MagicStarLayer::~MagicStarLayer() { NotificationCenter::shared().removeAllObservers(this); }
+
+bool MagicStarLayer::init() {
+  if (!Layer::init()) return false;
+  const bool zh = isChinese();
+
+  Sprite* panel = Sprite::createWithSpriteFrameName("Game/MagicBrushBG.png");
+  panel->setAnchorPoint(Point(0, 0));
+  panel->setPosition(Point(0, 0));
+  addChild(panel);
+  setContentSize(panel->getContentSize());
+  const float P = panel->getContentSize().height;
+
+  menu_ = Menu::create();
+  if (!menu_) return false;
+  menu_->setHandlerPriority(kMenuTouchPriority);
+  menu_->setPosition(Point(0, 0));
+  addChild(menu_);
+
+  for (int i = 1; i <= 5; ++i) {
+    StarData cat(static_cast<StarValue>(i), 0, 0);
+    const std::string frame = cat.getStarFileName()->getString();
+    MenuItemSprite* item =
+        MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame),
+                               [this](RefObject* sender) { magicStarSelected(sender); });
+    item->setAnchorPoint(Point(0.5f, 0.5f));
+    const float fi = static_cast<float>(i);
+    item->setPosition(byType(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
+    const float width = item->getContentSize().width;
+    if (width > 0) item->setScale(byType(46, 32, 70) / width);
+    menu_->addChild(item, 0, i);
+  }
+
+  const Point fishButton = byType(Point(415, 70), Point(264, 45), Point(610, 105));
+  const int channel = getChannel();
+  if (channel == 0 || channel == 4) {
+    MenuItemSprite* shop = tintedButton(zh ? "Game/Shop_ZhHans.png" : "Game/Shop.png",
+                                        [this](RefObject* sender) { fishStoreAction(sender); });
+    shop->setAnchorPoint(Point(0.5f, 0.5f));
+    shop->setPosition(fishButton);
+    shop->setScale(byType(0.8f, 0.8f, 1.0f));
+    menu_->addChild(shop, 0, kTagShop);
+  } else {
+    MenuItemSprite* free =
+        tintedButton("Game/FreeFish.png", [this](RefObject* sender) { freeFishAction(sender); });
+    free->setAnchorPoint(Point(0.5f, 0.5f));
+    free->setPosition(fishButton);
+    free->setScale(byType(0.8f, 0.8f, 0.85f));
+    free->setVisible(zh);
+    menu_->addChild(free, 0, kTagFreeFish);
+  }
+
+  MenuItemSprite* close = tintedButton("Game/Close.png", [this](RefObject* sender) { closeAction(sender); });
+  close->setAnchorPoint(Point(0.5f, 0.5f));
+  close->setPosition(byType(Point(455, 30), Point(294, 20), Point(680, 40)));
+  close->setScale(byType(0.625f, 1.0f, 1.0f));
+  menu_->addChild(close, 0, kTagClose);
+
+  Sprite* sign = Sprite::create("Game/MagicStarBG.png");
+  sign->setAnchorPoint(Point(0.5f, 1));
+  sign->setPosition(byType(Point(400, P + 30), Point(260, P + 22), Point(600, P + 50)));
+  sign->setScale(byType(0.625f, 1.0f, 1.0f));
+  addChild(sign);
+
+#if MAGICSTAR_HAS_FISH_LABEL
+  magicFishLabel_ = MagicFishLabel::create();
+  if (magicFishLabel_) {
+    magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
+    magicFishLabel_->setPosition(byType(Point(120, 55), Point(55, 25), Point(120, 55)));
+    sign->addChild(magicFishLabel_);
+  }
+#endif
+
+  const std::string font = zh ? "Arial" : "Helvetica-BoldOblique";
+  const float size = byType(16, 10, 22);
+  Label* first = Label::create(zh ? "您可以从这里选择一个猫猫" : "Pick up a Cat here to help you", font, size);
+  first->setAnchorPoint(Point(0, 0.5f));
+  first->setPosition(byType(Point(18, 114), Point(15, 74), Point(25, 170)));
+  addChild(first);
+  Label* second = Label::create(zh ? "来替代游戏区域域中的猫猫。" : "replace any Cat in the game area.", font, size);
+  second->setAnchorPoint(Point(0, 0.5f));
+  second->setPosition(byType(Point(18, 98), Point(15, 64), Point(25, 144)));
+  addChild(second);
+
+  setTouchPriority(kTouchPriority);
+  setTouchEnabled(true);
+  return true;
+}
+
+void MagicStarLayer::onEnter() {
+  Layer::onEnter();
+  NotificationCenter& centre = NotificationCenter::shared();
+  centre.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationDidGetMagicFish);
+  centre.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); },
+                     IAPCallback::kNotificationIAPPurchaseSuccess);
+  updateMagicNumber();
+}
+
+void MagicStarLayer::onExit() {
+  NotificationCenter::shared().removeAllObservers(this);
+  Layer::onExit();
+}
+
+void MagicStarLayer::registerWithTouchDispatcher() {
+  Director::shared().getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(), true);
+}
+
+bool MagicStarLayer::touchBegan(Touch* touch) {
+  if (!touch) return true;
+  const Point location = touch->getLocation();
+  const Point local = convertToNodeSpace(location);
+  const Size& size = getContentSize();
+  const bool inside = Rect(0, 0, size.width, size.height).containsPoint(local);
+  const bool settled = !isShowing_ && !isDismissing_;
+  if (!selectedItem_ && settled && !inside) {
+    dismiss();
+  } else if (selectedItem_ && settled && !inside && delegate_) {
+    delegate_->magicStarLayerTouch(location, static_cast<StarValue>(selectedItem_->getTag()));
+  }
+  return true;
+}
+
+void MagicStarLayer::clearSelection() {
+  if (!selectedItem_) return;
+  selectedItem_->removeChildByTag(kTagSelectedFrame, true);
+  selectedItem_ = nullptr;
+}
+
+void MagicStarLayer::magicStarSelected(RefObject* sender) {
+  auto* item = dynamic_cast<MenuItem*>(sender);
+  if (!item || user()->getMagicStarNumber() <= 0) return;
+  if (item == selectedItem_) {
+    clearSelection();
+    return;
+  }
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectSelectStar);
+  clearSelection();
+  selectedItem_ = item;
+
+  Sprite* frame = Sprite::createWithSpriteFrameName("Game/SelectedFrame.png");
+  frame->setAnchorPoint(Point(0.5f, 0.5f));
+  frame->setPosition(Point(item->getContentSize().width / 2, item->getContentSize().height / 2));
+  frame->setColor(Color3B(94, 219, 207));
+  const float frameWidth = frame->getContentSize().width;
+  if (frameWidth > 0 && item->getScale() != 0) frame->setScale(byType(50, 34, 74) / frameWidth / item->getScale());
+  item->addChild(frame, -1, kTagSelectedFrame);
+
+  item->runAction(Sequence::create(EaseSineInOut::create(MoveBy::create(0.1f, Point(0, 3))),
+                                   EaseSineInOut::create(MoveBy::create(0.1f, Point(0, -3)))));
+}
+
+void MagicStarLayer::closeAction(RefObject*) { dismiss(); }
+
+void MagicStarLayer::fishStoreAction(RefObject*) {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
+  // The prompt goes into the scene that listens to this panel, above the panel itself.
+  auto* host = dynamic_cast<Node*>(delegate_);
+  if (!host) return;
+  if (StoreAlertLayer* store = StoreAlertLayer::create()) store->showInNode(host);
+}
+
+void MagicStarLayer::freeFishAction(RefObject*) {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
+  const int channel = getChannel();
+  if (channel == 1 || channel == 6) {
+#if MAGICSTAR_HAS_FEATURE_ALERT
+    if (getParent()) {
+      auto* alert = FeatureAlertLayer::create();
+      if (alert && zorviks::ZVAdKitHelper::sharedAdKitHelper()->showFeatureAlert(alert, getParent(), true)) return;
+    }
+#endif
+    if (channel == 6) {
+      ZVJniOpenMoreGames();
+      return;
+    }
+  }
+  showFreeMagicFishWall();
+}
+
+void MagicStarLayer::showInNode(Node* node, const Point& position) {
+  isShowing_ = true;
+  setAnchorPoint(Point(0, 0));
+  setPosition(Point(0, Director::shared().getWinSize().height));
+  if (!getParent()) {
+    if (!node) {
+      isShowing_ = false;
+      return;
+    }
+    node->addChild(this, kZOrder);
+  }
+  runAction(Sequence::create(EaseSineOut::create(MoveTo::create(kSlideTime, position)),
+                             CallFunc::create([this] { didShow(); })));
+}
+
+void MagicStarLayer::didShow() { isShowing_ = false; }
+
+void MagicStarLayer::dismiss() {
+  if (isDismissing_) return;
+  isDismissing_ = true;
+  // Close while sliding in: the slide-in stops and the panel goes back up from where it is.
+  stopAllActions();
+  isShowing_ = false;
+  const Point top(0, Director::shared().getWinSize().height);
+  runAction(Sequence::create(EaseSineIn::create(MoveTo::create(kSlideTime, top)),
+                             CallFunc::create([this] { didDismiss(); })));
+}
+
+void MagicStarLayer::didDismiss() {
+  if (delegate_) delegate_->magicStarLayerDidDismiss();
+  retain();
+  removeFromParentAndCleanup(true);
+  autorelease();
+}
+
+void MagicStarLayer::updateMagicNumber() {
+#if MAGICSTAR_HAS_FISH_LABEL
+  if (magicFishLabel_) magicFishLabel_->reloadData();
+#endif
+}
+
+void MagicStarLayer::didGetMagicFish(RefObject*) { updateMagicNumber(); }
+
+bool MagicStarLayer::replaceStarWithTouch(StarLayer* starLayer, const Point& location, StarValue value) {
+  if (!starLayer || !starLayer->getGameData() || value < kStarValue1 || value > kStarValue5) return false;
+  GameData* game = starLayer->getGameData();
+  const Point p = starLayer->convertToNodeSpace(location);
+  const float cell = game->getCellSize();
+  if (cell <= 0) return false;
+  // Truncation towards zero: up to one cell left of column 0 (or below row 0) still counts as 0.
+  // Points further out (or not numbers) are off the board before the conversion to int.
+  const float span = cell * GameData::kBoardSize;
+  if (!(p.x > -cell && p.x < span && p.y > -cell && p.y < span)) return false;
+  const int x = static_cast<int>(p.x / cell);
+  const int y = static_cast<int>(p.y / cell);
+  if (!game->starDataWithPos(x, y)) return false;
+  GameUser* player = user();
+  if (player->getMagicStarNumber() <= 0) return false;
+  player->setMagicStarNumber(player->getMagicStarNumber() - 1);
+  starLayer->replaceStarAtPos(Point(static_cast<float>(x), static_cast<float>(y)), value);
+  return true;
+}

@@ -1,0 +1,4 @@
+// Anchors the delegate interface's virtual table.
+#include "MagicStarLayerDelegate.h"
+
+MagicStarLayerDelegate::~MagicStarLayerDelegate() = default;
