@@ -1,0 +1,173 @@
+// Alert dialog: building, fades, buttons and touches.
+#include "ZVAlertLayer.h"
+
+#include "GameSound.h"
+#include "ResolutionHelper.h"
+#include "ZVAlertLayerDelegate.h"
+#include "actions/CallFunc.h"
+#include "actions/DelayTime.h"
+#include "actions/FadeTo.h"
+#include "actions/Sequence.h"
+#include "base/Log.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/Touch.h"
+#include "core/TouchDispatcher.h"
+#include "nodes/Label.h"
+#include "nodes/LayerColor.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/Sprite.h"
+#include "resources/SpriteFrameCache.h"
+
+using namespace engine;
+
+namespace {
+
+// Values for type 0 / types 1–2 / type 3.
+float byType(ResolutionType type, float t0, float t12, float t3) {
+  if (type == kResolution480x800) return t0;
+  if (type == kResolution720x1280) return t3;
+  return t12;
+}
+
+MenuItemSprite* buttonItem(const std::string& frameName, MenuItem::Callback callback) {
+  Sprite* normal = Sprite::createWithSpriteFrameName(frameName);
+  Sprite* pressed = Sprite::createWithSpriteFrameName(frameName);
+  pressed->setColor(Color3B(128, 128, 128));
+  return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+}  // namespace
+
+ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
+  ZVAlertLayer* alert = new ZVAlertLayer();
+  if (alert->initWithMessage(message)) {
+    alert->autorelease();
+    return alert;
+  }
+  delete alert;
+  return nullptr;
+}
+
+bool ZVAlertLayer::initWithMessage(const std::string& message) {
+  if (!Layer::init()) return false;
+  const Size win = Director::shared().getWinSize();
+  ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
+  Application* app = Application::shared();
+  const bool chinese = app && app->getCurrentLanguage() == kLanguageChinese;
+
+  shadow_ = LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height);
+  if (!shadow_) return false;
+  shadow_->setAnchorPoint(Point(0, 0));
+  shadow_->setPosition(Point(0, 0));
+  addChild(shadow_, -1);
+
+  if (!SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertBG.png"))
+    logWarning("ZVAlertLayer: the dialog's frames are not loaded; it shows without its pictures");
+  background_ = Sprite::createWithSpriteFrameName("MainMenu/AlertBG.png");
+  background_->setAnchorPoint(Point(0.5f, 0.5f));
+  background_->setPosition(Point(win.width / 2, win.height / 2));
+  addChild(background_, 0);
+  const Size bg = background_->getContentSize();
+
+  Size box(byType(type, 270, 180, 405), byType(type, 140, 102, 220));
+  messageLabel_ = Label::create(message, "Arial", byType(type, 22, 15, 32), box, TextHAlignment::Center,
+                                TextVAlignment::Center);
+  if (!messageLabel_) return false;
+  messageLabel_->setAnchorPoint(Point(0.5f, 1));
+  messageLabel_->setPosition(Point(bg.width / 2, bg.height - byType(type, 38, 20, 56)));
+  background_->addChild(messageLabel_);
+
+  menu_ = Menu::create();
+  if (!menu_) return false;
+  menu_->setHandlerPriority(kMenuTouchPriority);
+  menu_->setPosition(Point(0, 0));
+  background_->addChild(menu_);
+
+  auto pressed = [this](RefObject* item) { buttonAction(item); };
+  const float dx = byType(type, 80, 54, 120);
+  const float y = byType(type, 70, 44, 100);
+  cancelItem_ = buttonItem(chinese ? "MainMenu/AlertCancel_Zh.png" : "MainMenu/AlertCancel_En.png", pressed);
+  cancelItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  cancelItem_->setPosition(Point(bg.width / 2 - dx, y));
+  cancelItem_->setTag(kCancelIndex);
+  menu_->addChild(cancelItem_, 0, kCancelIndex);
+  doneItem_ = buttonItem(chinese ? "MainMenu/AlertDone_Zh.png" : "MainMenu/AlertDone_En.png", pressed);
+  doneItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  doneItem_->setPosition(Point(bg.width / 2 + dx, y));
+  menu_->addChild(doneItem_, 0, kDoneIndex);
+
+  setTouchEnabled(true);
+  return true;
+}
+
+void ZVAlertLayer::registerWithTouchDispatcher() {
+  Director::shared().getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+}
+
+bool ZVAlertLayer::touchBegan(Touch* touch) {
+  if (isDismiss_ || isShow_ || !canTouchToDismiss_ || !touch) return true;
+  const Point local = background_->convertTouchToNodeSpace(touch);
+  const Size& bg = background_->getContentSize();
+  if (!Rect(0, 0, bg.width, bg.height).containsPoint(local)) dismiss();
+  return true;
+}
+
+void ZVAlertLayer::showInNode(Node* node, int tag) {
+  if (isShow_ || isDismiss_) return;
+  if (!getParent() && !node) {
+    logWarning("ZVAlertLayer: showInNode without a node ignored");
+    return;
+  }
+  isShow_ = true;
+  shadow_->setOpacity(0);
+  background_->setOpacity(0);
+  cancelItem_->setOpacity(0);
+  doneItem_->setOpacity(0);
+  messageLabel_->setOpacity(0);
+  menu_->setEnabled(false);
+  if (!getParent()) node->addChild(this, kZOrder, tag);
+  fadeAll(128, 255);
+  runAction(Sequence::create(DelayTime::create(kFadeDuration), CallFunc::create([this] { didShow(); })));
+}
+
+void ZVAlertLayer::didShow() {
+  isShow_ = false;
+  menu_->setEnabled(true);
+}
+
+void ZVAlertLayer::buttonAction(RefObject* item) {
+  if (isDismiss_ || isShow_) return;
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
+  // The delegate may drop the dialog from its parent; it must live until it has started its fade.
+  retain();
+  if (delegate_) {
+    Node* node = dynamic_cast<Node*>(item);
+    delegate_->alertLayerDidPressedButtonIndex(this, node ? node->getTag() : kCancelIndex);
+  }
+  dismiss();
+  release();
+}
+
+void ZVAlertLayer::dismiss() {
+  if (isDismiss_ || isShow_) return;
+  isDismiss_ = true;
+  menu_->setEnabled(false);
+  fadeAll(0, 0);
+  runAction(Sequence::create(DelayTime::create(kFadeDuration), CallFunc::create([this] { didDismiss(); })));
+}
+
+void ZVAlertLayer::didDismiss() {
+  isDismiss_ = false;
+  menu_->setEnabled(true);
+  removeFromParentAndCleanup(true);
+}
+
+void ZVAlertLayer::fadeAll(uint8_t shadowOpacity, uint8_t opacity) {
+  shadow_->runAction(FadeTo::create(kFadeDuration, shadowOpacity));
+  background_->runAction(FadeTo::create(kFadeDuration, opacity));
+  messageLabel_->runAction(FadeTo::create(kFadeDuration, opacity));
+  cancelItem_->runAction(FadeTo::create(kFadeDuration, opacity));
+  doneItem_->runAction(FadeTo::create(kFadeDuration, opacity));
+}

@@ -1,0 +1,6 @@
+// Default (empty) alert dialog call-backs.
+#include "ZVAlertLayerDelegate.h"
+
+ZVAlertLayerDelegate::~ZVAlertLayerDelegate() = default;
+
+void ZVAlertLayerDelegate::alertLayerDidPressedButtonIndex(ZVAlertLayer*, int) {}
