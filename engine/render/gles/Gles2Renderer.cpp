@@ -311,11 +311,9 @@ void Gles2Renderer::flush() {
   if (pending_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBlendFunc(batchBlend_.src, batchBlend_.dst);
-  // Orphaning the buffer lets the driver hand out fresh storage instead of waiting on the last draw.
-  const GLsizeiptr bytes = static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex));
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuadsPerBatch * 4 * sizeof(QuadVertex)), nullptr,
-               GL_DYNAMIC_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, pending_.data());
+  // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex)), pending_.data(),
+               GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   pending_.clear();
