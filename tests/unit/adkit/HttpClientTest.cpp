@@ -1,0 +1,115 @@
+// The HTTP client against a local server: bodies, errors, time-outs, size cap, refused URLs.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "KitTestSupport.h"
+#include "LocalHttpServer.h"
+#include "services/HttpClient.h"
+#include "services/HttpRequest.h"
+
+using namespace engine;
+
+namespace {
+
+struct Outcome {
+  bool done = false;
+  bool succeeded = false;
+  std::string error;
+  std::string body;
+  bool onMainThread = false;
+};
+
+std::shared_ptr<Outcome> fetch(HttpClient* client, const std::string& url) {
+  auto outcome = std::make_shared<Outcome>();
+  HttpRequest* request = HttpRequest::create();
+  request->setUrl(url);
+  std::thread::id main = std::this_thread::get_id();
+  request->setResponseCallback([outcome, main](HttpClient*, HttpResponse* r) {
+    outcome->done = true;
+    outcome->succeeded = r->succeeded;
+    outcome->error = r->error;
+    outcome->body.assign(r->data.begin(), r->data.end());
+    outcome->onMainThread = std::this_thread::get_id() == main;
+  });
+  client->send(request);
+  AutoreleasePool::current().drain();
+  return outcome;
+}
+
+TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {
+  LocalHttpServer server;
+  server.set("/ok", "hello");
+  LocalHttpServer::Route missing;
+  missing.status = 404;
+  missing.body = "gone";
+  server.set("/missing", missing);
+  LocalHttpServer::Route slow;
+  slow.delayMs = 3000;
+  slow.body = "late";
+  server.set("/slow", slow);
+  LocalHttpServer::Route huge;
+  huge.endlessBytes = 64u << 20;
+  server.set("/huge", huge);
+  LocalHttpServer::Route big;
+  big.body = std::string(300000, 'b');
+  server.set("/big", big);
+
+  HttpClient client;
+  client.setTimeoutForRead(1);
+  client.setMaxBodyBytes(200000);
+
+  struct Case {
+    std::string url;
+    bool succeeded;
+    std::string error;  // a part of the error text
+    std::string body;
+  } cases[] = {
+      {server.url("/ok"), true, "", "hello"},
+      {server.url("/missing"), false, "HTTP 404", ""},
+      {server.url("/slow"), false, "timed out", ""},
+      {server.url("/huge"), false, "body too large", ""},
+      {server.url("/big"), false, "body too large", ""},
+      {"ftp://127.0.0.1/x", false, "unsupported URL", ""},
+      {"file:///etc/passwd", false, "unsupported URL", ""},
+      {"http://127.0.0.1:1/closed", false, "", ""},
+  };
+  std::vector<std::shared_ptr<Outcome>> outcomes;
+  for (const Case& c : cases) outcomes.push_back(fetch(&client, c.url));
+  ASSERT_TRUE(pumpUntil([&] {
+    for (auto& o : outcomes)
+      if (!o->done) return false;
+    return true;
+  }));
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    EXPECT_TRUE(outcomes[i]->onMainThread);
+    EXPECT_EQ(cases[i].succeeded, outcomes[i]->succeeded);
+    EXPECT_NE(std::string::npos, outcomes[i]->error.find(cases[i].error)) << outcomes[i]->error;
+    EXPECT_EQ(cases[i].body, outcomes[i]->body);
+    if (!cases[i].succeeded) {
+      EXPECT_FALSE(outcomes[i]->error.empty());
+    }
+  }
+}
+
+TEST(HttpClient, ShutdownAbortsTheTransferUnderWayAndFailsTheQueue) {
+  LocalHttpServer server;
+  LocalHttpServer::Route slow;
+  slow.delayMs = 5000;
+  server.set("/slow", slow);
+  auto client = std::make_unique<HttpClient>();
+  auto first = fetch(client.get(), server.url("/slow"));
+  auto second = fetch(client.get(), server.url("/slow"));
+  ASSERT_TRUE(pumpUntil([&] { return server.hits("/slow") == 1; }));
+  client->shutdown();
+  auto late = fetch(client.get(), server.url("/slow"));
+  ASSERT_TRUE(pumpUntil([&] { return first->done && second->done && late->done; }));
+  for (auto* o : {first.get(), second.get(), late.get()}) {
+    EXPECT_FALSE(o->succeeded);
+    EXPECT_EQ("cancelled", o->error);
+  }
+  EXPECT_EQ(1, server.hits("/slow"));
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Shared pieces of the kit's tests: a recording host, a temporary folder, and waiting for answers
+// from the HTTP worker by running the main-thread queue.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ZVAdKitHost.h"
+#include "base/AutoreleasePool.h"
+#include "base/MainThreadQueue.h"
+#include "base/RefString.h"
+
+struct RecordingKitHost {
+  std::set<std::string> installed;
+  std::string folder;
+  std::string rate;  // empty: the host gives no value
+  std::vector<std::string> urls, stores, events, alerts;
+
+  void install() {
+    zorviks::ZVAdKitHost::Services s;
+    s.isInstalledApp = [this](const char* id) { return installed.count(id) > 0; };
+    s.kitFolderPath = [this] { return folder; };
+    s.openUrl = [this](const char* u) { urls.push_back(u); };
+    s.openAppStore = [this](const char* id) { stores.push_back(id); };
+    s.showAlert = [this](const char* t, const char* m, const char* b) {
+      alerts.push_back(std::string(t) + "|" + m + "|" + b);
+    };
+    s.event = [this](const char* id, const char* label) { events.push_back(std::string(id) + ":" + label); };
+    s.configParams = [this](const char*) -> engine::RefString* {
+      return rate.empty() ? nullptr : engine::RefString::create(rate);
+    };
+    zorviks::ZVAdKitHost::setServices(s);
+  }
+  ~RecordingKitHost() { zorviks::ZVAdKitHost::resetToBridge(); }
+};
+
+// A fresh folder under the test temporary directory.
+inline std::string freshFolder(const std::string& name) {
+  std::string path = testing::TempDir() + name;
+  std::string cmd = "rm -rf '" + path + "'";
+  if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clear " << path;
+  mkdir(path.c_str(), 0700);
+  return path;
+}
+
+// Runs the main-thread queue until done() holds or ten seconds passed; false on time-out.
+inline bool pumpUntil(const std::function<bool()>& done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    engine::MainThreadQueue::shared().runPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Runs the main-thread queue for a while, for answers that must not come.
+inline void pumpFor(int milliseconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    engine::MainThreadQueue::shared().runPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
