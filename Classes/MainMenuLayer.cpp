@@ -1,17 +1,599 @@
-// The main menu scene: a dark-blue backdrop until the menu's items exist.
+// The main menu scene: builds the landscape and buttons per profile, fades them in and out, runs the
+// entry rule, follows the ad banner and handles the back key.
 #include "MainMenuLayer.h"
 
+#include <cstdlib>
+#include <string>
+
+#include "AppInfo.h"
+#include "AppSetting.h"
+#include "DataSource.h"
+#include "FeatureAlertLayer.h"
+#include "GameData.h"
+#include "GameSound.h"
+#include "GameUser.h"
+#include "HostBridge.h"
+#include "LabelSpriteFrame.h"
+#include "NumberInt.h"
+#include "ResolutionHelper.h"
+#include "StoreAlertLayer.h"
+#include "ZVAdKitHelper.h"
+#include "ZVAlertLayer.h"
+#include "actions/CallFunc.h"
+#include "actions/CallFuncO.h"
+#include "actions/DelayTime.h"
+#include "actions/EaseExponentialOut.h"
+#include "actions/FadeTo.h"
+#include "actions/MoveTo.h"
+#include "actions/RepeatForever.h"
+#include "actions/RotateBy.h"
+#include "actions/Sequence.h"
+#include "actions/Show.h"
+#include "base/Log.h"
+#include "base/RefInteger.h"
+#include "base/RefString.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "nodes/Label.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/MenuItemToggle.h"
 #include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "services/NotificationCenter.h"
+
+// The game scene arrives with its own piece of the game; until its header exists new game and
+// continue change the player record but stay on the menu.
+#if __has_include("GameLayer.h")
+#include "GameLayer.h"
+#define MAINMENU_HAS_GAME_LAYER 1
+#endif
 
 using namespace engine;
 
-Scene* MainMenuLayer::scene(bool /*fromGame*/) {
+namespace {
+
+const char* const kDidReceiveAd = "kNotificationDidReceiveAd";
+const Color3B kPressedTint(128, 128, 128);
+
+ResolutionType profile() { return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(); }
+
+// A value by profile: type 0 / types 1 and 2 / type 3.
+float pick(float type0, float type12, float type3) {
+  switch (profile()) {
+    case kResolution720x1280:
+      return type3;
+    case kResolution320x480:
+    case kResolution640x960:
+      return type12;
+    default:
+      return type0;
+  }
+}
+
+// A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31.
+float random01() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+
+Sprite* frameSprite(const char* name) { return Sprite::createWithSpriteFrameName(name); }
+
+Sprite* tintedFrameSprite(const char* name) {
+  Sprite* sprite = Sprite::createWithSpriteFrameName(name);
+  sprite->setColor(kPressedTint);
+  return sprite;
+}
+
+void fadeTo(Node* node, float delay, float duration, uint8_t opacity) {
+  if (!node) return;
+  if (delay > 0) {
+    node->runAction(Sequence::create({DelayTime::create(delay), FadeTo::create(duration, opacity)}));
+  } else {
+    node->runAction(FadeTo::create(duration, opacity));
+  }
+}
+
+int cloudNumber(RefObject* object) {
+  if (auto* n = dynamic_cast<NumberInt*>(object)) return n->getIntValue();
+  if (auto* n = dynamic_cast<RefInteger*>(object)) return n->getValue();
+  return 0;
+}
+
+void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
+
+// The game scene, or null while it does not exist.
+Scene* gameScene() {
+#if MAINMENU_HAS_GAME_LAYER
+  return GameLayer::scene();
+#else
+  logWarning("main menu: no game scene yet");
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+Scene* MainMenuLayer::scene() { return scene(true); }
+
+Scene* MainMenuLayer::scene(bool shouldShowInterstitialAd) {
   Scene* scene = Scene::create();
   MainMenuLayer* layer = MainMenuLayer::create();
-  if (scene && layer) scene->addChild(layer);
+  if (!scene || !layer) return scene;
+  layer->setShouldShowInterstitialAd(shouldShowInterstitialAd);
+  scene->addChild(layer);
   return scene;
 }
 
 MainMenuLayer* MainMenuLayer::create() { return createAutoreleased<MainMenuLayer>(); }
 
-bool MainMenuLayer::init() { return LayerColor::initWithColor(Color4B{16, 32, 80, 255}); }
+MainMenuLayer::~MainMenuLayer() { NotificationCenter::shared().removeAllObservers(this); }
+
+bool MainMenuLayer::isChinese() const {
+  const Application* app = Application::shared();
+  return app && app->getCurrentLanguage() == kLanguageChinese;
+}
+
+float MainMenuLayer::adHeight() const {
+  return DataSource::sharedDataSource()->getDidReceiveAd() ? ResolutionHelper::sharedResolutionHelper()->getAdHeight()
+                                                           : 0.0f;
+}
+
+float MainMenuLayer::panelY(float a) const {
+  const float h = Director::shared().getWinSize().height;
+  return h - pick(8, 8, 16) - a;
+}
+
+Sprite* MainMenuLayer::getStar(int n) const {
+  switch (n) {
+    case 1:
+      return star1_;
+    case 2:
+      return star2_;
+    case 3:
+      return star3_;
+    default:
+      return nullptr;
+  }
+}
+
+Sprite* MainMenuLayer::getCloud(int n) const { return n >= 1 && n <= 3 ? clouds_[n - 1] : nullptr; }
+
+void MainMenuLayer::loadResources() {
+  SpriteFrameCache::shared().addSpriteFramesWithFile("MainMenu/MainMenu.plist");
+  SpriteFrameCache::shared().addSpriteFramesWithFile("Normal/ScoreNumber.plist");
+  // The engine's textures have no mipmap levels; the digits are drawn with plain linear filtering.
+  TextureCache::shared().addImage("Normal/ScoreNumber.png");
+}
+
+bool MainMenuLayer::init() {
+  if (!Layer::init()) return false;
+  loadResources();
+
+  DataSource* data = DataSource::sharedDataSource();
+  const float a = adHeight();
+  laidOutForAd_ = data->getDidReceiveAd();
+  const Size win = Director::shared().getWinSize();
+  const float w = win.width, h = win.height;
+  const bool zh = isChinese();
+  const ResolutionType type = profile();
+
+  Sprite* background = Sprite::create("Splash/Splash.jpg");
+  background->setAnchorPoint(Point(0.5f, 0.5f));
+  background->setPosition(Point(w / 2, h / 2));
+  addChild(background, 0);
+
+  highScoreBG_ = frameSprite("MainMenu/MainHighScoreBG.png");
+  highScoreBG_->setAnchorPoint(Point(0, 1));
+  highScoreBG_->setPosition(Point(4, panelY(a)));
+  highScoreBG_->setOpacity(0);
+  addChild(highScoreBG_, 2);
+  const Size panel = highScoreBG_->getContentSize();
+
+  highScoreTitle_ = frameSprite(zh ? "MainMenu/MainHighScore_Zh.png" : "MainMenu/MainHighScore_En.png");
+  highScoreTitle_->setAnchorPoint(Point(0, 0.5f));
+  highScoreTitle_->setPosition(Point(4, highScoreTitle_->getContentSize().height / 2));
+  highScoreTitle_->setOpacity(0);
+  highScoreBG_->addChild(highScoreTitle_);
+
+  const std::string best = std::to_string(data->getGameUser()->getHighScore());
+  highScoreNumber_ = LabelSpriteFrame::create(best, "TopNumber/", "Normal/ScoreNumber.png");
+  // Without the digit sheet the number is written in a plain font rather than left out.
+  if (!highScoreNumber_) highScoreNumber_ = Label::create(best, "Arial", pick(30, 20, 44));
+  highScoreNumber_->setAnchorPoint(Point(0, 0.5f));
+  highScoreNumber_->setPosition(Point(highScoreTitle_->getPositionX() + highScoreTitle_->getContentSize().width + 4,
+                                      panel.height / 2 - pick(2, 1, 3)));
+  float numberScale = 0.4f;
+  if (type == kResolution320x480) numberScale = 0.25f;
+  else if (type == kResolution640x960) numberScale = 0.5f;
+  else if (type == kResolution720x1280) numberScale = 0.6f;
+  highScoreNumber_->setScale(numberScale);
+  highScoreNumber_->setColor(Color3B(255, 0, 0));
+  highScoreNumber_->setOpacity(0);
+  highScoreBG_->addChild(highScoreNumber_);
+
+  star1_ = frameSprite("MainMenu/Star1.png");
+  star1_->setAnchorPoint(Point(0.5f, 0.5f));
+  star1_->setPosition(Point(pick(38, 54, 37), pick(675, 411, 1079)));
+  star1_->setOpacity(0);
+  addChild(star1_, 1);
+  star2_ = frameSprite("MainMenu/Star2.png");
+  star2_->setAnchorPoint(Point(0.5f, 0.5f));
+  star2_->setPosition(Point(pick(110, -20, 156), pick(654, 335, 1042)));
+  star2_->setOpacity(0);
+  addChild(star2_, 1);
+  star3_ = frameSprite("MainMenu/Star3.png");
+  star3_->setAnchorPoint(Point(0, 0.5f));
+  star3_->setPosition(Point(0, pick(453, 248, 720)));
+  star3_->setOpacity(0);
+  addChild(star3_, 1);
+
+  logo_ = frameSprite("MainMenu/Logo.png");
+  logo_->setAnchorPoint(Point(0.5f, 0.5f));
+  logo_->setPosition(Point(w / 2, pick(570, 342, 930) - a / 2));
+  logo_->setOpacity(0);
+  addChild(logo_, 2);
+
+  AppInfo* info = data->getAppInfo();
+  versionLabel_ = Label::create(info->getCurrentAppVersion(), "Arial", pick(15, 12, 22));
+  if (versionLabel_) {
+    versionLabel_->setAnchorPoint(Point(1, 0));
+    versionLabel_->setPosition(Point(w - 10, pick(10, 10, 20)));
+    versionLabel_->setOpacity(0);
+    addChild(versionLabel_, 3);
+  }
+
+  menu_ = Menu::create();
+  menu_->setPosition(Point(0, 0));
+  addChild(menu_, 3);
+
+  MenuItemSprite* soundOn = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOn.png"),
+                                                   tintedFrameSprite("MainMenu/MainSoundOn.png"));
+  MenuItemSprite* soundOff = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOff.png"),
+                                                    tintedFrameSprite("MainMenu/MainSoundOff.png"));
+  soundItem_ = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* s) { soundAction(s); });
+  soundItem_->setAnchorPoint(Point(1, 0.5f));
+  soundItem_->setPosition(Point(w + pick(-4, -4, 4), panelY(a) - panel.height / 2));
+  soundItem_->setSelectedIndex(data->getAppSetting()->getIsSoundOn() ? 0 : 1);
+  soundItem_->setCascadeOpacityEnabled(true);
+  soundItem_->setOpacity(0);
+  menu_->addChild(soundItem_);
+
+  newGameItem_ = MenuItemSprite::create(frameSprite(zh ? "MainMenu/NewGame_Zh.png" : "MainMenu/NewGame_En.png"),
+                                        frameSprite(zh ? "MainMenu/NewGameOn_Zh.png" : "MainMenu/NewGameOn_En.png"),
+                                        [this](RefObject* s) { newGameAction(s); });
+  newGameItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  newGameItem_->setPosition(Point(w / 2, pick(362, 220, 600) - a / 2));
+  newGameItem_->setOpacity(0);
+  menu_->addChild(newGameItem_);
+
+  const float rowStep = pick(92, 60, 146);
+  continueItem_ = MenuItemSprite::create(
+      frameSprite(zh ? "MainMenu/Continue_Zh.png" : "MainMenu/Continue_En.png"),
+      frameSprite(zh ? "MainMenu/ContinueOn_Zh.png" : "MainMenu/ContinueOn_En.png"),
+      frameSprite(zh ? "MainMenu/ContinueDisable_Zh.png" : "MainMenu/ContinueDisable_En.png"),
+      [this](RefObject* s) { continueGameAction(s); });
+  continueItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  continueItem_->setPosition(Point(w / 2, newGameItem_->getPositionY() - rowStep));
+  continueItem_->setEnabled(data->getGameUser()->hasGameInProgress());
+  continueItem_->setOpacity(0);
+  menu_->addChild(continueItem_);
+
+  const int channel = getChannel();
+  const bool paidStore = channel == 0 || channel == 4;
+  const char* storeNormal = "MainMenu/Store_En.png";
+  const char* storePressed = "MainMenu/StoreOn_En.png";
+  if (zh) {
+    storeNormal = paidStore ? "MainMenu/Store_Zh.png" : "MainMenu/StoreFree_Zh.png";
+    storePressed = paidStore ? "MainMenu/StoreOn_Zh.png" : "MainMenu/StoreFreeOn_Zh.png";
+  }
+  storeItem_ = MenuItemSprite::create(frameSprite(storeNormal), frameSprite(storePressed),
+                                      [this](RefObject* s) { leaderboardAction(s); });
+  storeItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  storeItem_->setPosition(Point(w / 2, continueItem_->getPositionY() - rowStep));
+  storeItem_->setOpacity(0);
+  menu_->addChild(storeItem_);
+
+  const float iconStep = pick(60, 45, 80);
+  supportItem_ = MenuItemSprite::create(frameSprite("MainMenu/Support.png"), tintedFrameSprite("MainMenu/Support.png"),
+                                        [this](RefObject* s) { supportAction(s); });
+  supportItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  supportItem_->setPosition(Point(pick(32, 24, 50), pick(32, 24, 50)));
+  supportItem_->setOpacity(0);
+  menu_->addChild(supportItem_);
+  reviewItem_ = MenuItemSprite::create(frameSprite("MainMenu/Review.png"), tintedFrameSprite("MainMenu/Review.png"),
+                                       [this](RefObject* s) { reviewAction(s); });
+  reviewItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  reviewItem_->setPosition(Point(supportItem_->getPositionX() + iconStep, supportItem_->getPositionY()));
+  reviewItem_->setOpacity(0);
+  menu_->addChild(reviewItem_);
+  giftItem_ = MenuItemSprite::create(frameSprite("MainMenu/Gift.png"), tintedFrameSprite("MainMenu/Gift.png"),
+                                     [this](RefObject* s) { giftAction(s); });
+  giftItem_->setAnchorPoint(Point(0.5f, 0.5f));
+  giftItem_->setPosition(Point(reviewItem_->getPositionX() + iconStep, reviewItem_->getPositionY()));
+  giftItem_->setOpacity(0);
+  menu_->addChild(giftItem_);
+
+  moon_ = frameSprite("MainMenu/Moon.png");
+  moon_->setAnchorPoint(Point(0.5f, 0.5f));
+  moon_->setPosition(Point(pick(380, 267, 590), h + moon_->getContentSize().height / 2));
+  addChild(moon_, 1);
+
+  house_ = frameSprite("MainMenu/House.png");
+  house_->setAnchorPoint(Point(0.5f, 0));
+  house_->setPosition(Point(w / 2, -house_->getContentSize().height));
+  addChild(house_, 1);
+
+  light_ = Sprite::create("MainMenu/MainLight.pvr.ccz");
+  light_->setAnchorPoint(Point(0.5f, 0.5f));
+  light_->setPosition(Point(w / 2, 0));
+  light_->setScale(pick(1, 1.2f, 1.6f));
+  light_->setOpacity(0);
+  light_->runAction(RepeatForever::create(RotateBy::create(40, 360)));
+  addChild(light_, 0);
+
+  for (int n = 1; n <= 3; ++n) {
+    clouds_[n - 1] = nullptr;
+    showCloud(NumberInt::create(n));
+  }
+
+  menu_->setTouchEnabled(false);
+  setKeypadEnabled(true);
+  return true;
+}
+
+void MainMenuLayer::showCloud(RefObject* number) {
+  const int n = cloudNumber(number);
+  if (n < 1 || n > 3) {
+    logWarning("main menu: no cloud number %d", n);
+    return;
+  }
+  Sprite*& slot = clouds_[n - 1];
+  Sprite* old = slot;
+  slot = nullptr;
+  if (old) {
+    // Called from the old cloud's own action: it stays alive until the frame ends.
+    old->retain();
+    old->autorelease();
+    removeChild(old, true);
+  }
+
+  const Size win = Director::shared().getWinSize();
+  Sprite* cloud = frameSprite("MainMenu/Cloud.png");
+  cloud->setAnchorPoint(Point(0.5f, 0.5f));
+  cloud->setVisible(false);
+  cloud->setScale(0.5f + 0.5f * random01());
+  const float width = cloud->getContentSize().width;
+  const float y = win.height - pick(130, 65, 300) * random01() - adHeight() / 2;
+  cloud->setPosition(Point(-width, y));
+  addChild(cloud, 1);
+  const float delay = 10 * random01();
+  const float travel = 20 + 20 * random01();
+  // The number object rides along so the next cloud of this number follows when this one is across.
+  cloud->runAction(Sequence::create({DelayTime::create(delay), Show::create(),
+                                     MoveTo::create(travel, Point(win.width + width, y)),
+                                     CallFuncO::create([this](RefObject* o) { showCloud(o); }, number)}));
+  slot = cloud;
+}
+
+void MainMenuLayer::onEnter() {
+  Layer::onEnter();
+  GameSound::sharedGameSound()->fadeToBackground(kGameSoundBackgroundGame, 1.0f);
+  if (DataSource::sharedDataSource()->getDidReceiveAd() && !laidOutForAd_) didReceiveAd(nullptr);
+  NotificationCenter::shared().addObserver(this, [this](RefObject* o) { didReceiveAd(o); }, kDidReceiveAd);
+}
+
+void MainMenuLayer::onExit() {
+  NotificationCenter::shared().removeObserver(this, kDidReceiveAd);
+  Layer::onExit();
+}
+
+void MainMenuLayer::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  showAllItems();
+
+  AppInfo* info = DataSource::sharedDataSource()->getAppInfo();
+  if (!info->getDidRate()) {
+    info->setOpenNumber(info->getOpenNumber() + 1);
+    if (info->getOpenNumber() % 6 == 0) {
+      showAlert("跪求5星，如果您喜欢我们的游戏，请花一点点时间给我们个好评吧。非常感谢您的支持！",
+                "If you enjoy playing our game, would you mind taking a moment to rate it? Thanks for your support!",
+                kTagRatingPrompt);
+      return;
+    }
+  }
+  if (shouldShowInterstitialAd_) {
+    if (!showInterstitialAd()) showFeatureAlert(false);
+  } else if (!info->getIsFirstLaunch()) {
+    showFeatureAlert(false);
+  }
+  info->setIsFirstLaunch(false);
+}
+
+void MainMenuLayer::showAllItems() {
+  const Size win = Director::shared().getWinSize();
+  const float a = adHeight();
+  if (moon_) {
+    moon_->runAction(EaseExponentialOut::create(
+        MoveTo::create(1, Point(moon_->getPositionX(), pick(700, 415, 1110) - a / 2))));
+  }
+  fadeTo(star1_, 0, 1, 255);
+  fadeTo(star2_, 0, 1, 255);
+  fadeTo(star3_, 0, 1, 255);
+  if (house_) {
+    house_->runAction(Sequence::create(
+        {DelayTime::create(0.5f), EaseExponentialOut::create(MoveTo::create(1, Point(win.width / 2, 0)))}));
+  }
+  Node* items[] = {logo_,        highScoreBG_, highScoreTitle_, highScoreNumber_, soundItem_,
+                   newGameItem_, continueItem_, storeItem_,     light_,           reviewItem_,
+                   giftItem_,    supportItem_,  versionLabel_};
+  for (Node* item : items) fadeTo(item, 1, 1, 255);
+  runAction(Sequence::create({DelayTime::create(2), CallFunc::create([this] { didShowItems(); })}));
+}
+
+void MainMenuLayer::didShowItems() {
+  if (menu_) menu_->setTouchEnabled(true);
+}
+
+void MainMenuLayer::dismissAllItems() {
+  Node* items[] = {logo_,   highScoreBG_, highScoreTitle_, highScoreNumber_, soundItem_,  newGameItem_,
+                   continueItem_, storeItem_,   star1_,   star2_,   star3_,      light_,
+                   moon_,   house_,       reviewItem_,     giftItem_,        supportItem_, clouds_[0],
+                   clouds_[1],    clouds_[2],   versionLabel_};
+  for (Node* item : items) fadeTo(item, 0, 0.7f, 0);
+  runAction(Sequence::create({DelayTime::create(0.7f), CallFunc::create([this] { didDismissItems(); })}));
+}
+
+void MainMenuLayer::didDismissItems() {
+  if (pendingAction_ == kPendingNewGame) startNewGame();
+  else if (pendingAction_ == kPendingContinue) continueGame();
+}
+
+void MainMenuLayer::startNewGame() {
+  auto* game = new GameData();
+  DataSource::sharedDataSource()->getGameUser()->setCurrentGame(game);
+  game->release();
+  if (Scene* next = gameScene()) Director::shared().replaceScene(next);
+}
+
+void MainMenuLayer::continueGame() {
+  if (!DataSource::sharedDataSource()->getGameUser()->hasGameInProgress()) {
+    startNewGame();
+    return;
+  }
+  if (Scene* next = gameScene()) Director::shared().replaceScene(next);
+}
+
+void MainMenuLayer::leaveWith(int pendingAction) {
+  menu_->setTouchEnabled(false);
+  pendingAction_ = pendingAction;
+  dismissAllItems();
+}
+
+void MainMenuLayer::showAlert(const char* chinese, const char* english, int tag) {
+  if (ZVAlertLayer* alert = ZVAlertLayer::create(isChinese() ? chinese : english)) {
+    alert->setDelegate(this);
+    alert->showInNode(this, tag);
+  }
+}
+
+bool MainMenuLayer::showFeatureAlert(bool onRequest) {
+  ++featureAlertRequests_;
+  FeatureAlertLayer* alert = FeatureAlertLayer::create();
+  if (!alert) return false;
+  alert->setDisplayAnimation(2);
+  return zorviks::ZVAdKitHelper::sharedAdKitHelper()->showFeatureAlert(alert, this, onRequest);
+}
+
+void MainMenuLayer::soundAction(RefObject* /*sender*/) {
+  if (!soundItem_) return;
+  const bool on = soundItem_->getSelectedIndex() == 0;
+  DataSource::sharedDataSource()->getAppSetting()->setIsSoundOn(on);
+  if (on) GameSound::sharedGameSound()->playBackground(kGameSoundBackgroundGame);
+  else GameSound::sharedGameSound()->stopBackground();
+}
+
+void MainMenuLayer::newGameAction(RefObject* /*sender*/) {
+  playButtonSound();
+  if (DataSource::sharedDataSource()->getGameUser()->hasGameInProgress()) {
+    showAlert("您是否真的要重新开始游戏，如果重新开始游戏，原先的存档将会被删除?",
+              "Are you sure to start a new game? If sure, your last game will be deleted.", kTagNewGameConfirm);
+    return;
+  }
+  leaveWith(kPendingNewGame);
+}
+
+void MainMenuLayer::continueGameAction(RefObject* /*sender*/) {
+  playButtonSound();
+  leaveWith(kPendingContinue);
+}
+
+void MainMenuLayer::leaderboardAction(RefObject* /*sender*/) {
+  playButtonSound();
+  const int channel = getChannel();
+  if (channel == 0 || channel == 4) {
+    if (StoreAlertLayer* store = StoreAlertLayer::create()) store->showInNode(this);
+  } else if (channel == 1) {
+    if (!showFeatureAlert(true)) showFreeMagicFishWall();
+  } else if (channel == 6) {
+    if (!showFeatureAlert(true)) ZVJniOpenMoreGames();
+  } else {
+    showFreeMagicFishWall();
+  }
+}
+
+void MainMenuLayer::supportAction(RefObject* /*sender*/) {
+  playButtonSound();
+  openSupport();
+}
+
+void MainMenuLayer::reviewAction(RefObject* /*sender*/) {
+  playButtonSound();
+  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  openRateUrl();
+}
+
+void MainMenuLayer::giftAction(RefObject* /*sender*/) {
+  playButtonSound();
+  if (getChannel() == 1) {
+    showFreeMagicFishWall();
+  } else if (!showFeatureAlert(true)) {
+    ZVJniOpenMoreGames();
+  }
+}
+
+void MainMenuLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) {
+  if (!alert) return;
+  if (alert->getTag() == kTagRatingPrompt) {
+    if (index == 1) {
+      DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+      openRateUrl();
+    } else if (index == 0 && shouldShowInterstitialAd_) {
+      showInterstitialAd();
+    }
+  } else if (alert->getTag() == kTagNewGameConfirm && index == 1) {
+    leaveWith(kPendingNewGame);
+  }
+}
+
+void MainMenuLayer::didReceiveAd(RefObject* /*object*/) {
+  if (laidOutForAd_) return;
+  laidOutForAd_ = true;
+  const float a = adHeight();
+  const Size win = Director::shared().getWinSize();
+  const float w = win.width;
+  if (highScoreBG_) {
+    const float y = panelY(a);
+    highScoreBG_->runAction(MoveTo::create(0.5f, Point(4, y)));
+    if (soundItem_) {
+      soundItem_->runAction(MoveTo::create(
+          0.5f, Point(w + pick(-4, -4, 4), y - highScoreBG_->getContentSize().height / 2)));
+    }
+  }
+  if (moon_) {
+    moon_->stopAllActions();
+    moon_->runAction(EaseExponentialOut::create(
+        MoveTo::create(1, Point(moon_->getPositionX(), pick(700, 415, 1110) - a / 2))));
+  }
+  const float newGameY = pick(362, 220, 600) - a / 2;
+  const float rowStep = pick(92, 60, 146);
+  if (logo_) logo_->runAction(MoveTo::create(0.5f, Point(w / 2, pick(570, 342, 930) - a / 2)));
+  if (newGameItem_) newGameItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY)));
+  if (continueItem_) continueItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - rowStep)));
+  if (storeItem_) storeItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - 2 * rowStep)));
+}
+
+void MainMenuLayer::keyBackClicked() {
+  if (auto* alert = dynamic_cast<ZVAlertLayer*>(getChildByTag(kTagDefaultAlert))) {
+    alert->dismiss();
+    return;
+  }
+  if (auto* feature = dynamic_cast<FeatureAlertLayer*>(getChildByTag(kTagFeatureAlert))) {
+    feature->dismiss();
+    return;
+  }
+  if (StoreAlertLayer::dismissInNode(this)) return;
+  DataSource::sharedDataSource()->save();
+  zorviks::ZVAdKitHelper::saveAdKitData();
+  gameExit();
+  Director::shared().end();
+}

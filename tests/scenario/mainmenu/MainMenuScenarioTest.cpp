@@ -1,0 +1,568 @@
+// The main menu through the real frame loop at 1/60 s on the 480x800 profile: the entry rule, new game
+// and continue, the sound toggle, the back key and the banner, with a recording host.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/stat.h>
+
+#include "AppInfo.h"
+#include "AppSetting.h"
+#include "DataSource.h"
+#include "GameConfig.h"
+#include "GameData.h"
+#include "GameUser.h"
+#include "MainMenuLayer.h"
+#include "RecordingHost.h"
+#include "ResolutionHelper.h"
+#include "ZVAlertLayer.h"
+#include "base/AutoreleasePool.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/KeypadDispatcher.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/MenuItemToggle.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "resources/FileUtils.h"
+#include "resources/PvrCcz.h"
+#include "services/AudioEngine.h"
+#include "services/NotificationCenter.h"
+#include "services/RecordingAudioEngine.h"
+#include "services/SettingsStore.h"
+
+#if __has_include("GameLayer.h")
+#include "GameLayer.h"
+#define TEST_HAS_GAME_LAYER 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Whether the data source was created by an earlier test of this process (ctest runs each test alone).
+bool g_dataSourceUsed = false;
+
+class MainMenuScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = testing::TempDir() + "mainmenu_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+    mkdir(data_.c_str(), 0700);
+    settings_ = data_ + "Settings.xml";
+    std::remove(settings_.c_str());
+    FileUtils::shared().setWritablePath(data_);
+    struct stat info;
+    if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
+    FileUtils::shared().setSearchPaths({"480800", "Sound"});
+    // As at launch: the key goes to the decipherer before the first texture loads.
+    if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
+    GLView* view = GLView::shared();
+    view->setFrameSize(480, 800);
+    view->setDesignResolutionSize(480, 800, ResolutionPolicy::ShowAll);
+    Director::shared().reset();
+    Director::shared().setView(view);
+    AudioEngine::setShared(&audio_);
+    ASSERT_EQ(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), kResolution480x800);
+  }
+  void TearDown() override {
+    Director::shared().reset();
+    AutoreleasePool::current().drain();
+    AudioEngine::setShared(nullptr);
+  }
+
+  // The records, with the state an earlier test of the same process may have left put back.
+  DataSource* records() {
+    if (!g_dataSourceUsed) SettingsStore::shared().setFilePath(settings_);
+    g_dataSourceUsed = true;
+    DataSource* ds = DataSource::sharedDataSource();
+    return ds;
+  }
+  void freshRecords() {
+    DataSource* ds = records();
+    SettingsStore::shared().setFilePath(settings_);
+    ds->setDidReceiveAd(false);
+    ds->setAdHeight(0);
+    AppInfo* info = ds->getAppInfo();
+    info->setDidRate(false);
+    info->setOpenNumber(0);
+    info->setIsFirstLaunch(true);
+    ds->getAppSetting()->setIsSoundOn(true);
+    ds->getGameUser()->setCurrentGame(nullptr);
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) Director::shared().mainLoop(kStep);
+  }
+  void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+
+  // Runs a new main menu as the scene and returns its layer.
+  MainMenuLayer* enter(bool fromGame) {
+    Scene* scene = MainMenuLayer::scene(fromGame);
+    EXPECT_NE(scene, nullptr);
+    if (!scene) return nullptr;
+    auto* layer = dynamic_cast<MainMenuLayer*>(scene->getChildren().at(0));
+    Director::shared().replaceScene(scene);
+    frames(1);
+    return layer;
+  }
+  MainMenuLayer* runningMenu() const {
+    Scene* scene = Director::shared().getRunningScene();
+    if (!scene || scene->getChildrenCount() == 0) return nullptr;
+    return dynamic_cast<MainMenuLayer*>(scene->getChildren()[0]);
+  }
+
+  // A tap at a design point (the frame is the design size, y down in the view).
+  void tap(const Point& p) {
+    const int id = 1;
+    const float x = p.x, y = 800 - p.y;
+    GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
+    frames(1);
+    GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
+    frames(1);
+  }
+  // The centre of an item of the menu, in design points.
+  static Point centre(Node* item) {
+    const Rect box = item->boundingBox();
+    return item->getParent()->convertToWorldSpace(Point(box.getMidX(), box.getMidY()));
+  }
+
+  void backKey() {
+    Director::shared().getKeypadDispatcher()->queueBackKey();
+    frames(1);
+  }
+
+  std::string data_;
+  std::string settings_;
+  RecordingAudioEngine audio_;
+  RecordingHost host_;
+};
+
+// A fresh game as the player record's current one, optionally over.
+GameData* putGame(DataSource* ds, int stage, int score, bool over) {
+  auto* game = new GameData();
+  game->setStage(stage);
+  game->setScore(score);
+  game->setIsGameOver(over);
+  ds->getGameUser()->setCurrentGame(game);
+  game->release();
+  return game;
+}
+
+TEST_F(MainMenuScenario, RatingPromptComesOnTheSixthEntryAndReplacesTheAds) {
+  freshRecords();
+  AppInfo* info = DataSource::sharedDataSource()->getAppInfo();
+  for (int entry = 1; entry <= 5; ++entry) {
+    host_.clear();
+    MainMenuLayer* menu = enter(true);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(info->getOpenNumber(), static_cast<unsigned>(entry));
+    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagRatingPrompt), nullptr) << "entry " << entry;
+    EXPECT_EQ(host_.count("showInterstitialAdStatic"), 1) << "entry " << entry;
+    EXPECT_EQ(menu->getFeatureAlertRequests(), 1) << "no interstitial, so a feature alert is asked for";
+    EXPECT_FALSE(info->getIsFirstLaunch());
+  }
+
+  // The sixth: the prompt, no interstitial, no feature alert, and the first-launch flag left alone.
+  info->setIsFirstLaunch(true);
+  host_.clear();
+  MainMenuLayer* sixth = enter(true);
+  ASSERT_NE(sixth, nullptr);
+  EXPECT_EQ(info->getOpenNumber(), 6u);
+  EXPECT_EQ(host_.count("showInterstitialAdStatic"), 0);
+  EXPECT_EQ(sixth->getFeatureAlertRequests(), 0);
+  EXPECT_TRUE(info->getIsFirstLaunch());
+  auto* prompt = dynamic_cast<ZVAlertLayer*>(sixth->getChildByTag(MainMenuLayer::kTagRatingPrompt));
+  ASSERT_NE(prompt, nullptr);
+  seconds(0.6f);
+  // Cancel on a menu that came from a game tries an interstitial; done rates.
+  sixth->alertLayerDidPressedButtonIndex(prompt, 0);
+  EXPECT_EQ(host_.count("showInterstitialAdStatic"), 1);
+  EXPECT_FALSE(info->getDidRate());
+  sixth->alertLayerDidPressedButtonIndex(prompt, 1);
+  EXPECT_TRUE(info->getDidRate());
+  EXPECT_EQ(host_.count("openRateUrl"), 1);
+
+  // Once rated, entries are no longer counted and never prompt again.
+  for (int entry = 0; entry < 7; ++entry) {
+    MainMenuLayer* menu = enter(true);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagRatingPrompt), nullptr);
+  }
+  EXPECT_EQ(info->getOpenNumber(), 6u);
+}
+
+TEST_F(MainMenuScenario, EntryRuleChoosesBetweenInterstitialAndFeatureAlert) {
+  struct Case {
+    const char* name;
+    bool fromGame;
+    bool firstLaunch;
+    bool interstitial;
+    int interstitialCalls;
+    int featureRequests;
+  };
+  const Case cases[] = {
+      {"splash, first launch: nothing offered", false, true, false, 0, 0},
+      {"splash, later launch: a feature alert", false, false, false, 0, 1},
+      {"splash never asks for an interstitial", false, false, true, 0, 1},
+      {"game, host has an interstitial", true, true, true, 1, 0},
+      {"game, host has none: a feature alert", true, false, false, 1, 1},
+  };
+  for (const Case& c : cases) {
+    freshRecords();
+    AppInfo* info = DataSource::sharedDataSource()->getAppInfo();
+    info->setIsFirstLaunch(c.firstLaunch);
+    host_.interstitialAvailable = c.interstitial;
+    host_.clear();
+    MainMenuLayer* menu = enter(c.fromGame);
+    ASSERT_NE(menu, nullptr) << c.name;
+    EXPECT_EQ(host_.count("showInterstitialAdStatic"), c.interstitialCalls) << c.name;
+    EXPECT_EQ(menu->getFeatureAlertRequests(), c.featureRequests) << c.name;
+    EXPECT_FALSE(info->getIsFirstLaunch()) << c.name;
+  }
+  host_.interstitialAvailable = false;
+
+  // The cleared flag reaches the store, so the next start from the splash offers a feature alert.
+  freshRecords();
+  enter(false);
+  DataSource::saveDataSource();
+  SettingsStore::shared().reload();
+  EXPECT_FALSE(SettingsStore::shared().getBoolForKey("ai105", true));
+  AppInfo reread;
+  EXPECT_FALSE(reread.getIsFirstLaunch());
+  EXPECT_EQ(enter(false)->getFeatureAlertRequests(), 1);
+}
+
+TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
+  freshRecords();
+  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getLogo()->getOpacity(), 0);
+  EXPECT_FALSE(menu->getMenu()->isTouchEnabled());
+  EXPECT_GT(menu->getMoon()->getPositionY(), 800) << "the moon waits above the screen";
+  EXPECT_LT(menu->getHouse()->getPositionY(), 0) << "the house waits below it";
+
+  // A tap while the items fade in does nothing.
+  tap(centre(menu->getNewGameItem()));
+  EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNone);
+
+  seconds(2.1f);
+  EXPECT_TRUE(menu->getMenu()->isTouchEnabled());
+  EXPECT_EQ(menu->getLogo()->getOpacity(), 255);
+  EXPECT_EQ(menu->getNewGameItem()->getOpacity(), 255);
+  EXPECT_EQ(menu->getStar(1)->getOpacity(), 255);
+  EXPECT_FLOAT_EQ(menu->getMoon()->getPositionY(), 700);
+  EXPECT_FLOAT_EQ(menu->getHouse()->getPositionY(), 0);
+  for (int n = 1; n <= 3; ++n) ASSERT_NE(menu->getCloud(n), nullptr) << n;
+}
+
+TEST_F(MainMenuScenario, CloudsDriftAcrossAndComeBackAsNewClouds) {
+  freshRecords();
+  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  Sprite* first = menu->getCloud(1);
+  ASSERT_NE(first, nullptr);
+  const float width = first->getContentSize().width;
+  EXPECT_FLOAT_EQ(first->getPositionX(), -width);
+  EXPECT_GE(first->getScale(), 0.5f);
+  EXPECT_LT(first->getScale(), 1.0f);
+  EXPECT_GT(first->getPositionY(), 800 - 130);
+  EXPECT_LE(first->getPositionY(), 800);
+  // At most 10 s of delay and 40 s of travel: within 51 s each number has started a new cloud.
+  bool replaced[3] = {false, false, false};
+  Sprite* originals[3] = {menu->getCloud(1), menu->getCloud(2), menu->getCloud(3)};
+  for (int f = 0; f < 51 * 60; ++f) {
+    frames(1);
+    for (int n = 0; n < 3; ++n) replaced[n] = replaced[n] || menu->getCloud(n + 1) != originals[n];
+  }
+  for (int n = 0; n < 3; ++n) EXPECT_TRUE(replaced[n]) << "cloud " << n + 1;
+  size_t cloudCount = 0;
+  for (Node* child : menu->getChildren()) {
+    if (child == menu->getCloud(1) || child == menu->getCloud(2) || child == menu->getCloud(3)) ++cloudCount;
+  }
+  EXPECT_EQ(cloudCount, 3u) << "old clouds are removed, one per number";
+  EXPECT_EQ(menu->getChildrenCount(), 11u + 3u) << "no cloud piles up on the layer";
+}
+
+TEST_F(MainMenuScenario, NewGameAsksOnlyWhenAGameIsInProgress) {
+  struct Case {
+    const char* name;
+    bool hasGame;
+    bool over;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"no game", false, false, false},
+      {"a game that is over", true, true, false},
+      {"a game in progress", true, false, true},
+  };
+  for (const Case& c : cases) {
+    freshRecords();
+    DataSource* ds = DataSource::sharedDataSource();
+    ds->getAppInfo()->setDidRate(true);
+    GameData* old = c.hasGame ? putGame(ds, 3, 4200, c.over) : nullptr;
+    MainMenuLayer* menu = enter(true);
+    ASSERT_NE(menu, nullptr) << c.name;
+    EXPECT_EQ(menu->getContinueItem()->isEnabled(), c.hasGame && !c.over) << c.name;
+    seconds(2.1f);
+
+    // Continue without a game in progress does not react.
+    if (!menu->getContinueItem()->isEnabled()) {
+      tap(centre(menu->getContinueItem()));
+      EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNone) << c.name;
+    }
+
+    tap(centre(menu->getNewGameItem()));
+    if (c.asks) {
+      EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNone) << c.name;
+      EXPECT_EQ(ds->getGameUser()->getCurrentGame(), old) << c.name;
+      auto* confirm = dynamic_cast<ZVAlertLayer*>(menu->getChildByTag(MainMenuLayer::kTagNewGameConfirm));
+      ASSERT_NE(confirm, nullptr) << c.name;
+      seconds(0.6f);
+      menu->alertLayerDidPressedButtonIndex(confirm, 0);
+      EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNone) << "cancel keeps the game";
+      menu->alertLayerDidPressedButtonIndex(confirm, 1);
+    }
+    EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNewGame) << c.name;
+    EXPECT_FALSE(menu->getMenu()->isTouchEnabled()) << c.name;
+    seconds(0.6f);
+    EXPECT_EQ(ds->getGameUser()->getCurrentGame(), old) << "the items are still fading out: " << c.name;
+    EXPECT_GT(menu->getLogo()->getOpacity(), 0);
+    seconds(0.2f);
+    EXPECT_EQ(menu->getLogo()->getOpacity(), 0) << c.name;
+    GameData* fresh = ds->getGameUser()->getCurrentGame();
+    ASSERT_NE(fresh, nullptr) << c.name;
+    EXPECT_NE(fresh, old) << c.name;
+    EXPECT_EQ(fresh->getStage(), 1) << c.name;
+    EXPECT_EQ(fresh->getScore(), 0) << c.name;
+    EXPECT_FALSE(fresh->getIsGameOver()) << c.name;
+#if TEST_HAS_GAME_LAYER
+    frames(2);
+    EXPECT_EQ(runningMenu(), nullptr) << "the game scene replaced the menu: " << c.name;
+#endif
+  }
+}
+
+// The saved game is written by one player record and read back by the process's own records at start.
+TEST_F(MainMenuScenario, ContinueRestoresTheSavedGame) {
+  if (g_dataSourceUsed) GTEST_SKIP() << "needs the records to be read for the first time (ctest runs it alone)";
+  SettingsStore::shared().setFilePath(settings_);
+  int stars = 0;
+  {
+    GameUser writer;
+    auto* game = new GameData();
+    game->setStage(4);
+    game->setScore(12345);
+    game->setStageStartScore(9000);
+    stars = game->remainStarNumber();
+    writer.setCurrentGame(game);
+    game->release();
+    writer.setHighScore(20000);
+    writer.save(true);
+  }
+  SettingsStore::shared().reload();
+  DataSource* ds = records();
+  ds->getAppInfo()->setDidRate(true);
+  GameData* saved = ds->getGameUser()->getCurrentGame();
+  ASSERT_NE(saved, nullptr);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->getContinueItem()->isEnabled());
+  seconds(2.1f);
+  tap(centre(menu->getContinueItem()));
+  EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingContinue);
+  seconds(0.8f);
+  GameData* game = ds->getGameUser()->getCurrentGame();
+  ASSERT_EQ(game, saved) << "continue keeps the restored game";
+  EXPECT_EQ(game->getStage(), 4);
+  EXPECT_EQ(game->getScore(), 12345);
+  EXPECT_EQ(game->getStageStartScore(), 9000);
+  EXPECT_EQ(game->remainStarNumber(), stars);
+#if TEST_HAS_GAME_LAYER
+  frames(2);
+  EXPECT_EQ(runningMenu(), nullptr) << "the game scene replaced the menu";
+#endif
+}
+
+TEST_F(MainMenuScenario, SoundToggleWritesTheSetting) {
+  freshRecords();
+  DataSource* ds = DataSource::sharedDataSource();
+  ds->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getSoundItem()->getSelectedIndex(), 0u);
+  seconds(2.1f);
+
+  struct Step {
+    bool soundOn;
+    unsigned index;
+    const char* audioCall;
+  };
+  const Step steps[] = {{false, 1, "stopBackgroundMusic"}, {true, 0, "playBackgroundMusic"}, {false, 1, "stopBackgroundMusic"}};
+  for (const Step& s : steps) {
+    audio_.clear();
+    host_.clear();
+    tap(centre(menu->getSoundItem()));
+    EXPECT_EQ(menu->getSoundItem()->getSelectedIndex(), s.index);
+    EXPECT_EQ(ds->getAppSetting()->getIsSoundOn(), s.soundOn);
+    EXPECT_GE(audio_.count(s.audioCall), 1) << s.audioCall;
+    EXPECT_EQ(audio_.count("playEffect"), 0) << "the toggle plays no button sound";
+    DataSource::saveDataSource();
+    SettingsStore::shared().reload();
+    EXPECT_EQ(SettingsStore::shared().getBoolForKey("as100", !s.soundOn), s.soundOn);
+  }
+
+  // A menu built with sound off shows the off picture.
+  MainMenuLayer* again = enter(true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getSoundItem()->getSelectedIndex(), 1u);
+}
+
+TEST_F(MainMenuScenario, BackKeySavesAndEndsEvenWithAQuestionOpen) {
+  struct Case {
+    const char* name;
+    int openTag;  // 0: no dialog
+  };
+  const Case cases[] = {{"no dialog", 0}, {"rating prompt", MainMenuLayer::kTagRatingPrompt},
+                        {"new-game confirmation", MainMenuLayer::kTagNewGameConfirm}};
+  for (const Case& c : cases) {
+    freshRecords();
+    DataSource* ds = DataSource::sharedDataSource();
+    ds->getAppInfo()->setDidRate(c.openTag != MainMenuLayer::kTagRatingPrompt);
+    ds->getAppInfo()->setOpenNumber(c.openTag == MainMenuLayer::kTagRatingPrompt ? 5 : 0);
+    if (c.openTag == MainMenuLayer::kTagNewGameConfirm) putGame(ds, 2, 1500, false);
+    std::remove(settings_.c_str());
+    Director::shared().reset();
+    MainMenuLayer* menu = enter(true);
+    ASSERT_NE(menu, nullptr) << c.name;
+    seconds(2.1f);
+    if (c.openTag == MainMenuLayer::kTagNewGameConfirm) tap(centre(menu->getNewGameItem()));
+    if (c.openTag) {
+      ASSERT_NE(menu->getChildByTag(c.openTag), nullptr) << c.name;
+      seconds(0.6f);
+    }
+    ds->getAppInfo()->setOpenNumber(77);
+
+    bool savedBeforeExit = false;
+    host_.onCall = [&](const std::string& method) {
+      if (method != "gameExit") return;
+      std::ifstream file(settings_);
+      const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      savedBeforeExit = text.find("ai102") != std::string::npos && text.find("77") != std::string::npos;
+    };
+    host_.clear();
+    backKey();
+    host_.onCall = nullptr;
+    EXPECT_EQ(host_.count("gameExit"), 1) << c.name;
+    EXPECT_TRUE(savedBeforeExit) << "the records reach the file before the host is told to exit: " << c.name;
+    EXPECT_TRUE(Director::shared().isEnded()) << c.name;
+    SettingsStore::shared().reload();
+    EXPECT_EQ(SettingsStore::shared().getIntegerForKey("ai102", 0), 77) << c.name;
+    if (c.openTag) {
+      EXPECT_NE(menu->getChildByTag(c.openTag), nullptr) << "the question stays: " << c.name;
+    }
+    if (c.openTag == MainMenuLayer::kTagNewGameConfirm) {
+      SettingsStore::shared().reload();
+      EXPECT_TRUE(SettingsStore::shared().getBoolForKey("GameUser_CurrentGame", false)) << "the game was saved";
+    }
+  }
+}
+
+TEST_F(MainMenuScenario, BackKeyClosesADefaultTaggedDialogFirst) {
+  freshRecords();
+  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  seconds(2.1f);
+  ZVAlertLayer* alert = ZVAlertLayer::create("?");
+  ASSERT_NE(alert, nullptr);
+  alert->showInNode(menu);
+  seconds(0.6f);
+  host_.clear();
+  backKey();
+  seconds(0.6f);
+  EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagDefaultAlert), nullptr);
+  EXPECT_EQ(host_.count("gameExit"), 0);
+  EXPECT_FALSE(Director::shared().isEnded());
+}
+
+TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
+  freshRecords();
+  DataSource* ds = DataSource::sharedDataSource();
+  ds->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  seconds(2.1f);
+  const float panelHeight = menu->getHighScorePanel()->getContentSize().height;
+  const Point support = menu->getSupportItem()->getPosition();
+  const Point house = menu->getHouse()->getPosition();
+  EXPECT_FLOAT_EQ(menu->getHighScorePanel()->getPositionY(), 792);
+  EXPECT_FLOAT_EQ(menu->getLogo()->getPositionY(), 570);
+
+  // The host stores the height before it raises the flag and posts.
+  ds->setAdHeight(100);
+  ds->setDidReceiveAd(true);
+  ASSERT_FLOAT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 100);
+  NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+  EXPECT_TRUE(menu->getLaidOutForAd());
+  seconds(0.25f);
+  EXPECT_GT(menu->getLogo()->getPositionY(), 520) << "the move takes 0.5 s";
+  seconds(0.3f);
+  struct Expect {
+    const char* name;
+    Node* node;
+    float y;
+  };
+  const Expect moved[] = {
+      {"panel", menu->getHighScorePanel(), 692},
+      {"sound", menu->getSoundItem(), 692 - panelHeight / 2},
+      {"logo", menu->getLogo(), 520},
+      {"new game", menu->getNewGameItem(), 312},
+      {"continue", menu->getContinueItem(), 220},
+      {"store", menu->getStoreItem(), 128},
+  };
+  for (const Expect& e : moved) EXPECT_NEAR(e.node->getPositionY(), e.y, 0.01f) << e.name;
+  seconds(0.5f);
+  EXPECT_NEAR(menu->getMoon()->getPositionY(), 650, 0.01f);
+  EXPECT_EQ(menu->getSupportItem()->getPosition(), support);
+  EXPECT_EQ(menu->getHouse()->getPosition(), house);
+
+  // A second report changes nothing.
+  ds->setAdHeight(300);
+  NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+  seconds(1.0f);
+  for (const Expect& e : moved) EXPECT_NEAR(e.node->getPositionY(), e.y, 0.01f) << "again: " << e.name;
+
+  // A menu built after the banner is laid out for it from the start; one built before it is moved
+  // when it enters.
+  ds->setAdHeight(100);
+  MainMenuLayer* later = enter(true);
+  ASSERT_NE(later, nullptr);
+  EXPECT_TRUE(later->getLaidOutForAd());
+  EXPECT_FLOAT_EQ(later->getLogo()->getPositionY(), 520);
+  EXPECT_FLOAT_EQ(later->getHighScorePanel()->getPositionY(), 692);
+
+  ds->setDidReceiveAd(false);
+  Scene* scene = MainMenuLayer::scene(true);
+  auto* before = dynamic_cast<MainMenuLayer*>(scene->getChildren().at(0));
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(before->getLaidOutForAd());
+  ds->setDidReceiveAd(true);
+  Director::shared().replaceScene(scene);
+  seconds(0.6f);
+  EXPECT_TRUE(before->getLaidOutForAd());
+  EXPECT_NEAR(before->getNewGameItem()->getPositionY(), 312, 0.01f);
+
+  // Leaving the stage stops the observing.
+  Director::shared().replaceScene(Scene::create());
+  frames(1);
+  EXPECT_EQ(runningMenu(), nullptr);
+}
+
+}  // namespace
