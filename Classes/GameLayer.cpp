@@ -1,0 +1,959 @@
+// The game scene: building the heads-up display per profile, the stage flow, scoring feedback,
+// the leftover bonus, the paid retry, game over, the buttons, touches and the back key.
+#include "GameLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+#include "AppSetting.h"
+#include "DataSource.h"
+#include "GameData.h"
+#include "GameSound.h"
+#include "GameUser.h"
+#include "LabelAction.h"
+#include "LabelSpriteFrame.h"
+#include "MagicFishLabel.h"
+#include "MainMenuLayer.h"
+#if GAMELAYER_HAS_MAGIC_STAR
+#include "MagicStarLayer.h"
+#endif
+#include "ReplaceParticle.h"
+#include "ResolutionHelper.h"
+#include "ScoreLabel.h"
+#include "StageClearMove.h"
+#include "StageClearScale.h"
+#include "StarEliminateParam.h"
+#include "StarLayer.h"
+#include "StarSprite.h"
+#include "ZVAlertLayer.h"
+#include "actions/Blink.h"
+#include "actions/CallFunc.h"
+#include "actions/CallFuncN.h"
+#include "actions/DelayTime.h"
+#include "actions/EaseExponentialIn.h"
+#include "actions/EaseExponentialOut.h"
+#include "actions/EaseIn.h"
+#include "actions/EaseOut.h"
+#include "actions/EaseSineIn.h"
+#include "actions/EaseSineInOut.h"
+#include "actions/EaseSineOut.h"
+#include "actions/FadeIn.h"
+#include "actions/FadeOut.h"
+#include "actions/FadeTo.h"
+#include "actions/MoveBy.h"
+#include "actions/MoveTo.h"
+#include "actions/RotateBy.h"
+#include "actions/ScaleTo.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
+#include "base/Log.h"
+#include "base/RefDictionary.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/Touch.h"
+#include "nodes/Label.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/MenuItemToggle.h"
+#include "nodes/Scene.h"
+#include "nodes/Sprite.h"
+#include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
+#include "services/NotificationCenter.h"
+#if __has_include("StoreAlertLayer.h")
+#include "StoreAlertLayer.h"
+#define GAMELAYER_HAS_STORE_PROMPT 1
+constexpr int kStorePromptTag = 1000;
+#else
+#define GAMELAYER_HAS_STORE_PROMPT 0
+#endif
+
+using namespace engine;
+
+namespace {
+
+const char* const kScoreTexture = "Normal/ScoreNumber.png";
+const Color3B kPressedTint{128, 128, 128};
+
+ResolutionType resolutionType() { return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(); }
+
+// Profile variants: type 0 / types 1-2 / type 3.
+float by3(float t0, float t12, float t3) {
+  switch (resolutionType()) {
+    case kResolution320x480:
+    case kResolution640x960: return t12;
+    case kResolution720x1280: return t3;
+    case kResolution480x800:
+    default: return t0;
+  }
+}
+
+// Profile variants: type 0 / type 1 / type 2 / type 3.
+float by4(float t0, float t1, float t2, float t3) {
+  switch (resolutionType()) {
+    case kResolution320x480: return t1;
+    case kResolution640x960: return t2;
+    case kResolution720x1280: return t3;
+    case kResolution480x800:
+    default: return t0;
+  }
+}
+
+Point by3(const Point& t0, const Point& t12, const Point& t3) {
+  return Point(by3(t0.x, t12.x, t3.x), by3(t0.y, t12.y, t3.y));
+}
+
+bool isChinese() {
+  Application* app = Application::shared();
+  return app && app->getCurrentLanguage() == kLanguageChinese;
+}
+
+const char* lang(const char* zh, const char* en) { return isChinese() ? zh : en; }
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(buffer, sizeof buffer, fmt, args);
+  va_end(args);
+  return buffer;
+}
+
+Size winSize() { return Director::shared().getWinSize(); }
+
+GameSound* sound() { return GameSound::sharedGameSound(); }
+
+void playEffect(GameSoundEffect effect) {
+  if (GameSound* s = sound()) s->playEffect(effect);
+}
+
+GameUser* gameUser() { return DataSource::sharedDataSource()->getGameUser(); }
+
+// A frame picture with its pressed form tinted, as one button.
+MenuItemSprite* tintedItem(const std::string& frame, MenuItem::Callback callback) {
+  Sprite* normal = Sprite::createWithSpriteFrameName(frame);
+  Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
+  pressed->setColor(kPressedTint);
+  return MenuItemSprite::create(normal, pressed, std::move(callback));
+}
+
+std::string bonusText(int value) { return format(lang("奖励 %d 分 ", "BONUS %d "), value); }
+
+const char* stageClearFrame() { return lang("Game/StageClear_Zh.png", "Game/StageClear_En.png"); }
+
+// The remembered value of the previous bonus countdown step: one value for the whole process.
+int g_previousBonus = 0;
+
+}  // namespace
+
+Scene* GameLayer::scene() {
+  Scene* scene = Scene::create();
+  GameLayer* layer = GameLayer::create();
+  if (scene && layer) scene->addChild(layer);
+  return scene;
+}
+
+GameLayer* GameLayer::create() { return createAutoreleased<GameLayer>(); }
+
+GameLayer::~GameLayer() {
+  NotificationCenter::shared().removeAllObservers(this);
+  if (starLayer) starLayer->setStarLayerDelegate(nullptr);
+  setAlertLayer(nullptr);
+  if (gameData) gameData->release();
+}
+
+void GameLayer::loadResources() {
+  SpriteFrameCache::shared().addSpriteFramesWithFile("Game/Game.plist");
+  SpriteFrameCache::shared().addSpriteFramesWithFile("Normal/ScoreNumber.plist", kScoreTexture);
+}
+
+void GameLayer::unloadResources() {
+  SpriteFrameCache::shared().removeSpriteFramesFromFile("Game/Game.plist");
+  SpriteFrameCache::shared().removeSpriteFramesFromFile("Normal/ScoreNumber.plist");
+  TextureCache::shared().removeTextureForKey("Game/Game.pvr.ccz");
+  TextureCache::shared().removeTextureForKey(kScoreTexture);
+  TextureCache::shared().removeTextureForKey("Game/GameBG.pvr.ccz");
+}
+
+bool GameLayer::init() {
+  if (!Layer::init()) return false;
+  loadResources();
+  hasEnteredStage = false;
+  isTopItemsMovedForAd = false;
+
+  GameUser* user = gameUser();
+  gameData = user->getCurrentGame();
+  if (!gameData) {
+    // The menu always sets a game first; without one the scene starts a fresh game instead of failing.
+    log(LogLevel::Warning, "GameLayer: no current game, starting a new one");
+    gameData = new GameData();
+    user->setCurrentGame(gameData);
+  } else {
+    gameData->retain();
+  }
+  stageClearCount = 0;
+
+  buildLayout();
+
+  starLayer = StarLayer::create(gameData);
+  if (!starLayer) {
+    log(LogLevel::Error, "GameLayer: the board view could not be built");
+    return false;
+  }
+  starLayer->setAnchorPoint(Point(0, 0));
+  starLayer->setPosition(Point(0, 0));
+  starLayer->setStarLayerDelegate(this);
+  starLayer->starLayerLock();
+  addChild(starLayer, 1);
+
+  setTouchEnabled(true);
+  setKeypadEnabled(true);
+  return true;
+}
+
+void GameLayer::buildLayout() {
+  const Size win = winSize();
+  const float w = win.width, h = win.height;
+  const bool zh = isChinese();
+
+  Sprite* background = Sprite::create("Game/GameBG.pvr.ccz");
+  background->setAnchorPoint(Point(0.5f, 0.5f));
+  background->setPosition(Point(w / 2, h / 2));
+  addChild(background, 0);
+
+  topNode = Node::create();
+  topNode->setAnchorPoint(Point(0, 0));
+  topNode->setPosition(Point(0, h + 300));
+  addChild(topNode, 10);
+
+  const float titleScale = by3(0.8f, 1.0f, 1.0f);
+  const float digitScale = by4(0.4f, 0.22f, 0.5f, 0.6f);
+
+  // High score.
+  Sprite* highBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
+  const float h1 = highBox->getContentSize().height;
+  highBox->setAnchorPoint(Point(0, 0.5f));
+  highBox->setPosition(Point(2, -(h1 / 2 + 5)));
+  topNode->addChild(highBox, 0);
+  Sprite* highTitle = Sprite::createWithSpriteFrameName(zh ? "Game/HighScore_Zh.png" : "Game/HighScore_En.png");
+  highTitle->setAnchorPoint(Point(0, 0.5f));
+  highTitle->setPosition(Point(4, h1 / 2));
+  highTitle->setScale(titleScale);
+  highBox->addChild(highTitle);
+  highScoreLabel = LabelSpriteFrame::create(format("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
+  if (highScoreLabel) {
+    highScoreLabel->setAnchorPoint(Point(0, 0.5f));
+    highScoreLabel->setPosition(
+        Point(highTitle->getPositionX() + highTitle->getContentSize().width * highTitle->getScale() + 2, h1 / 2));
+    highScoreLabel->setScale(digitScale);
+    highScoreLabel->setColor(Color3B{255, 0, 0});
+    highBox->addChild(highScoreLabel);
+  }
+
+  // Stage and target.
+  const float g = by3(20, 10, 30);
+  Sprite* stageBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
+  const float h2 = stageBox->getContentSize().height;
+  stageBox->setAnchorPoint(Point(0, 0.5f));
+  stageBox->setPosition(Point(2, 2 - h1 - g - h2 / 2));
+  topNode->addChild(stageBox, 0);
+  Sprite* stageTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Stage_Zh.png" : "Game/Stage_En.png");
+  stageTitle->setAnchorPoint(Point(0, 0.5f));
+  stageTitle->setPosition(Point(4, h2 / 2));
+  stageTitle->setScale(titleScale);
+  stageBox->addChild(stageTitle);
+  stageLabel = LabelSpriteFrame::create(format("%d", gameData->getStage()).c_str(), "TopNumber/", kScoreTexture);
+  if (stageLabel) {
+    stageLabel->setAnchorPoint(Point(0, 0.5f));
+    stageLabel->setPosition(
+        Point(stageTitle->getPositionX() + stageTitle->getContentSize().width * stageTitle->getScale() + 2, h2 / 2));
+    stageLabel->setScale(digitScale);
+    stageBox->addChild(stageLabel);
+  }
+  Sprite* targetTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Target_Zh.png" : "Game/Target_En.png");
+  targetTitle->setAnchorPoint(Point(0, 0.5f));
+  targetTitle->setPosition(Point(by3(155, 104, 230), h2 / 2));
+  targetTitle->setScale(titleScale);
+  stageBox->addChild(targetTitle);
+  targetLabel = LabelSpriteFrame::create(format("%d", gameData->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
+  if (targetLabel) {
+    targetLabel->setAnchorPoint(Point(0, 0.5f));
+    targetLabel->setPosition(
+        Point(targetTitle->getPositionX() + targetTitle->getContentSize().width * targetTitle->getScale() + 4, h2 / 2));
+    targetLabel->setScale(digitScale);
+    targetLabel->setColor(Color3B{255, 127, 0});
+    stageBox->addChild(targetLabel);
+  }
+
+  // Running score.
+  const float g2 = by3(20, 5, 30);
+  scoreBackground = Sprite::createWithSpriteFrameName("Game/ScoreBG.png");
+  const float s = scoreBackground->getContentSize().height;
+  scoreBackground->setAnchorPoint(Point(0.5f, 0.5f));
+  scoreBackground->setPosition(Point(w / 2 + by3(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
+  topNode->addChild(scoreBackground, 0);
+  scoreLabel = ScoreLabel::create(format("%d", gameData->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
+  if (scoreLabel) {
+    scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
+    scoreLabel->setAnchorPoint(Point(0.5f, 0.5f));
+    scoreLabel->setPosition(Point(scoreBackground->getContentSize().width / 2, s / 2));
+    scoreLabel->setScale(by4(0.44f, 0.25f, 0.5f, 0.6f));
+    scoreBackground->addChild(scoreLabel);
+  }
+
+  // Buttons.
+  menu = Menu::create();
+  menu->setPosition(Point(0, 0));
+  topNode->addChild(menu, 10);
+  const float buttonScale = by3(0.625f, 1.0f, 1.0f);
+  const float rowY = scoreBackground->getPositionY();
+
+  MenuItemSprite* soundOn = tintedItem("Game/SoundOn.png", nullptr);
+  MenuItemSprite* soundOff = tintedItem("Game/SoundOff.png", nullptr);
+  soundToggle = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
+  soundToggle->setAnchorPoint(Point(0.5f, 0.5f));
+  soundToggle->setPosition(Point(by3(75, 65, 130), rowY));
+  soundToggle->setScale(buttonScale);
+  soundToggle->setSelectedIndex(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn() ? 0 : 1);
+  menu->addChild(soundToggle);
+
+  MenuItemSprite* quit = tintedItem("Game/Pause.png", [this](RefObject* sender) { pauseAction(sender); });
+  quit->setAnchorPoint(Point(0.5f, 0.5f));
+  quit->setPosition(Point(by3(25, 25, 50), rowY));
+  quit->setScale(buttonScale);
+  menu->addChild(quit);
+
+  Sprite* magicSign = Sprite::create("Game/MagicStarBG.png");
+  magicSign->setAnchorPoint(Point(0.5f, 1));
+  magicSign->setPosition(by3(Point(416, 30), Point(280, 18), Point(620, 50)));
+  magicSign->setScale(by3(0.6f, 0.84f, 1.0f));
+  topNode->addChild(magicSign, 0);
+  magicFishLabel = MagicFishLabel::create();
+  if (magicFishLabel) {
+    magicFishLabel->setAnchorPoint(Point(0.5f, 0.5f));
+    magicFishLabel->setPosition(by3(Point(120, 55), Point(55, 25), Point(120, 55)));
+    magicSign->addChild(magicFishLabel);
+  }
+
+  MenuItemSprite* magic = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
+  magic->setAnchorPoint(Point(1, 1));
+  magic->setPosition(by3(Point(470, -20), Point(306, -12), Point(680, -40)));
+  magic->setScale(by3(0.7f, 1.0f, 1.0f));
+  menu->addChild(magic);
+  magicStarItem = magic;
+
+  stageClearSprite = nullptr;
+  if (gameData->getIsStageCleared()) {
+    stageClearSprite = Sprite::createWithSpriteFrameName(stageClearFrame());
+    stageClearSprite->setAnchorPoint(Point(0.5f, 0.5f));
+    stageClearSprite->setPosition(Point(by3(320, 190, 440), s / 2));
+    stageClearSprite->setScale(0.3f);
+    scoreBackground->addChild(stageClearSprite);
+  }
+
+  topNode->setContentSize(Size(w, std::fabs(scoreBackground->getPositionY()) + s / 2));
+}
+
+// ---- Entering and leaving the stage ----
+
+void GameLayer::onEnter() {
+  Layer::onEnter();
+  NotificationCenter& center = NotificationCenter::shared();
+  center.addObserver(this, [this](RefObject* object) { didReceiveAd(object); }, "kNotificationDidReceiveAd");
+  center.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationDidGetMagicFish");
+  center.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationIAPPurchaseSuccess");
+  if (hasEnteredStage) {
+    if (magicFishLabel) magicFishLabel->reloadData();
+    return;
+  }
+  hasEnteredStage = true;
+  if (GameSound* s = sound()) s->fadeToBackground(kGameSoundBackgroundGame, 0.1f);
+  showTopItems();
+  showStageStart();
+}
+
+void GameLayer::onExit() {
+  NotificationCenter::shared().removeAllObservers(this);
+  Layer::onExit();
+}
+
+// ---- Stage start and the board's appearance ----
+
+void GameLayer::showStageStart() {
+  const Size win = winSize();
+  const float w = win.width, h = win.height;
+  const char* font = isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
+
+  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData->getStage()), font, by3(40, 26, 60));
+  stageText->setAnchorPoint(Point(0.5f, 0.5f));
+  const Size stageSize = stageText->getContentSize();
+  const float stageY = h / 2 + stageSize.height / 2 + 3 - 40;
+  stageText->setPosition(Point(w + stageSize.width / 2, stageY));
+  addChild(stageText);
+
+  Label* targetText =
+      Label::create(format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData->getTargetScore()), font,
+                    by3(24, 20, 40));
+  targetText->setAnchorPoint(Point(0.5f, 0.5f));
+  const Size targetSize = targetText->getContentSize();
+  const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
+  targetText->setPosition(Point(w + targetSize.width / 2, targetY));
+  addChild(targetText);
+
+  stageText->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(0.8f, Point(w / 2, stageY))),
+                                        DelayTime::create(1.5f),
+                                        EaseExponentialIn::create(MoveTo::create(0.8f, Point(-stageSize.width, stageY))),
+                                        CallFuncN::create(&GameLayer::removeSender)));
+  targetText->runAction(Sequence::create(
+      DelayTime::create(0.8f), EaseExponentialOut::create(MoveTo::create(0.5f, Point(w / 2, targetY))),
+      CallFunc::create([this] { blinkTargetLabel(); }), DelayTime::create(1.0f),
+      EaseExponentialIn::create(MoveTo::create(0.8f, Point(-targetSize.width, targetY))),
+      CallFuncN::create(&GameLayer::removeSender)));
+
+  runAction(Sequence::create(DelayTime::create(3.1f), CallFunc::create([this] { showStars(); })));
+}
+
+void GameLayer::blinkTargetLabel() {
+  if (targetLabel) targetLabel->runAction(Blink::create(1.0f, 5));
+}
+
+void GameLayer::showStars() {
+  if (!starLayer) return;
+  const float time = starLayer->showStars();
+  runAction(Sequence::create(DelayTime::create(time), CallFunc::create([this] { didShowStars(); })));
+}
+
+void GameLayer::didShowStars() {
+  if (starLayer) starLayer->starLayerUnlock();
+  if (scoreLabel) scoreLabel->startUpdate();
+}
+
+// ---- The board view's reports ----
+
+void GameLayer::starLayerDidLock() {
+  if (menu) menu->setEnabled(false);
+}
+
+void GameLayer::starLayerDidUnlock() {
+  if (menu) menu->setEnabled(true);
+}
+
+void GameLayer::starLayerDidSelectStars(int n) {
+  if (pointWillGetLabel) {
+    pointWillGetLabel->removeFromParentAndCleanup(true);
+    pointWillGetLabel = nullptr;
+  }
+  Label* label = Label::create(
+      format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)), "Arial",
+      by3(22, 12, 40));
+  label->setAnchorPoint(Point(0.5f, 0.5f));
+  const Point world = scoreBackground->convertToWorldSpace(
+      Point(scoreBackground->getContentSize().width / 2, by3(-20, -8, -40)));
+  label->setPosition(topNode->convertToNodeSpace(world));
+  label->setScale(0);
+  topNode->addChild(label);
+  pointWillGetLabel = label;
+  label->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f), DelayTime::create(4.0f), FadeOut::create(1.0f),
+                                    CallFuncN::create([this](Node* node) { removePointWillGetLabel(node); })));
+}
+
+void GameLayer::starLayerGetScore(RefDictionary* group) {
+  const int n = group ? static_cast<int>(group->count()) : 0;
+  gameData->setScore(gameData->getScore() + GameData::scoreWithStarNumber(n));
+  if (scoreLabel) scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), true);
+  if (gameData->getIsStageCleared() || gameData->getScore() < gameData->getTargetScore()) return;
+
+  gameData->setIsStageCleared(true);
+  ++stageClearCount;
+  playEffect(kGameSoundEffectLevelCleared);
+
+  if (stageClearSprite) {
+    stageClearSprite->removeFromParentAndCleanup(true);
+    stageClearSprite = nullptr;
+  }
+  const Size win = winSize();
+  Sprite* sprite = Sprite::createWithSpriteFrameName(stageClearFrame());
+  sprite->setAnchorPoint(Point(0.5f, 0.5f));
+  sprite->setPosition(scoreBackground->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-80, -40, -80))));
+  sprite->setScale(3.0f);
+  sprite->setOpacity(0);
+  scoreBackground->addChild(sprite);
+  stageClearSprite = sprite;
+
+  const Point rest(by3(320, 190, 440), scoreBackground->getContentSize().height / 2);
+  sprite->runAction(Sequence::create(
+      EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
+      DelayTime::create(1.0f),
+      Spawn::create(EaseSineInOut::create(ScaleTo::create(0.3f, 0.3f)),
+                    EaseSineInOut::create(StageClearMove::create(0.3f, rest))),
+      CallFunc::create([this] { checkAddMagicStar(); })));
+}
+
+void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
+  if (!param || !param->getStarSprite()) return;
+  StarSprite* star = param->getStarSprite();
+  Node* from = star->getParent() ? star->getParent() : static_cast<Node*>(starLayer);
+  if (!from || !scoreLabel) return;
+
+  LabelSpriteFrame* label = LabelSpriteFrame::create(format("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
+  if (!label) return;
+  label->setAnchorPoint(Point(0.5f, 0.5f));
+  const Point start = convertToNodeSpace(from->convertToWorldSpace(star->getPosition()));
+  label->setPosition(start);
+  const float scale = by4(0.5f, 0.4f, 0.8f, 0.8f);
+  label->setScale(scale);
+  addChild(label, 1);
+
+  const Point target = convertToNodeSpace(scoreBackground->convertToWorldSpace(scoreLabel->getPosition()));
+  const float distance = std::hypot(target.x - start.x, target.y - start.y);
+  const float t = distance / by3(500, 400, 800);
+  label->runAction(Sequence::create(Spawn::create(EaseOut::create(MoveTo::create(t, target), 2),
+                                                  EaseOut::create(ScaleTo::create(t, 0.3f * scale), 2)),
+                                    ScaleTo::create(1.0f, 0.001f * scale), CallFuncN::create(&GameLayer::removeSender)));
+}
+
+void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
+  if (pointWillGetLabel) {
+    pointWillGetLabel->stopAllActions();
+    pointWillGetLabel->runAction(Sequence::create(FadeOut::create(1.0f), CallFuncN::create(&GameLayer::removeSender)));
+    pointWillGetLabel = nullptr;
+  }
+  if (sprite && starLayer) {
+    LabelSpriteFrame* label =
+        LabelSpriteFrame::create(format("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
+    if (label) {
+      label->setAnchorPoint(Point(0.5f, 0.5f));
+      label->setPosition(convertToNodeSpace(starLayer->convertToWorldSpace(sprite->getPosition())));
+      label->setScale(by4(0.4f, 0.3f, 0.6f, 0.5f));
+      addChild(label, 10);
+      label->runAction(Sequence::create(
+          EaseExponentialOut::create(Spawn::create(MoveBy::create(0.5f, Point(0, by3(120, 100, 150))),
+                                                   ScaleTo::create(0.5f, by4(0.7f, 0.5f, 1.0f, 1.0f)))),
+          ScaleTo::create(1.5f, by4(0.3f, 0.2f, 0.4f, 0.4f)), FadeTo::create(1.0f, 0),
+          CallFuncN::create(&GameLayer::removeSender)));
+    }
+  }
+  showGood(n);
+}
+
+void GameLayer::showGood(int n) {
+  const char* frame = nullptr;
+  if (n >= 20) {
+    frame = lang("Game/Fantastic_Zh.png", "Game/Fantastic_En.png");
+  } else if (n >= 16) {
+    frame = lang("Game/Excellent_Zh.png", "Game/Excellent_En.png");
+  } else if (n >= 12) {
+    frame = lang("Game/Cool_Zh.png", "Game/Cool_En.png");
+  } else if (n >= 8) {
+    frame = lang("Game/Good_Zh.png", "Game/Good_En.png");
+  }
+  if (!frame) return;
+  playEffect(kGameSoundEffectGood);
+  const Size win = winSize();
+  Sprite* banner = Sprite::createWithSpriteFrameName(frame);
+  banner->setScale(3.0f);
+  banner->setOpacity(0);
+  banner->setAnchorPoint(Point(0.5f, 0.5f));
+  banner->setPosition(Point(win.width / 2, win.height / 2 + 50));
+  addChild(banner, 10);
+  banner->runAction(Sequence::create(
+      EaseIn::create(Spawn::create(ScaleTo::create(0.3f, 1.0f), FadeTo::create(0.3f, 255)), 5), Blink::create(0.5f, 5),
+      DelayTime::create(1.0f), FadeOut::create(0.7f), CallFuncN::create(&GameLayer::removeSender)));
+}
+
+void GameLayer::checkAddMagicStar() {
+  if (stageClearCount % 2 != 0) return;
+  GameUser* user = gameUser();
+  user->setMagicStarNumber(user->getMagicStarNumber() + 1);
+  playEffect(kGameSoundEffectReplace);
+  if (magicFishLabel) magicFishLabel->reloadData();
+#if GAMELAYER_HAS_MAGIC_STAR
+  if (magicStarLayer) magicStarLayer->updateMagicNumber();
+#endif
+  ReplaceParticle* particle = ReplaceParticle::create();
+  if (!particle || !magicStarItem) return;
+  const Size item = magicStarItem->getContentSize();
+  particle->setPosition(convertToNodeSpace(magicStarItem->convertToWorldSpace(Point(item.width / 2, item.height / 2))));
+  addChild(particle, 10);
+  // Run on the particle itself, so that no pending step outlives it.
+  particle->runAction(Sequence::create(DelayTime::create(1.0f), CallFuncN::create(&GameLayer::stopParticle)));
+}
+
+// ---- End of a stage ----
+
+void GameLayer::starLayerGameOver() {
+  RefDictionary* stars = gameData->getStars();
+  const int remain = stars ? static_cast<int>(stars->count()) : 0;
+  gameData->setScore(gameData->getScore() + GameData::bonusScoreWithRemain(remain));
+  if (gameData->getScore() < gameData->getTargetScore()) {
+    gameUser()->setCurrentGame(nullptr);
+    gameData->setIsGameOver(true);
+  } else {
+    if (!gameData->getIsStageCleared()) {
+      ++stageClearCount;
+      checkAddMagicStar();
+    }
+    gameData->goToNextStage();
+  }
+  GameUser* user = gameUser();
+  if (user->getHighScore() < gameData->getScore()) user->setHighScore(gameData->getScore());
+  if (highScoreLabel) highScoreLabel->setString(format("%d", user->getHighScore()).c_str());
+
+  if (bonusLabel) {
+    bonusLabel->removeFromParentAndCleanup(true);
+    bonusLabel = nullptr;
+  }
+  if (remainLabel) {
+    remainLabel->removeFromParentAndCleanup(true);
+    remainLabel = nullptr;
+  }
+  const Size win = winSize();
+  bonusLabel = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", by3(34, 24, 60));
+  bonusLabel->setScale(0.8f);
+  bonusLabel->setAnchorPoint(Point(0.5f, 0.5f));
+  bonusLabel->setPosition(topNode->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
+  topNode->addChild(bonusLabel);
+
+  remainLabel = Label::create(format(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
+                              "Helvetica-BoldOblique", by3(24, 16, 40));
+  remainLabel->setAnchorPoint(Point(0.5f, 0.5f));
+  remainLabel->setPosition(topNode->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-70, -65, -100))));
+  topNode->addChild(remainLabel);
+  remainLabel->runAction(Blink::create(0.7f, 5));
+}
+
+void GameLayer::starLayerEliminateBonueStar(int bonus) {
+  if (bonus > 0 || g_previousBonus > 0) {
+    if (bonusLabel) {
+      bonusLabel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.1f, 1.0f)),
+                                             EaseSineIn::create(ScaleTo::create(0.12f, 0.8f))));
+      bonusLabel->setString(bonusText(bonus));
+    }
+    if (GameSound* s = sound()) s->playEliminateEffect(1);
+  }
+  g_previousBonus = bonus;
+}
+
+void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
+  if (bonus < 1) {
+    runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { enterNextStageGame(); })));
+    return;
+  }
+  const float t = std::max(static_cast<float>(bonus) / 500.0f, 0.5f);
+  if (bonusLabel) {
+    const Point world = scoreBackground->convertToWorldSpace(
+        Point(scoreBackground->getContentSize().width / 2, by3(-20, -16, -30)));
+    LabelAction* count = LabelAction::create(t, bonus, 0);
+    if (count) count->setIsBonusAction(true);
+    bonusLabel->runAction(Sequence::create(DelayTime::create(0.5f),
+                                           EaseSineInOut::create(MoveTo::create(0.5f, topNode->convertToNodeSpace(world))),
+                                           count));
+  }
+  if (!scoreLabel) {
+    runAction(Sequence::create(DelayTime::create(2.0f + t), CallFunc::create([this] { enterNextStageGame(); })));
+    return;
+  }
+  scoreLabel->stopUpdate();
+  scoreLabel->runAction(Sequence::create(DelayTime::create(1.0f),
+                                         LabelAction::create(t, scoreLabel->getCurrentShowScore(), gameData->getScore()),
+                                         DelayTime::create(1.0f), CallFunc::create([this] { enterNextStageGame(); })));
+}
+
+void GameLayer::enterNextStageGame() {
+  if (scoreLabel) {
+    scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
+    scoreLabel->startUpdate();
+  }
+  auto fadeAway = [](Node* node) {
+    if (!node) return;
+    node->stopAllActions();
+    node->runAction(Sequence::create(FadeTo::create(0.2f, 0), CallFuncN::create(&GameLayer::removeSender)));
+  };
+  fadeAway(stageClearSprite);
+  fadeAway(bonusLabel);
+  fadeAway(remainLabel);
+  stageClearSprite = nullptr;
+  bonusLabel = nullptr;
+  remainLabel = nullptr;
+  if (gameData->getIsGameOver()) {
+    checkContinueGame();
+    return;
+  }
+  replaceStarLayer();
+  updateStageLabels();
+  showStageStart();
+}
+
+void GameLayer::replaceStarLayer() {
+  Point position(0, 0);
+  if (starLayer) {
+    position = starLayer->getPosition();
+    starLayer->setStarLayerDelegate(nullptr);
+    starLayer->removeFromParentAndCleanup(true);
+    starLayer = nullptr;
+  }
+  starLayer = StarLayer::create(gameData);
+  if (!starLayer) {
+    log(LogLevel::Error, "GameLayer: the board view could not be built");
+    return;
+  }
+  starLayer->setAnchorPoint(Point(0, 0));
+  starLayer->setPosition(position);
+  starLayer->setStarLayerDelegate(this);
+  addChild(starLayer, 1);
+  starLayer->starLayerLock();
+}
+
+void GameLayer::updateStageLabels() {
+  if (stageLabel) stageLabel->setString(format("%d", gameData->getStage()).c_str());
+  if (targetLabel) targetLabel->setString(format("%d", gameData->getTargetScore()).c_str());
+}
+
+// ---- The continue question, the paid retry and game over ----
+
+void GameLayer::checkContinueGame() {
+  if (gameUser()->getMagicStarNumber() <= 4) {
+    checkSubmitScore();
+    return;
+  }
+  askQuestion(kAlertTagContinue,
+              lang("未达到过关分数，闯关失败。是否愿意花5个魔法鱼继续接关挑战?",
+                   "Failed to win the target score. Do you want to pay 5 Magic Fish to try stage again?"));
+}
+
+void GameLayer::askQuestion(int tag, const std::string& text) {
+  setAlertLayer(nullptr);
+  ZVAlertLayer* alert = ZVAlertLayer::create(text.c_str());
+  if (!alert) {
+    // Without a dialog the question cannot be answered; take the cancel path so the flow goes on.
+    log(LogLevel::Error, "GameLayer: the question dialog could not be built");
+    if (tag == kAlertTagContinue) checkSubmitScore();
+    return;
+  }
+  alert->setCanTouchToDismiss(false);
+  alert->setDelegate(this);
+  alert->showInNode(this, tag);
+  setAlertLayer(alert);
+}
+
+void GameLayer::setAlertLayer(ZVAlertLayer* alert) {
+  if (alert == alertLayer) return;
+  if (alert) alert->retain();
+  if (alertLayer) alertLayer->release();
+  alertLayer = alert;
+}
+
+void GameLayer::checkSubmitScore() { showGameOver(); }
+
+void GameLayer::continueGame() {
+  GameUser* user = gameUser();
+  if (user->getMagicStarNumber() < 5) {
+    // The fish went elsewhere while the question was open: no retry on credit.
+    checkSubmitScore();
+    return;
+  }
+  user->setMagicStarNumber(user->getMagicStarNumber() - 5);
+  user->setCurrentGame(gameData);
+  if (magicFishLabel) magicFishLabel->reloadData();
+  gameData->backToBeginGameState();
+  replaceStarLayer();
+  if (scoreLabel) scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
+  updateStageLabels();
+  showStageStart();
+}
+
+void GameLayer::showGameOver() {
+  playEffect(kGameSoundEffectGameOver);
+  const Size win = winSize();
+  Sprite* sprite = Sprite::createWithSpriteFrameName(lang("Game/GameOver_Zh.png", "Game/GameOver_En.png"));
+  sprite->setAnchorPoint(Point(0.5f, 0.5f));
+  sprite->setPosition(Point(win.width / 2, win.height / 2 + by3(-40, -20, -40)));
+  sprite->setOpacity(0);
+  sprite->setScale(0);
+  addChild(sprite, 10);
+  sprite->runAction(Sequence::create(
+      Spawn::create(RotateBy::create(1.0f, 720), FadeIn::create(1.0f), ScaleTo::create(1.0f, 1.0f)),
+      DelayTime::create(3.0f), CallFuncN::create([this](Node* node) { gameOverAction(node); })));
+}
+
+void GameLayer::gameOverAction(Node* sprite) {
+  if (starLayer) {
+    starLayer->setStarLayerDelegate(nullptr);
+    starLayer->removeFromParentAndCleanup(true);
+    starLayer = nullptr;
+  }
+  if (sprite) {
+    sprite->runAction(Sequence::create(FadeTo::create(0.7f, 0), CallFuncN::create(&GameLayer::removeSender)));
+  }
+  topNode->stopAllActions();
+  topNode->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { backToMainMenu(); })));
+}
+
+void GameLayer::willBackToMainMenu() {
+  topNode->stopAllActions();
+  topNode->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
+  runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { backToMainMenu(); })));
+}
+
+void GameLayer::backToMainMenu() {
+  if (hasLeftForMainMenu) return;
+  hasLeftForMainMenu = true;
+  Director::shared().replaceScene(MainMenuLayer::scene(true));
+}
+
+void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) {
+  if (alert && alert->getTag() == kAlertTagContinue) {
+    if (index == 1) {
+      continueGame();
+    } else if (index == 0) {
+      checkSubmitScore();
+    }
+  }
+  if (alert && alertLayer == alert) setAlertLayer(nullptr);
+}
+
+// ---- Heads-up display, buttons, touches and the back key ----
+
+float GameLayer::adOffset(bool adKnown) const {
+  if (!adKnown) return 0;
+  float a = ResolutionHelper::sharedResolutionHelper()->getAdHeight();
+  const float room = winSize().height - gameData->getCellSize() * 10 - topNode->getContentSize().height;
+  if (a > room) a = room > 0 ? room : 0;
+  return a;
+}
+
+void GameLayer::showTopItems() {
+  topNode->stopAllActions();
+  const bool adKnown = DataSource::sharedDataSource()->getDidReceiveAd();
+  const float a = adOffset(adKnown);
+  if (adKnown) isTopItemsMovedForAd = true;
+  const float h = winSize().height;
+  topNode->runAction(EaseExponentialOut::create(MoveTo::create(0.8f, Point(0, h - a))));
+#if GAMELAYER_HAS_MAGIC_STAR
+  if (magicStarLayer) {
+    magicStarLayer->stopAllActions();
+    magicStarLayer->showInNode(this, Point(0, h - magicStarLayer->getContentSize().height - a));
+  }
+#endif
+}
+
+void GameLayer::didReceiveAd(RefObject* /*object*/) {
+  if (!isTopItemsMovedForAd) showTopItems();
+}
+
+void GameLayer::didGetMagicFish(RefObject* /*object*/) {
+  if (magicFishLabel) magicFishLabel->reloadData();
+}
+
+void GameLayer::soundAction(RefObject* toggle) {
+  auto* item = dynamic_cast<MenuItemToggle*>(toggle);
+  AppSetting* setting = DataSource::sharedDataSource()->getAppSetting();
+  if (item && item->getSelectedIndex() == 0) {
+    setting->setIsSoundOn(true);
+    if (GameSound* s = sound()) s->playBackground(kGameSoundBackgroundGame);
+  } else {
+    setting->setIsSoundOn(false);
+    if (GameSound* s = sound()) s->stopBackground();
+  }
+}
+
+void GameLayer::pauseAction(RefObject* /*item*/) {
+  if (starLayer && starLayer->getIsLock()) return;
+  if (isBackingToMainMenu) return;
+  setAlertLayer(nullptr);
+  GameUser* user = gameUser();
+  if (user->getHighScore() < gameData->getScore()) user->setHighScore(gameData->getScore());
+  playEffect(kGameSoundEffectButton);
+  isBackingToMainMenu = true;
+  if (starLayer) {
+    starLayer->unselectAllSelectedStars();
+    starLayer->starLayerLock();
+    starLayer->eliminateAllStarSprites();
+  }
+  DataSource::saveDataSource();
+  runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { willBackToMainMenu(); })));
+}
+
+void GameLayer::magicStarAction(RefObject* /*item*/) {
+  playEffect(kGameSoundEffectSelectStar);
+  if (starLayer) starLayer->unselectAllSelectedStars();
+#if GAMELAYER_HAS_MAGIC_STAR
+  if (magicStarLayer) {
+    magicStarLayer->removeFromParentAndCleanup(true);
+    magicStarLayer = nullptr;
+  }
+  const bool adKnown = DataSource::sharedDataSource()->getDidReceiveAd() || isTopItemsMovedForAd;
+  const float a = adOffset(adKnown);
+  magicStarLayer = MagicStarLayer::create();
+  if (!magicStarLayer) return;
+  magicStarLayer->setDelegate(this);
+  magicStarLayer->showInNode(this, Point(0, winSize().height - magicStarLayer->getContentSize().height - a));
+#endif
+}
+
+void GameLayer::magicStarLayerDidDismiss() { magicStarLayer = nullptr; }
+
+void GameLayer::magicStarLayerTouch(const Point& location, StarValue value) {
+#if GAMELAYER_HAS_MAGIC_STAR
+  if (!magicStarLayer) return;
+  // The picker's rule charges one fish and recolours the cat; an empty cell or a point off the board
+  // charges nothing.
+  if (MagicStarLayer::replaceStarWithTouch(starLayer, location, value)) {
+    if (magicFishLabel) magicFishLabel->reloadData();
+    magicStarLayer->dismiss();
+  } else {
+    magicStarLayer->dismiss();
+    magicStarLayer = nullptr;
+  }
+#else
+  (void)location;
+  (void)value;
+#endif
+}
+
+void GameLayer::touchesBegan(const std::vector<Touch*>& touches) {
+  Layer::touchesBegan(touches);
+  if (touches.empty() || !touches.front() || !starLayer) return;
+  starLayer->touchAtPosition(starLayer->convertTouchToNodeSpace(touches.front()));
+}
+
+void GameLayer::keyBackClicked() {
+#if GAMELAYER_HAS_STORE_PROMPT
+  if (auto* store = dynamic_cast<StoreAlertLayer*>(getChildByTag(kStorePromptTag))) {
+    store->dismiss();
+    return;
+  }
+#endif
+  if (!alertLayer) {
+    pauseAction(nullptr);
+    return;
+  }
+  if (alertLayer->getIsShow() || alertLayer->getIsDismiss()) return;
+  ZVAlertLayer* alert = alertLayer;
+  alert->retain();
+  if (alert->getTag() == kAlertTagContinue) alertLayerDidPressedButtonIndex(alert, 0);
+  setAlertLayer(nullptr);
+  alert->dismiss();
+  alert->release();
+}
+
+// ---- Call-back helpers ----
+
+void GameLayer::removeSender(Node* node) {
+  if (node) node->removeFromParentAndCleanup(true);
+}
+
+void GameLayer::removePointWillGetLabel(Node* node) {
+  if (node && node == pointWillGetLabel) pointWillGetLabel = nullptr;
+  removeSender(node);
+}
+
+void GameLayer::stopParticle(Node* particle) {
+  auto* system = dynamic_cast<ParticleSystemQuad*>(particle);
+  if (system) system->stopSystem();
+  removeSender(particle);
+}

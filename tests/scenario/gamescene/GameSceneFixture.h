@@ -1,0 +1,179 @@
+// The real application booted headless through its native entry points at 480x800, with helpers
+// that start a game scene on a given board, tap design points and board cells, press the back key
+// and advance the frame loop at 1/60 s.
+#pragma once
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+#include "AppSetting.h"
+#include "DataSource.h"
+#include "GameData.h"
+#include "GameLayer.h"
+#include "GameUser.h"
+#include "MainMenuLayer.h"
+#include "StarData.h"
+#include "StarLayer.h"
+#include "base/AutoreleasePool.h"
+#include "base/RefDictionary.h"
+#include "base/RefString.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/KeypadDispatcher.h"
+#include "nodes/Scene.h"
+#include "resources/FileUtils.h"
+#include "resources/SpriteFrameCache.h"
+#include "services/AudioEngine.h"
+#include "services/RecordingAudioEngine.h"
+#include "services/SettingsStore.h"
+
+extern "C" {
+jint JNI_OnLoad(JavaVM* vm, void* reserved);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* env, jobject thiz);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(JNIEnv* env, jobject thiz);
+}
+
+namespace gamescene_test {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+class GameSceneFixture : public ::testing::Test {
+ public:
+  static void SetUpTestSuite() {
+    if (booted_) return;
+    const std::string data = testing::TempDir() + "gamescene_" + std::to_string(getpid()) + "/";
+    mkdir(data.c_str(), 0700);
+    engine::FileUtils::shared().setWritablePath(data);
+    engine::SettingsStore::shared().setFilePath(data + "Settings.xml");
+    struct stat info;
+    if (stat("Resources", &info) == 0) engine::FileUtils::shared().setResourceRoot("Resources");
+    engine::AudioEngine::setShared(&audio());
+    engine::Application::setCurrentLanguage(engine::kLanguageEnglish);
+    JNI_OnLoad(nullptr, nullptr);
+    Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+    // Past the splash: the main menu is running and the records exist.
+    for (int i = 0; i < 40; ++i) engine::Director::shared().mainLoop(kStep);
+    booted_ = true;
+  }
+
+  void SetUp() override {
+    // The dialogs' pictures come with the main menu's sheet, which the menu loads before any game.
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("MainMenu/MainMenu.plist");
+    DataSource* source = DataSource::sharedDataSource();
+    source->setDidReceiveAd(false);
+    source->setAdHeight(0);
+    source->getAppSetting()->setIsSoundOn(true);
+    user()->setHighScore(0);
+    user()->setMagicStarNumber(10);
+    user()->setCurrentGame(nullptr);
+    audio().clear();
+  }
+
+  static engine::RecordingAudioEngine& audio() {
+    static engine::RecordingAudioEngine device;
+    return device;
+  }
+  static GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
+
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) engine::Director::shared().mainLoop(kStep);
+  }
+  static void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  // Runs frames until the condition holds; false when it did not within the time.
+  static bool runUntil(const std::function<bool()>& condition, float seconds) {
+    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+      if (condition()) return true;
+      frames(1);
+    }
+    return condition();
+  }
+
+  // The game layer of the running scene, if it is one.
+  static GameLayer* gameLayer() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    if (!scene || scene->getChildrenCount() != 1) return nullptr;
+    return dynamic_cast<GameLayer*>(scene->getChildren()[0]);
+  }
+  static bool mainMenuRuns() {
+    engine::Scene* scene = engine::Director::shared().getRunningScene();
+    return scene && scene->getChildrenCount() == 1 && dynamic_cast<MainMenuLayer*>(scene->getChildren()[0]);
+  }
+
+  // Rows from the top (row 9) down; '1'..'5' a cat of that kind, anything else an empty cell.
+  static void setBoard(GameData* game, const std::vector<std::string>& rows) {
+    for (int x = 0; x < GameData::kBoardSize; ++x)
+      for (int y = 0; y < GameData::kBoardSize; ++y) game->removeStarForKey(StarData::keyFromPos(x, y));
+    const int top = static_cast<int>(rows.size()) - 1;
+    for (int r = 0; r <= top; ++r) {
+      const int y = top - r;
+      for (int x = 0; x < static_cast<int>(rows[r].size()) && x < GameData::kBoardSize; ++x) {
+        const char c = rows[r][x];
+        if (c < '1' || c > '5') continue;
+        game->setStarForKey(StarData::create(static_cast<StarValue>(c - '0'), x, y), StarData::keyFromPos(x, y));
+      }
+    }
+  }
+
+  // Makes the game the current one and replaces the running scene with a game scene on it.
+  static GameLayer* startGame(GameData* game) {
+    user()->setCurrentGame(game);
+    engine::Director::shared().replaceScene(GameLayer::scene());
+    frames(1);
+    return gameLayer();
+  }
+  // A new game whose first board is given.
+  static GameLayer* startGameWithBoard(const std::vector<std::string>& rows) {
+    GameData* game = new GameData();
+    setBoard(game, rows);
+    GameLayer* layer = startGame(game);
+    game->release();
+    return layer;
+  }
+
+  static bool boardUnlocked() {
+    GameLayer* layer = gameLayer();
+    return layer && layer->getStarLayer() && !layer->getStarLayer()->getIsLock();
+  }
+  static bool waitUnlocked(float seconds = 8) { return runUntil(boardUnlocked, seconds); }
+
+  // A tap at a design point: down in one frame, up in the next (the view is 480x800 at scale 1).
+  static void tap(const engine::Point& design) {
+    int id = 0;
+    float x = design.x, y = 800 - design.y;
+    engine::GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
+    frames(1);
+    engine::GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
+    frames(1);
+  }
+  static void tapCell(int x, int y) {
+    StarLayer* board = gameLayer()->getStarLayer();
+    tap(board->convertToWorldSpace(board->positionWithPos(x, y)));
+  }
+  // Selects the group at the cell and clears it.
+  static void clearAt(int x, int y) {
+    tapCell(x, y);
+    tapCell(x, y);
+  }
+  static void backKey() {
+    engine::Director::shared().getKeypadDispatcher()->queueBackKey();
+    frames(1);
+  }
+
+  static int effectCount(const std::string& file) {
+    int n = 0;
+    for (const auto& call : audio().calls()) n += call.op == "playEffect" && call.file == file;
+    return n;
+  }
+
+ private:
+  static inline bool booted_ = false;
+};
+
+}  // namespace gamescene_test
