@@ -8,6 +8,7 @@
 #include "GameConfig.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
+#include "ZVAdKitHelper.h"
 #include "base/RefString.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -47,12 +48,12 @@ void GameApp::applicationDidEnterBackground() {
   Director::shared().stopAnimation();
   AudioEngine::shared().pauseBackgroundMusic();
   AudioEngine::shared().pauseAllEffects();
-  // ZVAdKitHelper::saveAdKitData() joins here with the ad kit controller.
+  zorviks::ZVAdKitHelper::saveAdKitData();
 }
 
 void GameApp::applicationWillEnterForeground() {
   Director::shared().startAnimation();
   AudioEngine::shared().resumeBackgroundMusic();
   AudioEngine::shared().resumeAllEffects();
-  // ZVAdKitHelper::checkReward() joins here with the ad kit controller.
+  zorviks::ZVAdKitHelper::checkReward();
 }

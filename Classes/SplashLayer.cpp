@@ -3,6 +3,7 @@
 
 #include "HostBridge.h"
 #include "MainMenuLayer.h"
+#include "ZVAdKitHelper.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"
@@ -41,7 +42,7 @@ void SplashLayer::onEnter() {
 void SplashLayer::enterGame() {
   setupThirdSDK();
   ZVJniRequestLocalizedPrice();
-  // zorviks::ZVAdKitHelper::sharedAdKitHelper()->prepareFeatureGames() and ZVAdKitHelper::checkReward()
-  // join here with the ad kit controller.
+  zorviks::ZVAdKitHelper::sharedAdKitHelper()->prepareFeatureGames();
+  zorviks::ZVAdKitHelper::checkReward();
   Director::shared().replaceScene(MainMenuLayer::scene(false));
 }

@@ -3,6 +3,8 @@
 
 #include "DataSource.h"
 #include "GameUser.h"
+#include "HostCallbacks.h"
+#include "ZVAdKitHelper.h"
 #include "KitTestSupport.h"
 #include "ZVNumber.h"
 #include "ZVPointWallHandler.h"
@@ -114,6 +116,18 @@ TEST_F(PointWall, ChineseTexts) {
   ASSERT_EQ(2u, host.alerts.size());
   EXPECT_EQ("恭喜|您免费获得了 8 魔法鱼.|确定", host.alerts[0]);
   EXPECT_EQ("恭喜|您免费获得了 27 魔法鱼.|确定", host.alerts[1]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointWall, TheHostsFreeFishWallPaysThroughTheHandler) {
+  ZVAdKitHelper::sharedAdKitHelper();
+  HostCallbacks::freeMagicFishEarned(4);
+  HostCallbacks::freeMagicFishEarned(0);
+  EXPECT_EQ(14, user()->getMagicStarNumber());
+  EXPECT_EQ(1, posts);
 }
 
 }  // namespace
