@@ -83,6 +83,10 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
       o.offscreen = true;
     } else if (arg == "--first-frame-line") {
       o.announceFirstFrame = true;
+    } else if (arg == "--no-host") {
+      o.noHost = true;
+    } else if (arg == "--channel") {
+      if (needValue(&v) && !parseInt(v, 0, 99, &o.channel)) o.error = "--channel wants a number from 0 to 99";
     } else {
       o.error = "unknown option " + args[i];
     }
@@ -106,6 +110,8 @@ std::string playerUsage(const std::string& program) {
          "  --no-vsync         do not wait for the display between frames\n"
          "  --offscreen        no window on screen (SDL's offscreen video driver)\n"
          "  --first-frame-line print \"first frame\" on standard output once it is drawn\n"
+         "  --no-host          no embedded Java host: the game runs on the bridge's defaults\n"
+         "  --channel N        the desktop host's distribution channel (default from config/fizzlet.cfg)\n"
          "  --help             this text\n\n"
          "Keys: Escape or Backspace is the back key; F5 recreates the window (a lost GL context);\n"
          "F1 toggles the frame rate.\n";

@@ -18,6 +18,8 @@ struct PlayerOptions {
   bool vsync = true;
   bool offscreen = false;      // no window on screen (implied by --frames)
   bool announceFirstFrame = false;  // print a line when the first frame is on screen (start-up timing)
+  bool noHost = false;         // no embedded JVM: the game runs on the bridge's defaults
+  int channel = -1;            // the desktop host's distribution channel; -1: from the configuration
   bool help = false;
   std::string error;           // set when the command line cannot be used
 

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "DesktopHost.h"
+#include "GameConfig.h"
 #include "PlayerOptions.h"
 #include "backends/sdl/SdlAudioEngine.h"
 #include "backends/sdl/SdlInput.h"
@@ -74,6 +76,19 @@ void announceFirstFrame(const PlayerOptions& options) {
   std::fflush(stdout);
 }
 
+// The Java host starts after the first frame is on screen, so the JVM never delays it; the splash
+// shows for half a second before the game first asks the host for anything.
+void startHostOnce(const PlayerOptions& options) {
+  static bool started = false;
+  if (started || options.noHost) return;
+  started = true;
+  DesktopHostOptions host;
+  host.channel = options.channel >= 0 ? options.channel : GameConfig::shared().getDesktopChannel();
+  host.version = FIZZ_VERSION;
+  host.adKitFolder = FileUtils::shared().getWritablePath() + "ZVAdKit";
+  if (!startDesktopHost(host)) logWarning("player: no Java host; the game runs on the bridge's defaults");
+}
+
 void surfaceReady(SdlWindow& window) {
   Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, window.drawableWidth(),
                                                          window.drawableHeight());
@@ -97,6 +112,7 @@ int runScreenshot(SdlWindow& window, SdlInput& input, const PlayerOptions& optio
     Director::shared().mainLoop(step);
     if (i + 1 < options.frames) window.swap();
     announceFirstFrame(options);
+    startHostOnce(options);
   }
   if (options.screenshot.empty()) return 0;
   Renderer* renderer = Director::shared().getRenderer();
@@ -146,6 +162,7 @@ void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& opt
     Director::shared().mainLoop(dt);
     window.swap();
     announceFirstFrame(options);
+    startHostOnce(options);
 
     ++fpsFrames;
     const double fpsSeconds = std::chrono::duration<double>(Clock::now() - fpsStart).count();
@@ -209,5 +226,6 @@ int main(int argc, char** argv) {
   // Sounds stop before the device goes; the director's scenes go with the process.
   audio.stopAllEffects();
   audio.stopBackgroundMusic();
+  stopDesktopHost();
   return status;
 }
