@@ -13,11 +13,14 @@ TEST(PlayerOptions, DefaultsAreAPlainWindowAt480x800) {
   EXPECT_EQ(o.frames, 0);
   EXPECT_FALSE(o.offscreen);
   EXPECT_TRUE(o.language.empty());
+  EXPECT_FALSE(o.noHost);
+  EXPECT_EQ(o.channel, -1) << "the channel comes from the configuration";
 }
 
 TEST(PlayerOptions, GoodOptionsSetTheirValues) {
   const auto o = parsePlayerOptions({"--size", "540x960", "--lang=zh", "--data-dir", "/tmp/d", "--frames", "30",
-                                     "--screenshot", "out.png", "--fps", "--resources", "/r", "--first-frame-line"});
+                                     "--screenshot", "out.png", "--fps", "--resources", "/r", "--first-frame-line",
+                                     "--no-host", "--channel", "4"});
   ASSERT_TRUE(o.ok()) << o.error;
   EXPECT_EQ(o.width, 540);
   EXPECT_EQ(o.height, 960);
@@ -28,6 +31,8 @@ TEST(PlayerOptions, GoodOptionsSetTheirValues) {
   EXPECT_TRUE(o.showFps);
   EXPECT_EQ(o.resourceDir, "/r");
   EXPECT_TRUE(o.announceFirstFrame);
+  EXPECT_TRUE(o.noHost);
+  EXPECT_EQ(o.channel, 4);
   EXPECT_TRUE(o.offscreen) << "a fixed number of frames runs offscreen";
 }
 
@@ -43,6 +48,8 @@ TEST(PlayerOptions, BadInputIsAnErrorMessage) {
       {"--lang", "fr"},
       {"--frames", "0"},
       {"--frames", "ten"},
+      {"--channel", "-1"},
+      {"--channel", "100"},
       {"--screenshot", "a.png"},
       {"--data-dir="},
       {"--bogus"},
