@@ -1,6 +1,9 @@
 // Cat sprites with real content: the selected look, the leftover order, and a board dropped mid-move.
 #include "BoardFixture.h"
+#include "NumberInt.h"
 #include "ReplaceParticle.h"
+#include "base/RefArray.h"
+#include "core/Touch.h"
 
 using namespace engine;
 
@@ -74,4 +77,59 @@ TEST_F(BoardScenario, ABoardDroppedWhileItsCatsBurstStopsTheirCallBacks) {
   EXPECT_EQ(lastToBurst->numberOfRunningActions(), 0u);
   harness.advance(1.0f);
   lastToBurst->release();
+}
+
+namespace {
+
+// Stands in for the game scene's touch handler: a touch in the board's space goes to the board.
+class TouchForwarder : public Layer {
+ public:
+  static TouchForwarder* create(StarLayer* board) {
+    auto* layer = createAutoreleased<TouchForwarder>();
+    layer->board_ = board;
+    layer->addChild(board);
+    layer->setTouchEnabled(true);
+    return layer;
+  }
+  void touchesBegan(const std::vector<Touch*>& touches) override {
+    for (Touch* touch : touches) board_->touchAtPosition(board_->convertTouchToNodeSpace(touch));
+  }
+
+ private:
+  StarLayer* board_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(BoardScenario, ScreenTouchesReachTheBoardInItsOwnCoordinates) {
+  StarLayer* layer = StarLayer::create(boardFromRows({"2", "11"}));
+  ASSERT_NE(layer, nullptr);
+  layer->setStarLayerDelegate(&recorder);
+  layer->setPosition(0, 100);
+  harness.runWithNode(TouchForwarder::create(layer));
+  harness.advance(layer->showStars());
+
+  harness.touch(Point(24 + 48, 24 + 100));
+  ASSERT_EQ(recorder.count("select"), 1);
+  EXPECT_EQ(recorder.of("select")[0].value, 2);
+  harness.touch(Point(24, 24 + 100 + 48));
+  EXPECT_EQ(layer->getSelectedStars()->count(), 0u) << "the lone cat above drops the selection";
+  harness.touch(Point(10, 110));
+  harness.touch(Point(10, 110));
+  EXPECT_EQ(recorder.count("score"), 1);
+}
+
+TEST_F(BoardScenario, ColumnListsHoldEachColumnOnce) {
+  StarLayer* layer = start({"1"});
+  ASSERT_NE(layer, nullptr);
+  RefArray* columns = RefArray::create();
+  for (int x : {4, 4, 5}) {
+    NumberInt* column = NumberInt::create(x);
+    if (!layer->containsRows(columns, column)) columns->addObject(column);
+  }
+  ASSERT_EQ(columns->count(), 2u);
+  EXPECT_EQ(static_cast<NumberInt*>(columns->objectAtIndex(0))->getIntValue(), 4);
+  EXPECT_EQ(static_cast<NumberInt*>(columns->objectAtIndex(1))->getIntValue(), 5);
+  EXPECT_FALSE(layer->containsRows(nullptr, NumberInt::create(4)));
+  EXPECT_FALSE(layer->containsRows(columns, nullptr));
 }
