@@ -1,0 +1,142 @@
+// The game scene's busiest frames: the player quits and every cat on the board bursts, drawn
+// offscreen through GLES2. The profile is fixed per process: FIZZ_BENCH_PROFILE=720x1280 picks the
+// large one, anything else 480x800. Run from the build folder (the content is read from Resources/).
+#include <benchmark/benchmark.h>
+#include <GLES2/gl2.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DataSource.h"
+#include "GameApp.h"
+#include "GameData.h"
+#include "GameLayer.h"
+#include "GameUser.h"
+#include "StarLayer.h"
+#include "backends/sdl/SdlWindow.h"
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "nodes/Scene.h"
+#include "render/gles/Gles2Renderer.h"
+#include "resources/FileUtils.h"
+#include "services/AudioEngine.h"
+#include "services/RecordingAudioEngine.h"
+#include "services/SettingsStore.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+// Frames measured after each quit: the bursts start at once and their particles live on.
+constexpr int kFramesPerQuit = 30;
+
+struct Boot {
+  std::unique_ptr<SdlWindow> window;
+  bool ok = false;
+};
+
+Boot& boot() {
+  static Boot b = [] {
+    Boot result;
+    const char* profile = std::getenv("FIZZ_BENCH_PROFILE");
+    const bool large = profile && std::string(profile) == "720x1280";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SdlWindow::Options options;
+    options.width = large ? 720 : 480;
+    options.height = large ? 1280 : 800;
+    options.vsync = false;
+    result.window = SdlWindow::create(options);
+    if (!result.window) return result;
+    const std::string data = "/tmp/fizz_bench_gamescene/";
+    mkdir(data.c_str(), 0700);
+    FileUtils::shared().setWritablePath(data);
+    SettingsStore::shared().setFilePath(data + "Settings.xml");
+    FileUtils::shared().setResourceRoot("Resources");
+    static RecordingAudioEngine audio;
+    AudioEngine::setShared(&audio);
+    GLView::shared()->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
+    Director::shared().setRenderer(Gles2Renderer::createForCurrentContext());
+    GameApp* app = new GameApp();  // lives for the process
+    if (!app->run()) return result;
+    for (int i = 0; i < 40; ++i) Director::shared().mainLoop(kStep);
+    result.ok = true;
+    return result;
+  }();
+  return b;
+}
+
+GameLayer* runningGameLayer() {
+  Scene* scene = Director::shared().getRunningScene();
+  if (!scene || scene->getChildrenCount() != 1) return nullptr;
+  return dynamic_cast<GameLayer*>(scene->getChildren()[0]);
+}
+
+// A fresh game played up to its first move, then quit: the board's picture bursts away.
+bool startAndQuit() {
+  GameData* game = new GameData();
+  DataSource::sharedDataSource()->getGameUser()->setCurrentGame(game);
+  game->release();
+  Director::shared().replaceScene(GameLayer::scene());
+  for (int i = 0; i < 60 * 12; ++i) {
+    Director::shared().mainLoop(kStep);
+    GameLayer* layer = runningGameLayer();
+    if (layer && layer->getStarLayer() && !layer->getStarLayer()->getIsLock()) {
+      layer->pauseAction(nullptr);
+      glFinish();  // the set-up frames' drawing is not the measured frames' work
+      return true;
+    }
+  }
+  return false;
+}
+
+void BM_GameSceneLeavingTheBoard(benchmark::State& state) {
+  if (!boot().ok) {
+    state.SkipWithError("no GLES2 context or content");
+    return;
+  }
+  // One unmeasured round first: textures and text pictures are made on their first use.
+  static bool warm = [] {
+    const bool started = startAndQuit();
+    for (int i = 0; i < 60 * 4; ++i) Director::shared().mainLoop(kStep);
+    return started;
+  }();
+  (void)warm;
+  std::vector<double> times;
+  int framesLeft = 0;
+  for (auto _ : state) {
+    if (framesLeft == 0) {
+      state.PauseTiming();
+      const bool started = startAndQuit();
+      state.ResumeTiming();
+      if (!started) {
+        state.SkipWithError("the board never unlocked");
+        return;
+      }
+      framesLeft = kFramesPerQuit;
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    Director::shared().mainLoop(kStep);
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    times.push_back(seconds * 1000.0);
+    --framesLeft;
+  }
+  if (times.empty()) return;
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["max_ms"] = times.back();
+  state.counters["quads"] = static_cast<double>(Director::shared().getRenderer()->quadsThisFrame());
+}
+
+BENCHMARK(BM_GameSceneLeavingTheBoard)->UseManualTime()->Iterations(3 * kFramesPerQuit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
