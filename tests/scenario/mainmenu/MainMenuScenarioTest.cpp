@@ -492,6 +492,58 @@ TEST_F(MainMenuScenario, BackKeyClosesADefaultTaggedDialogFirst) {
   EXPECT_FALSE(Director::shared().isEnded());
 }
 
+TEST_F(MainMenuScenario, SideButtonsFollowTheChannel) {
+  enum Button { kStore, kGift, kSupport, kReview };
+  struct Case {
+    const char* name;
+    int channel;
+    Button button;
+    const char* hostCall;  // null: none of the host's pages
+    bool storePrompt;
+  };
+  const Case cases[] = {
+      {"store, Google Play", 0, kStore, nullptr, true},
+      {"store, MM", 4, kStore, nullptr, true},
+      {"store, channel 1: no feature alert, so the wall", 1, kStore, "showFreeFishWallStatic", false},
+      {"store, channel 6: no feature alert, so more games", 6, kStore, "showMoreGamesPage", false},
+      {"store, other channel: the wall", 3, kStore, "showFreeFishWallStatic", false},
+      {"gift, channel 1: the wall", 1, kGift, "showFreeFishWallStatic", false},
+      {"gift, channel 0: no feature alert, so more games", 0, kGift, "showMoreGamesPage", false},
+      {"gift, channel 6", 6, kGift, "showMoreGamesPage", false},
+      {"support", 0, kSupport, "mailSupport", false},
+      {"review", 0, kReview, "openRateUrl", false},
+  };
+  const char* const pages[] = {"showFreeFishWallStatic", "showMoreGamesPage", "mailSupport", "openRateUrl"};
+  for (const Case& c : cases) {
+    freshRecords();
+    DataSource::sharedDataSource()->getAppInfo()->setOpenNumber(1);
+    host_.channel = c.channel;
+    MainMenuLayer* menu = enter(true);
+    ASSERT_NE(menu, nullptr) << c.name;
+    seconds(2.1f);
+    Node* items[] = {menu->getStoreItem(), menu->getGiftItem(), menu->getSupportItem(), menu->getReviewItem()};
+    host_.clear();
+    audio_.clear();
+    tap(centre(items[c.button]));
+    EXPECT_EQ(audio_.count("playEffect"), 1) << "the button sound: " << c.name;
+    for (const char* page : pages) {
+      EXPECT_EQ(host_.count(page), c.hostCall && std::string(page) == c.hostCall ? 1 : 0) << page << ": " << c.name;
+    }
+    EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagStorePrompt) != nullptr, c.storePrompt) << c.name;
+    EXPECT_EQ(DataSource::sharedDataSource()->getAppInfo()->getDidRate(), c.button == kReview) << c.name;
+    if (c.storePrompt) {
+      // The back key closes the prompt and keeps the application running.
+      seconds(1.0f);
+      backKey();
+      seconds(1.0f);
+      EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagStorePrompt), nullptr) << c.name;
+      EXPECT_EQ(host_.count("gameExit"), 0) << c.name;
+      EXPECT_FALSE(Director::shared().isEnded()) << c.name;
+    }
+  }
+  host_.channel = 0;
+}
+
 TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
   freshRecords();
   DataSource* ds = DataSource::sharedDataSource();
