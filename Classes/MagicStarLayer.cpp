@@ -263,6 +263,12 @@ void MagicStarLayer::freeFishAction(RefObject*) {
 }
 
 void MagicStarLayer::showInNode(Node* node, const Point& position) {
+  // A panel on its way out (the scene may have stopped its slide to move it for a banner) keeps
+  // going out: left where it is it would swallow every touch for good.
+  if (isDismissing_) {
+    slideOut();
+    return;
+  }
   isShowing_ = true;
   setAnchorPoint(Point(0, 0));
   setPosition(Point(0, Director::shared().getWinSize().height));
@@ -283,8 +289,12 @@ void MagicStarLayer::dismiss() {
   if (isDismissing_) return;
   isDismissing_ = true;
   // Close while sliding in: the slide-in stops and the panel goes back up from where it is.
-  stopAllActions();
   isShowing_ = false;
+  slideOut();
+}
+
+void MagicStarLayer::slideOut() {
+  stopAllActions();
   const Point top(0, Director::shared().getWinSize().height);
   runAction(Sequence::create(EaseSineIn::create(MoveTo::create(kSlideTime, top)),
                              CallFunc::create([this] { didDismiss(); })));

@@ -34,7 +34,8 @@ class MagicStarLayer : public engine::Layer {
   void registerWithTouchDispatcher() override;
   bool touchBegan(engine::Touch* touch) override;
 
-  // Slides in from just above the screen so that the bottom-left corner ends at position.
+  // Slides in from just above the screen so that the bottom-left corner ends at position (again
+  // from the top when called on a shown panel). A panel being dismissed keeps leaving instead.
   void showInNode(engine::Node* node, const engine::Point& position);
   // Slides out from where it is, reports to the delegate and removes itself; only the first call acts.
   void dismiss();
@@ -64,6 +65,7 @@ class MagicStarLayer : public engine::Layer {
 
  private:
   void clearSelection();
+  void slideOut();
 
   bool isShowing_ = false;
   bool isDismissing_ = false;

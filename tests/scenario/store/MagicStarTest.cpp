@@ -196,6 +196,21 @@ TEST_F(MagicStarTest, CloseWhileSlidingInGoesBackUpFromWhereItIs) {
   panel->release();
 }
 
+TEST_F(MagicStarTest, ABannerMoveWhileSlidingOutDoesNotStrandThePanel) {
+  MagicStarLayer* panel = openPanel();
+  ASSERT_NE(nullptr, panel);
+  panel->retain();
+  panel->dismiss();
+  advance(0.1f);
+  // What the game scene does when a banner arrives: stop the panel and show it again lower down.
+  panel->stopAllActions();
+  panel->showInNode(host, Point(0, 500));
+  advance(0.4f);
+  EXPECT_EQ(nullptr, panel->getParent());
+  EXPECT_EQ(1, host->panelDismissals);
+  panel->release();
+}
+
 TEST_F(MagicStarTest, FishCountFollowsPurchasesAndTheShopOpensTheStore) {
   MagicStarLayer* panel = openPanel();
   ASSERT_NE(nullptr, panel);
