@@ -11,11 +11,11 @@
 #include "AppInfo.h"
 #include "AppSetting.h"
 #include "DataSource.h"
-#include "GameConfig.h"
 #include "GameData.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "RecordingHost.h"
+#include "scenario/ScenarioHarness.h"
 #include "ResolutionHelper.h"
 #include "ZVAlertLayer.h"
 #include "base/AutoreleasePool.h"
@@ -28,7 +28,6 @@
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "resources/FileUtils.h"
-#include "resources/PvrCcz.h"
 #include "services/AudioEngine.h"
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
@@ -43,48 +42,29 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 // Whether the data source was created by an earlier test of this process (ctest runs each test alone).
 bool g_dataSourceUsed = false;
 
 class MainMenuScenario : public ::testing::Test {
  protected:
-  void SetUp() override {
-    data_ = testing::TempDir() + "mainmenu_" + testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
-    mkdir(data_.c_str(), 0700);
-    settings_ = data_ + "Settings.xml";
+  MainMenuScenario()
+      : harness_(480, 800, std::string("mainmenu_") + testing::UnitTest::GetInstance()->current_test_info()->name()),
+        audio_(harness_.audio()) {
+    settings_ = SettingsStore::shared().getFilePath();
     std::remove(settings_.c_str());
-    FileUtils::shared().setWritablePath(data_);
-    struct stat info;
-    if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
-    FileUtils::shared().setSearchPaths({"480800", "Sound"});
-    // As at launch: the key goes to the decipherer before the first texture loads.
-    if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
-    GLView* view = GLView::shared();
-    view->setFrameSize(480, 800);
-    view->setDesignResolutionSize(480, 800, ResolutionPolicy::ShowAll);
-    Director::shared().reset();
-    Director::shared().setView(view);
-    AudioEngine::setShared(&audio_);
+  }
+  void SetUp() override {
     ASSERT_EQ(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), kResolution480x800);
   }
-  void TearDown() override {
-    Director::shared().reset();
-    AutoreleasePool::current().drain();
-    AudioEngine::setShared(nullptr);
-  }
 
-  // The records, with the state an earlier test of the same process may have left put back.
+  // The records (read from this test's store when the process first asks for them).
   DataSource* records() {
-    if (!g_dataSourceUsed) SettingsStore::shared().setFilePath(settings_);
     g_dataSourceUsed = true;
-    DataSource* ds = DataSource::sharedDataSource();
-    return ds;
+    return DataSource::sharedDataSource();
   }
+  // The records with the state an earlier test of the same process may have left put back.
   void freshRecords() {
     DataSource* ds = records();
-    SettingsStore::shared().setFilePath(settings_);
     ds->setDidReceiveAd(false);
     ds->setAdHeight(0);
     AppInfo* info = ds->getAppInfo();
@@ -95,10 +75,8 @@ class MainMenuScenario : public ::testing::Test {
     ds->getGameUser()->setCurrentGame(nullptr);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::shared().mainLoop(kStep);
-  }
-  void seconds(float s) { frames(static_cast<int>(s * 60 + 0.5f)); }
+  void frames(int n) { harness_.frames(n); }
+  void seconds(float s) { harness_.advance(s); }
 
   // Runs a new main menu as the scene and returns its layer.
   MainMenuLayer* enter(bool fromGame) {
@@ -116,13 +94,8 @@ class MainMenuScenario : public ::testing::Test {
     return dynamic_cast<MainMenuLayer*>(scene->getChildren()[0]);
   }
 
-  // A tap at a design point (the frame is the design size, y down in the view).
   void tap(const Point& p) {
-    const int id = 1;
-    const float x = p.x, y = 800 - p.y;
-    GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
-    frames(1);
-    GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
+    harness_.touch(p);
     frames(1);
   }
   // The centre of an item of the menu, in design points.
@@ -136,9 +109,9 @@ class MainMenuScenario : public ::testing::Test {
     frames(1);
   }
 
-  std::string data_;
+  ScenarioHarness harness_;
+  RecordingAudioEngine& audio_;
   std::string settings_;
-  RecordingAudioEngine audio_;
   RecordingHost host_;
 };
 
@@ -352,7 +325,6 @@ TEST_F(MainMenuScenario, NewGameAsksOnlyWhenAGameIsInProgress) {
 // The saved game is written by one player record and read back by the process's own records at start.
 TEST_F(MainMenuScenario, ContinueRestoresTheSavedGame) {
   if (g_dataSourceUsed) GTEST_SKIP() << "needs the records to be read for the first time (ctest runs it alone)";
-  SettingsStore::shared().setFilePath(settings_);
   int stars = 0;
   {
     GameUser writer;
