@@ -155,7 +155,8 @@ void LabelSpriteFrame::applyLook(Sprite* sprite) const {
 
 void LabelSpriteFrame::setColor(const Color3B& color) {
   Color3B parentColor(255, 255, 255);
-  if (isCascadeColorEnabled() && parent_ && parent_->isCascadeColorEnabled()) parentColor = parent_->getDisplayedColor();
+  if (isCascadeColorEnabled() && parent_ && parent_->isCascadeColorEnabled())
+    parentColor = parent_->getDisplayedColor();
   Node::setColor(color);
   updateDisplayedColor(parentColor);
   updateLabel();

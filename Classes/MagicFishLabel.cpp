@@ -48,7 +48,10 @@ bool MagicFishLabel::init() {
   if (!number) return false;
   assignRetained(number_, number);
   number_->setAnchorPoint(Point(0, 0.5f));
-  float scale = type == kResolution480x800 ? 0.5f : type == kResolution320x480 ? 0.2f : type == kResolution640x960 ? 0.4f : 0.44f;
+  const float scale = type == kResolution480x800   ? 0.5f
+                      : type == kResolution320x480 ? 0.2f
+                      : type == kResolution640x960 ? 0.4f
+                                                   : 0.44f;
   number_->setScale(scale);
   addChild(number_);
   layout();

@@ -259,6 +259,26 @@ TEST_F(AlertLayerTest, TouchOutsideThePictureDismissesWithoutADelegateCall) {
   }
 }
 
+// A delegate may drop the dialog from its parent at once; the press must still finish safely.
+TEST_F(AlertLayerTest, DelegateThatRemovesTheDialogAtOnce) {
+  struct Remover : ZVAlertLayerDelegate {
+    void alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int) override {
+      ++calls;
+      alert->removeFromParentAndCleanup(true);
+    }
+    int calls = 0;
+  } remover;
+  ZVAlertLayer* alert = showAlert();
+  alert->setDelegate(&remover);
+  harness.advance(ZVAlertLayer::kFadeDuration);
+  harness.touch(centreOf(alert->getDoneItem()));
+  EXPECT_EQ(remover.calls, 1);
+  EXPECT_EQ(root->getChildByTag(ZVAlertLayer::kDefaultTag), nullptr);
+  harness.advance(ZVAlertLayer::kFadeDuration);
+  harness.touch(Point(win.width / 2, win.height / 2));
+  EXPECT_EQ(scenePresses, 1);
+}
+
 TEST_F(AlertLayerTest, ShowWithoutANodeIsRefused) {
   ZVAlertLayer* alert = ZVAlertLayer::create("");
   ASSERT_NE(alert, nullptr);

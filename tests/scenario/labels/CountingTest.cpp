@@ -162,9 +162,8 @@ TEST_F(CountingTest, BonusActionShowsTheBonusTextInEitherLanguage) {
     counted->runAction(run);
     harness.advance(2);
     int shown = 0;
-    ASSERT_EQ(std::sscanf(counted->getString().c_str(), language == kLanguageChinese ? "奖励 %d" : "BONUS %d", &shown),
-              1)
-        << counted->getString();
+    const char* pattern = language == kLanguageChinese ? "奖励 %d" : "BONUS %d";
+    ASSERT_EQ(std::sscanf(counted->getString().c_str(), pattern, &shown), 1) << counted->getString();
     EXPECT_NEAR(shown, 1000, 10);
     harness.advance(2.05f);
     EXPECT_EQ(counted->getString(), text(0));
