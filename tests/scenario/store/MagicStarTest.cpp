@@ -143,8 +143,10 @@ TEST_F(MagicStarTest, BoardTouchesMapToCellsByTruncation) {
     EXPECT_EQ(c.charged ? 2 : 3, user()->getMagicStarNumber());
     EXPECT_EQ(c.charged ? kStarValue2 : c.before, kindAt(board, c.x, c.y));
     EXPECT_TRUE(panel->getIsDismissing());
+    panel->retain();
     advance(0.4f);
-    EXPECT_EQ(nullptr, panel->getParent() == host ? panel : nullptr);
+    EXPECT_EQ(nullptr, panel->getParent());
+    panel->release();
   }
 }
 
