@@ -4,15 +4,18 @@
 #include <string>
 
 #include "DataSource.h"
+#include "FeatureAlertLayer.h"
 #include "GameData.h"
 #include "GameSound.h"
 #include "GameUser.h"
 #include "HostBridge.h"
 #include "IAPCallback.h"
+#include "MagicFishLabel.h"
 #include "MagicStarLayerDelegate.h"
 #include "ResolutionHelper.h"
 #include "StarLayer.h"
 #include "StoreAlertLayer.h"
+#include "ZVAdKitHelper.h"
 #include "actions/CallFunc.h"
 #include "actions/EaseSineIn.h"
 #include "actions/EaseSineInOut.h"
@@ -30,19 +33,6 @@
 #include "nodes/MenuItemSprite.h"
 #include "nodes/Sprite.h"
 #include "services/NotificationCenter.h"
-#if __has_include("MagicFishLabel.h")
-#include "MagicFishLabel.h"
-#define MAGICSTAR_HAS_FISH_LABEL 1
-#else
-#define MAGICSTAR_HAS_FISH_LABEL 0
-#endif
-#if __has_include("FeatureAlertLayer.h")
-#include "FeatureAlertLayer.h"
-#include "ZVAdKitHelper.h"
-#define MAGICSTAR_HAS_FEATURE_ALERT 1
-#else
-#define MAGICSTAR_HAS_FEATURE_ALERT 0
-#endif
 
 using namespace engine;
 
@@ -147,14 +137,12 @@ bool MagicStarLayer::init() {
   sign->setScale(byType(0.625f, 1.0f, 1.0f));
   addChild(sign);
 
-#if MAGICSTAR_HAS_FISH_LABEL
   magicFishLabel_ = MagicFishLabel::create();
   if (magicFishLabel_) {
     magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
     magicFishLabel_->setPosition(byType(Point(120, 55), Point(55, 25), Point(120, 55)));
     sign->addChild(magicFishLabel_);
   }
-#endif
 
   const std::string font = zh ? "Arial" : "Helvetica-BoldOblique";
   const float size = byType(16, 10, 22);
@@ -248,12 +236,10 @@ void MagicStarLayer::freeFishAction(RefObject*) {
   GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
   const int channel = getChannel();
   if (channel == 1 || channel == 6) {
-#if MAGICSTAR_HAS_FEATURE_ALERT
     if (getParent()) {
       auto* alert = FeatureAlertLayer::create();
       if (alert && zorviks::ZVAdKitHelper::sharedAdKitHelper()->showFeatureAlert(alert, getParent(), true)) return;
     }
-#endif
     if (channel == 6) {
       ZVJniOpenMoreGames();
       return;
@@ -308,9 +294,7 @@ void MagicStarLayer::didDismiss() {
 }
 
 void MagicStarLayer::updateMagicNumber() {
-#if MAGICSTAR_HAS_FISH_LABEL
   if (magicFishLabel_) magicFishLabel_->reloadData();
-#endif
 }
 
 void MagicStarLayer::didGetMagicFish(RefObject*) { updateMagicNumber(); }

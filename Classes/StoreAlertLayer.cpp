@@ -7,6 +7,7 @@
 #include "HostBridge.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
+#include "LabelSpriteFrame.h"
 #include "ResolutionHelper.h"
 #include "StoreMenuItem.h"
 #include "actions/CallFunc.h"
@@ -30,12 +31,6 @@
 #include "nodes/Sprite.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
-#if __has_include("LabelSpriteFrame.h")
-#include "LabelSpriteFrame.h"
-#define STORE_HAS_LABELS 1
-#else
-#define STORE_HAS_LABELS 0
-#endif
 
 using namespace engine;
 
@@ -163,7 +158,6 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
     fish->setCascadeOpacityEnabled(true);
     background_->addChild(fish);
 
-#if STORE_HAS_LABELS
     RefString* reward = RefString::createWithFormat("x%d", cfg->getReward());
     if (LabelSpriteFrame* number = LabelSpriteFrame::create(reward->getCString(), "Store/Number/", kTexture)) {
       number->setCharacterOffset(Point(-2, 0));
@@ -178,7 +172,6 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
       price->setPosition(Point(bg.width / 2, byType(387 - 77 * i, 582 - 115 * i)));
       background_->addChild(price);
     }
-#endif
 
     auto buyPictures = pictures(buy);
     StoreMenuItem* item =
