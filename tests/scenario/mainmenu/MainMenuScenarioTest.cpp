@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 
@@ -282,6 +283,9 @@ TEST_F(MainMenuScenario, NewGameAsksOnlyWhenAGameIsInProgress) {
     GameData* old = c.hasGame ? putGame(ds, 3, 4200, c.over) : nullptr;
     MainMenuLayer* menu = enter(true);
     ASSERT_NE(menu, nullptr) << c.name;
+    // Kept for the checks after the game scene has replaced it.
+    std::unique_ptr<MainMenuLayer, void (*)(MainMenuLayer*)> keep(menu, [](MainMenuLayer* m) { m->release(); });
+    menu->retain();
     EXPECT_EQ(menu->getContinueItem()->isEnabled(), c.hasGame && !c.over) << c.name;
     seconds(2.1f);
 
