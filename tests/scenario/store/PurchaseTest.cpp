@@ -8,7 +8,9 @@
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
 #include "StoreFixture.h"
+#include "StoreMenuItem.h"
 #include "base/RefArray.h"
+#include "nodes/Sprite.h"
 #include "services/NotificationCenter.h"
 
 using namespace engine;
@@ -70,6 +72,36 @@ TEST_F(PurchaseTest, CataloguePerChannel) {
   for (const Case& c : cases) EXPECT_EQ(c.products, listed(IAPHelper::productCfgsForChannel(c.channel))) << c.channel;
   // Without a host the channel is 0: the shared catalogue is Google Play's.
   EXPECT_EQ(googlePlay, listed(IAPHelper::sharedIAPHelper()->getAllProductCfgs()));
+}
+
+TEST_F(PurchaseTest, ProductsAndBuyButtonsHoldTheirValues) {
+  IAPProductCfg* cfg = IAPProductCfg::create();
+  EXPECT_EQ(nullptr, cfg->getProductID());
+  EXPECT_EQ(nullptr, cfg->getPrice());
+  EXPECT_EQ(0, cfg->getReward());
+  cfg->setProductID(static_cast<const char*>(nullptr));
+  cfg->setPrice(static_cast<const char*>(nullptr));
+  ASSERT_NE(nullptr, cfg->getProductID());
+  EXPECT_EQ("", cfg->getProductID()->getString());
+  EXPECT_EQ("", cfg->getPrice()->getString());
+  RefString* price = RefString::create("$1");
+  const unsigned held = price->getReferenceCount();
+  cfg->setPrice(price);
+  cfg->setPrice(price);
+  EXPECT_EQ(held + 1, price->getReferenceCount());
+  cfg->setPrice(static_cast<RefString*>(nullptr));
+  EXPECT_EQ(nullptr, cfg->getPrice());
+  EXPECT_EQ(held, price->getReferenceCount());
+
+  StoreMenuItem* item = StoreMenuItem::create(Sprite::create(), Sprite::create(), nullptr);
+  ASSERT_NE(nullptr, item);
+  const unsigned before = cfg->getReferenceCount();
+  item->setProductCfg(cfg);
+  item->setProductCfg(cfg);
+  EXPECT_EQ(before + 1, cfg->getReferenceCount());
+  EXPECT_EQ(cfg, item->getProductCfg());
+  item->setProductCfg(nullptr);
+  EXPECT_EQ(before, cfg->getReferenceCount());
 }
 
 TEST_F(PurchaseTest, LookupIsExact) {
