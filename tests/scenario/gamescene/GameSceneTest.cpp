@@ -471,6 +471,7 @@ TEST_F(GameScene, MagicStarPickerRecoloursACatForOneFishAndMovesWithALateBanner)
     tap(worldCentre(layer->getMagicStarItem()));
     MagicStarLayer* picker = layer->getMagicStarLayer();
     ASSERT_NE(picker, nullptr);
+    picker->retain();  // kept to see that it left
     advance(0.4f);
     EXPECT_NEAR(picker->getPositionY(), 800 - picker->getContentSize().height, 0.01) << "hangs under the top edge";
     tap(worldCentre(picker->getMenu()->getChildByTag(5)));
@@ -487,6 +488,7 @@ TEST_F(GameScene, MagicStarPickerRecoloursACatForOneFishAndMovesWithALateBanner)
     advance(0.4f);
     EXPECT_EQ(layer->getMagicStarLayer(), nullptr);
     EXPECT_EQ(picker->getParent(), nullptr);
+    picker->release();
   }
 
   // A banner while the picker is open moves the display and the picker down by the same offset.
