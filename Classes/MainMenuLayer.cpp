@@ -10,6 +10,7 @@
 #include "DataSource.h"
 #include "FeatureAlertLayer.h"
 #include "GameData.h"
+#include "GameLayer.h"
 #include "GameSound.h"
 #include "GameUser.h"
 #include "HostBridge.h"
@@ -43,13 +44,6 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "services/NotificationCenter.h"
-
-// The game scene arrives with its own piece of the game; until its header exists new game and
-// continue change the player record but stay on the menu.
-#if __has_include("GameLayer.h")
-#include "GameLayer.h"
-#define MAINMENU_HAS_GAME_LAYER 1
-#endif
 
 using namespace engine;
 
@@ -100,16 +94,6 @@ int cloudNumber(RefObject* object) {
 }
 
 void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
-
-// The game scene, or null while it does not exist.
-Scene* gameScene() {
-#if MAINMENU_HAS_GAME_LAYER
-  return GameLayer::scene();
-#else
-  logWarning("main menu: no game scene yet");
-  return nullptr;
-#endif
-}
 
 }  // namespace
 
@@ -452,7 +436,7 @@ void MainMenuLayer::startNewGame() {
   auto* game = new GameData();
   DataSource::sharedDataSource()->getGameUser()->setCurrentGame(game);
   game->release();
-  if (Scene* next = gameScene()) Director::shared().replaceScene(next);
+  if (Scene* next = GameLayer::scene()) Director::shared().replaceScene(next);
 }
 
 void MainMenuLayer::continueGame() {
@@ -460,7 +444,7 @@ void MainMenuLayer::continueGame() {
     startNewGame();
     return;
   }
-  if (Scene* next = gameScene()) Director::shared().replaceScene(next);
+  if (Scene* next = GameLayer::scene()) Director::shared().replaceScene(next);
 }
 
 void MainMenuLayer::leaveWith(int pendingAction) {

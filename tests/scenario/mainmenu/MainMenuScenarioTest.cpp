@@ -13,6 +13,7 @@
 #include "AppSetting.h"
 #include "DataSource.h"
 #include "GameData.h"
+#include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "RecordingHost.h"
@@ -34,10 +35,6 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 
-#if __has_include("GameLayer.h")
-#include "GameLayer.h"
-#define TEST_HAS_GAME_LAYER 1
-#endif
 
 using namespace engine;
 
@@ -319,10 +316,9 @@ TEST_F(MainMenuScenario, NewGameAsksOnlyWhenAGameIsInProgress) {
     EXPECT_EQ(fresh->getStage(), 1) << c.name;
     EXPECT_EQ(fresh->getScore(), 0) << c.name;
     EXPECT_FALSE(fresh->getIsGameOver()) << c.name;
-#if TEST_HAS_GAME_LAYER
     frames(2);
-    EXPECT_EQ(runningMenu(), nullptr) << "the game scene replaced the menu: " << c.name;
-#endif
+    EXPECT_NE(dynamic_cast<GameLayer*>(Director::shared().getRunningScene()->getChildren().at(0)), nullptr)
+        << "the game scene replaced the menu: " << c.name;
   }
 }
 
@@ -360,10 +356,9 @@ TEST_F(MainMenuScenario, ContinueRestoresTheSavedGame) {
   EXPECT_EQ(game->getScore(), 12345);
   EXPECT_EQ(game->getStageStartScore(), 9000);
   EXPECT_EQ(game->remainStarNumber(), stars);
-#if TEST_HAS_GAME_LAYER
   frames(2);
-  EXPECT_EQ(runningMenu(), nullptr) << "the game scene replaced the menu";
-#endif
+  EXPECT_NE(dynamic_cast<GameLayer*>(Director::shared().getRunningScene()->getChildren().at(0)), nullptr)
+      << "the game scene replaced the menu";
 }
 
 TEST_F(MainMenuScenario, SoundToggleWritesTheSetting) {
