@@ -14,6 +14,7 @@
 #include "DataSource.h"
 #include "GameData.h"
 #include "GameLayer.h"
+#include "GameSound.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "RecordingHost.h"
@@ -215,6 +216,9 @@ TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getLogo()->getOpacity(), 0);
   EXPECT_FALSE(menu->getMenu()->isTouchEnabled());
+  // Entering fades the music to the game track at full volume.
+  EXPECT_EQ(GameSound::sharedGameSound()->getFadeBackground(), kGameSoundBackgroundGame);
+  EXPECT_FLOAT_EQ(GameSound::sharedGameSound()->getFadeVolume(), 1.0f);
   EXPECT_GT(menu->getMoon()->getPositionY(), 800) << "the moon waits above the screen";
   EXPECT_LT(menu->getHouse()->getPositionY(), 0) << "the house waits below it";
 
@@ -223,6 +227,7 @@ TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
   EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNone);
 
   seconds(2.1f);
+  EXPECT_EQ(audio_.count("playBackgroundMusic"), 1) << "the track starts once the old volume has faded out";
   EXPECT_TRUE(menu->getMenu()->isTouchEnabled());
   EXPECT_EQ(menu->getLogo()->getOpacity(), 255);
   EXPECT_EQ(menu->getNewGameItem()->getOpacity(), 255);
