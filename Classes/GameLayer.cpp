@@ -802,7 +802,7 @@ void GameLayer::willBackToMainMenu() {
 void GameLayer::backToMainMenu() {
   if (hasLeftForMainMenu) return;
   hasLeftForMainMenu = true;
-  Director::shared().replaceScene(MainMenuLayer::scene(true));
+  Director::shared().replaceScene(MainMenuLayer::scene());
 }
 
 void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) {

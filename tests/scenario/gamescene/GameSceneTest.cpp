@@ -272,6 +272,7 @@ TEST_F(GameScene, ContinuingPaysFiveFishAndReplaysTheStageFromItsStartingScore) 
   game->release();
   ASSERT_TRUE(waitUnlocked());
   StarLayer* failedBoard = layer->getStarLayer();
+  failedBoard->retain();  // so that the new board cannot take its address
   clearAt(0, 1);
   ASSERT_TRUE(runUntil([&] { return layer->getAlertLayer() != nullptr; }, 8));
   advance(0.6f);  // the dialog's fade-in
@@ -282,6 +283,8 @@ TEST_F(GameScene, ContinuingPaysFiveFishAndReplaysTheStageFromItsStartingScore) 
   EXPECT_EQ(layer->getGameData()->getStage(), 2);
   EXPECT_FALSE(layer->getGameData()->getIsGameOver());
   EXPECT_NE(layer->getStarLayer(), failedBoard) << "a new board";
+  EXPECT_EQ(failedBoard->getParent(), nullptr);
+  failedBoard->release();
   EXPECT_EQ(layer->getScoreLabel()->getCurrentShowScore(), 1200);
   EXPECT_EQ(text(layer->getStageLabel()), "2");
   EXPECT_EQ(layer->getAlertLayer(), nullptr);
