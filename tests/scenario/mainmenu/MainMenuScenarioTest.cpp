@@ -20,6 +20,7 @@
 #include "RecordingHost.h"
 #include "scenario/ScenarioHarness.h"
 #include "ResolutionHelper.h"
+#include "SplashLayer.h"
 #include "ZVAlertLayer.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
@@ -206,7 +207,17 @@ TEST_F(MainMenuScenario, EntryRuleChoosesBetweenInterstitialAndFeatureAlert) {
   EXPECT_FALSE(SettingsStore::shared().getBoolForKey("ai105", true));
   AppInfo reread;
   EXPECT_FALSE(reread.getIsFirstLaunch());
-  EXPECT_EQ(enter(false)->getFeatureAlertRequests(), 1);
+
+  // The real hand-over: the splash's menu tries no interstitial and, past the first launch, asks for
+  // a feature alert.
+  host_.clear();
+  Director::shared().replaceScene(SplashLayer::scene());
+  seconds(0.6f);
+  MainMenuLayer* fromSplash = runningMenu();
+  ASSERT_NE(fromSplash, nullptr);
+  EXPECT_FALSE(fromSplash->getShouldShowInterstitialAd());
+  EXPECT_EQ(host_.count("showInterstitialAdStatic"), 0);
+  EXPECT_EQ(fromSplash->getFeatureAlertRequests(), 1);
 }
 
 TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
