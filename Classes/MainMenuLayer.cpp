@@ -32,7 +32,6 @@
 #include "actions/Show.h"
 #include "base/Log.h"
 #include "base/RefInteger.h"
-#include "base/RefString.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "nodes/Label.h"
@@ -67,8 +66,9 @@ float pick(float type0, float type12, float type3) {
   }
 }
 
-// A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31.
-float random01() { return static_cast<float>(static_cast<double>(lrand48()) / 2147483648.0); }
+// A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
+// as a float the largest draws would round up to 1.
+double random01() { return static_cast<double>(lrand48()) / 2147483648.0; }
 
 Sprite* frameSprite(const char* name) { return Sprite::createWithSpriteFrameName(name); }
 
@@ -345,13 +345,13 @@ void MainMenuLayer::showCloud(RefObject* number) {
   Sprite* cloud = frameSprite("MainMenu/Cloud.png");
   cloud->setAnchorPoint(Point(0.5f, 0.5f));
   cloud->setVisible(false);
-  cloud->setScale(0.5f + 0.5f * random01());
+  cloud->setScale(static_cast<float>(0.5 + 0.5 * random01()));
   const float width = cloud->getContentSize().width;
-  const float y = win.height - pick(130, 65, 300) * random01() - adHeight() / 2;
+  const float y = static_cast<float>(win.height - pick(130, 65, 300) * random01() - adHeight() / 2);
   cloud->setPosition(Point(-width, y));
   addChild(cloud, 1);
-  const float delay = 10 * random01();
-  const float travel = 20 + 20 * random01();
+  const float delay = static_cast<float>(10 * random01());
+  const float travel = static_cast<float>(20 + 20 * random01());
   // The number object rides along so the next cloud of this number follows when this one is across.
   cloud->runAction(Sequence::create({DelayTime::create(delay), Show::create(),
                                      MoveTo::create(travel, Point(win.width + width, y)),

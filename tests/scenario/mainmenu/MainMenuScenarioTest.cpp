@@ -258,8 +258,8 @@ TEST_F(MainMenuScenario, CloudsDriftAcrossAndComeBackAsNewClouds) {
   const float width = first->getContentSize().width;
   EXPECT_FLOAT_EQ(first->getPositionX(), -width);
   EXPECT_GE(first->getScale(), 0.5f);
-  EXPECT_LT(first->getScale(), 1.0f);
-  EXPECT_GT(first->getPositionY(), 800 - 130);
+  EXPECT_LE(first->getScale(), 1.0f);
+  EXPECT_GE(first->getPositionY(), 800 - 130);
   EXPECT_LE(first->getPositionY(), 800);
   // At most 10 s of delay and 40 s of travel: within 51 s each number has started a new cloud.
   bool replaced[3] = {false, false, false};
