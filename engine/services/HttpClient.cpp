@@ -144,7 +144,9 @@ void HttpClient::perform(HttpRequest* request) {
     deliver(this, std::move(response));
     return;
   }
-  Transfer transfer{&response->data, maxBodyBytes_.load(), false, &stopping_};
+  size_t cap = maxBodyBytes_.load();
+  if (request->getMaxBodyBytes() > 0 && request->getMaxBodyBytes() < cap) cap = request->getMaxBodyBytes();
+  Transfer transfer{&response->data, cap, false, &stopping_};
   char errorText[CURL_ERROR_SIZE] = {0};
   curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
   curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);

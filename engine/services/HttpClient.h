@@ -35,7 +35,7 @@ class HttpClient {
   long getTimeoutForConnect() const { return connectTimeout_; }
   void setTimeoutForRead(long seconds) { totalTimeout_ = seconds; }
   long getTimeoutForRead() const { return totalTimeout_; }
-  // A body beyond this aborts the transfer as failed.
+  // A body beyond this (or the request's own smaller cap) aborts the transfer as failed.
   void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
   size_t getMaxBodyBytes() const { return maxBodyBytes_; }
 

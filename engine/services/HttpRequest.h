@@ -37,6 +37,9 @@ class HttpRequest : public RefObject {
   const std::string& getTag() const { return tag_; }
   // Called once on the main thread with the response; the request stays alive during the call.
   void setResponseCallback(Handler handler) { handler_ = std::move(handler); }
+  // A smaller body cap than the client's for this transfer; 0 keeps the client's.
+  void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
+  size_t getMaxBodyBytes() const { return maxBodyBytes_; }
   const Handler& getResponseCallback() const { return handler_; }
 
  private:
@@ -44,6 +47,7 @@ class HttpRequest : public RefObject {
   Type type_ = Type::Get;
   std::string tag_;
   Handler handler_;
+  size_t maxBodyBytes_ = 0;
 };
 
 }  // namespace engine

@@ -140,6 +140,7 @@ void ZVAdAlertBase::reload(ZVAdUnit* unit) {
   request->setUserObject(unit);
   request->setRequestType(HttpRequest::Type::Get);
   request->setUrl(url->getString());
+  request->setMaxBodyBytes(kMaxIconBytes);
   // The alert stays alive until its icon answer arrived, even if it was dismissed meanwhile.
   retain();
   request->setResponseCallback([this](HttpClient* client, HttpResponse* response) {

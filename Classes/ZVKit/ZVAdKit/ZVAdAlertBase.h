@@ -25,6 +25,7 @@ class ZVAdAlertBase : public engine::Layer {
  public:
   // A downloaded icon larger than this a side is refused before it is decoded.
   static constexpr int kMaxIconSide = 1024;
+  static constexpr size_t kMaxIconBytes = 1u << 20;
 
   ~ZVAdAlertBase() override;
   bool init() override;

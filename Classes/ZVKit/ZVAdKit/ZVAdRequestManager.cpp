@@ -49,6 +49,7 @@ void ZVAdRequestManager::loadFeatureList() {
   engine::HttpRequest* request = engine::HttpRequest::create();
   request->setUrl(url->getString());
   request->setRequestType(engine::HttpRequest::Type::Get);
+  request->setMaxBodyBytes(kMaxListBytes);
   // The manager stays alive until its answer arrived.
   retain();
   request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
@@ -91,7 +92,10 @@ RefArray* ZVAdRequestManager::unitsFromList(const char* text, size_t length, std
   RefArray* front = RefArray::create();
   RefArray* main = RefArray::create();
   size_t i = 0;
+  if (list->count() > kMaxListEntries)
+    engine::logWarning("ZVAdRequestManager: only the first %zu featured games are read", kMaxListEntries);
   for (engine::RefObject* element : *list) {
+    if (i >= kMaxListEntries) break;
     auto* entry = dynamic_cast<RefDictionary*>(element);
     if (entry) {
       ZVAdUnit* unit = ZVAdUnit::create(entry);

@@ -19,6 +19,9 @@ class ZVAdRequestManagerDelegate;
 class ZVAdRequestManager : public engine::RefObject {
  public:
   static constexpr const char* kOwnAppID = "com.zorvikstudio.fizzlet";
+  // Bounds on outside input: each kept entry costs a host query on the main thread.
+  static constexpr size_t kMaxListBytes = 256u << 10;
+  static constexpr size_t kMaxListEntries = 200;
 
   static ZVAdRequestManager* create();
   bool init() { return true; }
@@ -36,7 +39,8 @@ class ZVAdRequestManager : public engine::RefObject {
 
   void didLoadFeatureList(engine::HttpClient* sender, engine::HttpResponse* response);
 
-  // The list text's units in show order, leaving out the game itself and installed games (autoreleased);
+  // The list text's units in show order, leaving out the game itself and installed games, from the
+  // first kMaxListEntries elements (autoreleased);
   // null, with *error "Parser Failed", when the text is not an object with a "FeaturedGames" array.
   static engine::RefArray* unitsFromList(const char* text, size_t length, std::string* error);
 

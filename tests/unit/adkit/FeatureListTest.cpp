@@ -63,6 +63,18 @@ TEST(FeatureList, KeepsOtherGamesNotInstalledWithFrontEntriesFirst) {
   }
 }
 
+TEST(FeatureList, OnlyTheFirstEntriesOfALongListAreRead) {
+  RecordingKitHost host;
+  host.install();
+  std::vector<std::string> entries;
+  for (size_t i = 0; i < ZVAdRequestManager::kMaxListEntries + 50; ++i) entries.push_back(entry("g" + std::to_string(i)));
+  std::string text = list(entries);
+  RefArray* units = ZVAdRequestManager::unitsFromList(text.data(), text.size(), nullptr);
+  ASSERT_NE(nullptr, units);
+  ASSERT_EQ(ZVAdRequestManager::kMaxListEntries, units->count());
+  EXPECT_EQ("g199", static_cast<ZVAdUnit*>(units->lastObject())->getAppID()->getString());
+}
+
 TEST(FeatureList, PricesGiveCappedRewardsAndOnlyTextsCount) {
   RecordingKitHost host;
   host.install();
@@ -186,6 +198,7 @@ TEST_F(FeatureListDownload, DeliversUnitsOrTheFailure) {
       {{200, "", 0, 0}, "", "Parser Failed"},
       {{200, "<html>", 0, 0}, "", "Parser Failed"},
       {broken, "", "HTTP 500"},
+      {{200, list({entry(std::string(ZVAdRequestManager::kMaxListBytes, 'a'))}), 0, 0}, "", "body too large"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.route.body);

@@ -20,10 +20,11 @@ struct Outcome {
   bool onMainThread = false;
 };
 
-std::shared_ptr<Outcome> fetch(HttpClient* client, const std::string& url) {
+std::shared_ptr<Outcome> fetch(HttpClient* client, const std::string& url, size_t cap = 0) {
   auto outcome = std::make_shared<Outcome>();
   HttpRequest* request = HttpRequest::create();
   request->setUrl(url);
+  request->setMaxBodyBytes(cap);
   std::thread::id main = std::this_thread::get_id();
   request->setResponseCallback([outcome, main](HttpClient*, HttpResponse* r) {
     outcome->done = true;
@@ -64,8 +65,12 @@ TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {
     bool succeeded;
     std::string error;  // a part of the error text
     std::string body;
+    size_t cap = 0;
   } cases[] = {
       {server.url("/ok"), true, "", "hello"},
+      {server.url("/ok"), true, "", "hello", 5},
+      {server.url("/ok"), false, "body too large", "", 4},
+      {server.url("/big"), false, "body too large", "", 1000000},
       {server.url("/missing"), false, "HTTP 404", ""},
       {server.url("/slow"), false, "timed out", ""},
       {server.url("/huge"), false, "body too large", ""},
@@ -75,14 +80,14 @@ TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {
       {"http://127.0.0.1:1/closed", false, "", ""},
   };
   std::vector<std::shared_ptr<Outcome>> outcomes;
-  for (const Case& c : cases) outcomes.push_back(fetch(&client, c.url));
+  for (const Case& c : cases) outcomes.push_back(fetch(&client, c.url, c.cap));
   ASSERT_TRUE(pumpUntil([&] {
     for (auto& o : outcomes)
       if (!o->done) return false;
     return true;
   }));
   for (size_t i = 0; i < outcomes.size(); ++i) {
-    SCOPED_TRACE(cases[i].url);
+    SCOPED_TRACE(cases[i].url + " " + std::to_string(cases[i].cap));
     EXPECT_TRUE(outcomes[i]->onMainThread);
     EXPECT_EQ(cases[i].succeeded, outcomes[i]->succeeded);
     EXPECT_NE(std::string::npos, outcomes[i]->error.find(cases[i].error)) << outcomes[i]->error;
