@@ -65,7 +65,6 @@
 #if __has_include("StoreAlertLayer.h")
 #include "StoreAlertLayer.h"
 #define GAMELAYER_HAS_STORE_PROMPT 1
-constexpr int kStorePromptTag = 1000;
 #else
 #define GAMELAYER_HAS_STORE_PROMPT 0
 #endif
@@ -923,10 +922,7 @@ void GameLayer::touchesBegan(const std::vector<Touch*>& touches) {
 
 void GameLayer::keyBackClicked() {
 #if GAMELAYER_HAS_STORE_PROMPT
-  if (auto* store = dynamic_cast<StoreAlertLayer*>(getChildByTag(kStorePromptTag))) {
-    store->dismiss();
-    return;
-  }
+  if (StoreAlertLayer::dismissInNode(this)) return;
 #endif
   if (!alertLayer) {
     pauseAction(nullptr);

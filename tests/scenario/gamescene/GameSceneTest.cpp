@@ -9,6 +9,7 @@
 #include "MagicFishLabel.h"
 #include "ScoreLabel.h"
 #include "StarSprite.h"
+#include "StoreAlertLayer.h"
 #include "ZVAlertLayer.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
@@ -505,4 +506,59 @@ TEST_F(GameScene, MagicStarPickerRecoloursACatForOneFishAndMovesWithALateBanner)
   advance(1.0f);
   EXPECT_NEAR(layer->getTopNode()->getPositionY(), 760, 0.01);
   EXPECT_NEAR(picker->getPositionY(), 760 - picker->getContentSize().height, 0.01);
+}
+
+TEST_F(GameScene, BackKeyClosesOnlyTheStorePromptOpenedFromThePicker) {
+  GameLayer* layer = startGameWithBoard(boardWithGroup(4));
+  ASSERT_TRUE(waitUnlocked());
+  tap(worldCentre(layer->getMagicStarItem()));
+  MagicStarLayer* picker = layer->getMagicStarLayer();
+  ASSERT_NE(picker, nullptr);
+  advance(0.4f);
+  Node* shop = picker->getMenu()->getChildByTag(MagicStarLayer::kTagShop);
+  if (!shop) GTEST_SKIP() << "this channel offers free fish instead of the shop";
+  tap(worldCentre(shop));
+  ASSERT_NE(dynamic_cast<StoreAlertLayer*>(layer->getChildByTag(StoreAlertLayer::kTag)), nullptr);
+  advance(1.0f);
+  backKey();
+  advance(1.0f);
+  EXPECT_EQ(layer->getChildByTag(StoreAlertLayer::kTag), nullptr) << "the prompt closed";
+  EXPECT_EQ(layer->getMagicStarLayer(), picker) << "the picker stays open";
+  EXPECT_FALSE(layer->getIsBackingToMainMenu());
+  backKey();
+  EXPECT_TRUE(layer->getIsBackingToMainMenu()) << "with no prompt and no question the back key quits";
+}
+
+TEST_F(GameScene, StageStartTextsCrossTheScreenAndTheBoardUnlocksOnlyWhenEveryCatHasLanded) {
+  GameLayer* layer = startGameWithBoard(boardWithGroup(4));
+  auto stageText = [&]() -> Label* {
+    for (Node* child : layer->getChildren()) {
+      auto* label = dynamic_cast<Label*>(child);
+      if (label && label->getString() == "STAGE 1 ") return label;
+    }
+    return nullptr;
+  };
+  Label* text = stageText();
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(text->getPositionX() - text->getContentSize().width / 2, 479) << "starts right of the screen";
+  advance(0.8f);
+  EXPECT_NEAR(text->getPositionX(), 240, 0.5) << "centred at 0.8 s";
+  advance(2.3f);
+  EXPECT_EQ(stageText(), nullptr) << "gone at 3.1 s";
+
+  StarLayer* board = layer->getStarLayer();
+  auto allLanded = [&] {
+    for (const auto& entry : board->getStarSprites()->entries()) {
+      auto* sprite = dynamic_cast<StarSprite*>(entry.value);
+      StarData* data = sprite->getStarData();
+      if (sprite->numberOfRunningActions() > 0 ||
+          sprite->getPosition() != board->positionWithPos(data->getPosX(), data->getPosY()))
+        return false;
+    }
+    return true;
+  };
+  EXPECT_FALSE(allLanded()) << "the cats are still above the screen when the texts leave";
+  ASSERT_TRUE(runUntil([&] { return !board->getIsLock(); }, 5));
+  EXPECT_TRUE(allLanded()) << "unlocked only after the fall";
+  EXPECT_TRUE(layer->getMenu()->isEnabled());
 }
