@@ -59,7 +59,7 @@ class MainMenuRender : public ::testing::Test {
     std::unique_ptr<Renderer> renderer = Gles2Renderer::createForCurrentContext();
     ASSERT_NE(renderer, nullptr);
 
-    const std::string data = testing::TempDir() + "fizz_mainmenu_render/";
+    const std::string data = testing::TempDir() + "fizz_mainmenu_render_" + std::to_string(width) + "/";
     mkdir(data.c_str(), 0700);
     std::remove((data + "Settings.xml").c_str());
     FileUtils::shared().setWritablePath(data);
