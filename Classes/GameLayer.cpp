@@ -148,10 +148,11 @@ int g_previousBonus = 0;
 
 }  // namespace
 
+// Null when the layer cannot be built, so that the caller keeps its own scene rather than an empty one.
 Scene* GameLayer::scene() {
-  Scene* scene = Scene::create();
   GameLayer* layer = GameLayer::create();
-  if (scene && layer) scene->addChild(layer);
+  Scene* scene = layer ? Scene::create() : nullptr;
+  if (scene) scene->addChild(layer);
   return scene;
 }
 

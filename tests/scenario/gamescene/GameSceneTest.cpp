@@ -562,3 +562,12 @@ TEST_F(GameScene, StageStartTextsCrossTheScreenAndTheBoardUnlocksOnlyWhenEveryCa
   EXPECT_TRUE(allLanded()) << "unlocked only after the fall";
   EXPECT_TRUE(layer->getMenu()->isEnabled());
 }
+
+TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
+  GameLayer* layer = startGame(nullptr);
+  ASSERT_NE(layer, nullptr);
+  ASSERT_NE(user()->getCurrentGame(), nullptr);
+  EXPECT_EQ(layer->getGameData(), user()->getCurrentGame());
+  EXPECT_EQ(layer->getGameData()->getStage(), 1);
+  EXPECT_TRUE(waitUnlocked());
+}
