@@ -12,6 +12,7 @@
 #include "AppInfo.h"
 #include "AppSetting.h"
 #include "DataSource.h"
+#include "FeatureAlertLayer.h"
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameSound.h"
@@ -529,6 +530,27 @@ TEST_F(MainMenuScenario, SideButtonsFollowTheChannel) {
     }
   }
   host_.channel = 0;
+}
+
+TEST_F(MainMenuScenario, BackKeyClosesAFeatureAlertBeforeLeaving) {
+  freshRecords();
+  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  seconds(2.1f);
+  FeatureAlertLayer* alert = FeatureAlertLayer::create();
+  ASSERT_NE(alert, nullptr);
+  alert->showInNode(menu);
+  ASSERT_EQ(menu->getChildByTag(MainMenuLayer::kTagFeatureAlert), alert);
+  seconds(1.0f);
+  host_.clear();
+  backKey();
+  seconds(1.0f);
+  EXPECT_EQ(menu->getChildByTag(MainMenuLayer::kTagFeatureAlert), nullptr);
+  EXPECT_EQ(host_.count("gameExit"), 0);
+  EXPECT_FALSE(Director::shared().isEnded());
+  backKey();
+  EXPECT_EQ(host_.count("gameExit"), 1) << "with nothing open the key leaves";
 }
 
 TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
