@@ -240,10 +240,14 @@ TEST_F(GameScene, TenOrMoreLeftoversCountDownToZeroOnceAndTheContinueQuestionNee
     EXPECT_EQ(layer->getGameData()->getScore(), 20);
 
     std::vector<std::string> shown{layer->getBonusLabel()->getString()};
+    int framesAfterZero = 0;
     while (layer->getBonusLabel()) {
       if (shown.back() != layer->getBonusLabel()->getString()) shown.push_back(layer->getBonusLabel()->getString());
+      framesAfterZero += shown.back() == "BONUS 0 ";
       frames(1);
     }
+    // The 10th cat shows 0 at 1.8 s, the run ends at 2.0 s and the decision follows 2.0 s later.
+    EXPECT_NEAR(framesAfterZero / 60.0, 2.2, 0.05);
     EXPECT_EQ(shown, (std::vector<std::string>{"BONUS 2000 ", "BONUS 1980 ", "BONUS 1920 ", "BONUS 1820 ",
                                                "BONUS 1680 ", "BONUS 1500 ", "BONUS 1280 ", "BONUS 1020 ",
                                                "BONUS 720 ", "BONUS 380 ", "BONUS 0 "}));
