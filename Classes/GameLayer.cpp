@@ -15,10 +15,8 @@
 #include "LabelAction.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
-#include "MainMenuLayer.h"
-#if GAMELAYER_HAS_MAGIC_STAR
 #include "MagicStarLayer.h"
-#endif
+#include "MainMenuLayer.h"
 #include "ReplaceParticle.h"
 #include "ResolutionHelper.h"
 #include "ScoreLabel.h"
@@ -27,6 +25,7 @@
 #include "StarEliminateParam.h"
 #include "StarLayer.h"
 #include "StarSprite.h"
+#include "StoreAlertLayer.h"
 #include "ZVAlertLayer.h"
 #include "actions/Blink.h"
 #include "actions/CallFunc.h"
@@ -62,12 +61,6 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 #include "services/NotificationCenter.h"
-#if __has_include("StoreAlertLayer.h")
-#include "StoreAlertLayer.h"
-#define GAMELAYER_HAS_STORE_PROMPT 1
-#else
-#define GAMELAYER_HAS_STORE_PROMPT 0
-#endif
 
 using namespace engine;
 
@@ -76,27 +69,36 @@ namespace {
 const char* const kScoreTexture = "Normal/ScoreNumber.png";
 const Color3B kPressedTint{128, 128, 128};
 
-ResolutionType resolutionType() { return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(); }
+ResolutionType resolutionType() {
+  return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
+}
 
 // Profile variants: type 0 / types 1-2 / type 3.
 float by3(float t0, float t12, float t3) {
   switch (resolutionType()) {
     case kResolution320x480:
-    case kResolution640x960: return t12;
-    case kResolution720x1280: return t3;
+    case kResolution640x960:
+      return t12;
+    case kResolution720x1280:
+      return t3;
     case kResolution480x800:
-    default: return t0;
+    default:
+      return t0;
   }
 }
 
 // Profile variants: type 0 / type 1 / type 2 / type 3.
 float by4(float t0, float t1, float t2, float t3) {
   switch (resolutionType()) {
-    case kResolution320x480: return t1;
-    case kResolution640x960: return t2;
-    case kResolution720x1280: return t3;
+    case kResolution320x480:
+      return t1;
+    case kResolution640x960:
+      return t2;
+    case kResolution720x1280:
+      return t3;
     case kResolution480x800:
-    default: return t0;
+    default:
+      return t0;
   }
 }
 
@@ -109,7 +111,9 @@ bool isChinese() {
   return app && app->getCurrentLanguage() == kLanguageChinese;
 }
 
-const char* lang(const char* zh, const char* en) { return isChinese() ? zh : en; }
+const char* lang(const char* zh, const char* en) {
+  return isChinese() ? zh : en;
+}
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
@@ -121,15 +125,21 @@ std::string format(const char* fmt, ...) {
   return buffer;
 }
 
-Size winSize() { return Director::shared().getWinSize(); }
+Size winSize() {
+  return Director::shared().getWinSize();
+}
 
-GameSound* sound() { return GameSound::sharedGameSound(); }
+GameSound* sound() {
+  return GameSound::sharedGameSound();
+}
 
 void playEffect(GameSoundEffect effect) {
   if (GameSound* s = sound()) s->playEffect(effect);
 }
 
-GameUser* gameUser() { return DataSource::sharedDataSource()->getGameUser(); }
+GameUser* gameUser() {
+  return DataSource::sharedDataSource()->getGameUser();
+}
 
 // A frame picture with its pressed form tinted, as one button.
 MenuItemSprite* tintedItem(const std::string& frame, MenuItem::Callback callback) {
@@ -139,9 +149,13 @@ MenuItemSprite* tintedItem(const std::string& frame, MenuItem::Callback callback
   return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 
-std::string bonusText(int value) { return format(lang("奖励 %d 分 ", "BONUS %d "), value); }
+std::string bonusText(int value) {
+  return format(lang("奖励 %d 分 ", "BONUS %d "), value);
+}
 
-const char* stageClearFrame() { return lang("Game/StageClear_Zh.png", "Game/StageClear_En.png"); }
+const char* stageClearFrame() {
+  return lang("Game/StageClear_Zh.png", "Game/StageClear_En.png");
+}
 
 // The remembered value of the previous bonus countdown step: one value for the whole process.
 int g_previousBonus = 0;
@@ -156,7 +170,9 @@ Scene* GameLayer::scene() {
   return scene;
 }
 
-GameLayer* GameLayer::create() { return createAutoreleased<GameLayer>(); }
+GameLayer* GameLayer::create() {
+  return createAutoreleased<GameLayer>();
+}
 
 GameLayer::~GameLayer() {
   NotificationCenter::shared().removeAllObservers(this);
@@ -243,7 +259,8 @@ void GameLayer::buildLayout() {
   highTitle->setPosition(Point(4, h1 / 2));
   highTitle->setScale(titleScale);
   highBox->addChild(highTitle);
-  highScoreLabel = LabelSpriteFrame::create(format("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
+  highScoreLabel =
+      LabelSpriteFrame::create(format("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
   if (highScoreLabel) {
     highScoreLabel->setAnchorPoint(Point(0, 0.5f));
     highScoreLabel->setPosition(
@@ -313,7 +330,8 @@ void GameLayer::buildLayout() {
 
   MenuItemSprite* soundOn = tintedItem("Game/SoundOn.png", nullptr);
   MenuItemSprite* soundOff = tintedItem("Game/SoundOff.png", nullptr);
-  soundToggle = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
+  soundToggle =
+      MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
   soundToggle->setAnchorPoint(Point(0.5f, 0.5f));
   soundToggle->setPosition(Point(by3(75, 65, 130), rowY));
   soundToggle->setScale(buttonScale);
@@ -362,9 +380,12 @@ void GameLayer::buildLayout() {
 void GameLayer::onEnter() {
   Layer::onEnter();
   NotificationCenter& center = NotificationCenter::shared();
-  center.addObserver(this, [this](RefObject* object) { didReceiveAd(object); }, "kNotificationDidReceiveAd");
-  center.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationDidGetMagicFish");
-  center.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationIAPPurchaseSuccess");
+  center.addObserver(
+      this, [this](RefObject* object) { didReceiveAd(object); }, "kNotificationDidReceiveAd");
+  center.addObserver(
+      this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationDidGetMagicFish");
+  center.addObserver(
+      this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationIAPPurchaseSuccess");
   if (hasEnteredStage) {
     if (magicFishLabel) magicFishLabel->reloadData();
     return;
@@ -394,24 +415,23 @@ void GameLayer::showStageStart() {
   stageText->setPosition(Point(w + stageSize.width / 2, stageY));
   addChild(stageText);
 
-  Label* targetText =
-      Label::create(format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData->getTargetScore()), font,
-                    by3(24, 20, 40));
+  Label* targetText = Label::create(
+      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData->getTargetScore()), font, by3(24, 20, 40));
   targetText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size targetSize = targetText->getContentSize();
   const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
   targetText->setPosition(Point(w + targetSize.width / 2, targetY));
   addChild(targetText);
 
-  stageText->runAction(Sequence::create(EaseExponentialOut::create(MoveTo::create(0.8f, Point(w / 2, stageY))),
-                                        DelayTime::create(1.5f),
-                                        EaseExponentialIn::create(MoveTo::create(0.8f, Point(-stageSize.width, stageY))),
-                                        CallFuncN::create(&GameLayer::removeSender)));
-  targetText->runAction(Sequence::create(
-      DelayTime::create(0.8f), EaseExponentialOut::create(MoveTo::create(0.5f, Point(w / 2, targetY))),
-      CallFunc::create([this] { blinkTargetLabel(); }), DelayTime::create(1.0f),
-      EaseExponentialIn::create(MoveTo::create(0.8f, Point(-targetSize.width, targetY))),
-      CallFuncN::create(&GameLayer::removeSender)));
+  stageText->runAction(
+      Sequence::create(EaseExponentialOut::create(MoveTo::create(0.8f, Point(w / 2, stageY))), DelayTime::create(1.5f),
+                       EaseExponentialIn::create(MoveTo::create(0.8f, Point(-stageSize.width, stageY))),
+                       CallFuncN::create(&GameLayer::removeSender)));
+  targetText->runAction(
+      Sequence::create(DelayTime::create(0.8f), EaseExponentialOut::create(MoveTo::create(0.5f, Point(w / 2, targetY))),
+                       CallFunc::create([this] { blinkTargetLabel(); }), DelayTime::create(1.0f),
+                       EaseExponentialIn::create(MoveTo::create(0.8f, Point(-targetSize.width, targetY))),
+                       CallFuncN::create(&GameLayer::removeSender)));
 
   runAction(Sequence::create(DelayTime::create(3.1f), CallFunc::create([this] { showStars(); })));
 }
@@ -446,12 +466,12 @@ void GameLayer::starLayerDidSelectStars(int n) {
     pointWillGetLabel->removeFromParentAndCleanup(true);
     pointWillGetLabel = nullptr;
   }
-  Label* label = Label::create(
-      format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)), "Arial",
-      by3(22, 12, 40));
+  Label* label =
+      Label::create(format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
+                    "Arial", by3(22, 12, 40));
   label->setAnchorPoint(Point(0.5f, 0.5f));
-  const Point world = scoreBackground->convertToWorldSpace(
-      Point(scoreBackground->getContentSize().width / 2, by3(-20, -8, -40)));
+  const Point world =
+      scoreBackground->convertToWorldSpace(Point(scoreBackground->getContentSize().width / 2, by3(-20, -8, -40)));
   label->setPosition(topNode->convertToNodeSpace(world));
   label->setScale(0);
   topNode->addChild(label);
@@ -484,12 +504,12 @@ void GameLayer::starLayerGetScore(RefDictionary* group) {
   stageClearSprite = sprite;
 
   const Point rest(by3(320, 190, 440), scoreBackground->getContentSize().height / 2);
-  sprite->runAction(Sequence::create(
-      EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
-      DelayTime::create(1.0f),
-      Spawn::create(EaseSineInOut::create(ScaleTo::create(0.3f, 0.3f)),
-                    EaseSineInOut::create(StageClearMove::create(0.3f, rest))),
-      CallFunc::create([this] { checkAddMagicStar(); })));
+  sprite->runAction(
+      Sequence::create(EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
+                       DelayTime::create(1.0f),
+                       Spawn::create(EaseSineInOut::create(ScaleTo::create(0.3f, 0.3f)),
+                                     EaseSineInOut::create(StageClearMove::create(0.3f, rest))),
+                       CallFunc::create([this] { checkAddMagicStar(); })));
 }
 
 void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
@@ -498,7 +518,8 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   Node* from = star->getParent() ? star->getParent() : static_cast<Node*>(starLayer);
   if (!from || !scoreLabel) return;
 
-  LabelSpriteFrame* label = LabelSpriteFrame::create(format("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
+  LabelSpriteFrame* label =
+      LabelSpriteFrame::create(format("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
   if (!label) return;
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point start = convertToNodeSpace(from->convertToWorldSpace(star->getPosition()));
@@ -512,7 +533,8 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   const float t = distance / by3(500, 400, 800);
   label->runAction(Sequence::create(Spawn::create(EaseOut::create(MoveTo::create(t, target), 2),
                                                   EaseOut::create(ScaleTo::create(t, 0.3f * scale), 2)),
-                                    ScaleTo::create(1.0f, 0.001f * scale), CallFuncN::create(&GameLayer::removeSender)));
+                                    ScaleTo::create(1.0f, 0.001f * scale),
+                                    CallFuncN::create(&GameLayer::removeSender)));
 }
 
 void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
@@ -570,9 +592,7 @@ void GameLayer::checkAddMagicStar() {
   user->setMagicStarNumber(user->getMagicStarNumber() + 1);
   playEffect(kGameSoundEffectReplace);
   if (magicFishLabel) magicFishLabel->reloadData();
-#if GAMELAYER_HAS_MAGIC_STAR
   if (magicStarLayer) magicStarLayer->updateMagicNumber();
-#endif
   ReplaceParticle* particle = ReplaceParticle::create();
   if (!particle || !magicStarItem) return;
   const Size item = magicStarItem->getContentSize();
@@ -644,22 +664,22 @@ void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
   }
   const float t = std::max(static_cast<float>(bonus) / 500.0f, 0.5f);
   if (bonusLabel) {
-    const Point world = scoreBackground->convertToWorldSpace(
-        Point(scoreBackground->getContentSize().width / 2, by3(-20, -16, -30)));
+    const Point world =
+        scoreBackground->convertToWorldSpace(Point(scoreBackground->getContentSize().width / 2, by3(-20, -16, -30)));
     LabelAction* count = LabelAction::create(t, bonus, 0);
     if (count) count->setIsBonusAction(true);
-    bonusLabel->runAction(Sequence::create(DelayTime::create(0.5f),
-                                           EaseSineInOut::create(MoveTo::create(0.5f, topNode->convertToNodeSpace(world))),
-                                           count));
+    bonusLabel->runAction(
+        Sequence::create(DelayTime::create(0.5f),
+                         EaseSineInOut::create(MoveTo::create(0.5f, topNode->convertToNodeSpace(world))), count));
   }
   if (!scoreLabel) {
     runAction(Sequence::create(DelayTime::create(2.0f + t), CallFunc::create([this] { enterNextStageGame(); })));
     return;
   }
   scoreLabel->stopUpdate();
-  scoreLabel->runAction(Sequence::create(DelayTime::create(1.0f),
-                                         LabelAction::create(t, scoreLabel->getCurrentShowScore(), gameData->getScore()),
-                                         DelayTime::create(1.0f), CallFunc::create([this] { enterNextStageGame(); })));
+  scoreLabel->runAction(Sequence::create(
+      DelayTime::create(1.0f), LabelAction::create(t, scoreLabel->getCurrentShowScore(), gameData->getScore()),
+      DelayTime::create(1.0f), CallFunc::create([this] { enterNextStageGame(); })));
 }
 
 void GameLayer::enterNextStageGame() {
@@ -746,7 +766,9 @@ void GameLayer::setAlertLayer(ZVAlertLayer* alert) {
   alertLayer = alert;
 }
 
-void GameLayer::checkSubmitScore() { showGameOver(); }
+void GameLayer::checkSubmitScore() {
+  showGameOver();
+}
 
 void GameLayer::continueGame() {
   GameUser* user = gameUser();
@@ -774,9 +796,9 @@ void GameLayer::showGameOver() {
   sprite->setOpacity(0);
   sprite->setScale(0);
   addChild(sprite, 10);
-  sprite->runAction(Sequence::create(
-      Spawn::create(RotateBy::create(1.0f, 720), FadeIn::create(1.0f), ScaleTo::create(1.0f, 1.0f)),
-      DelayTime::create(3.0f), CallFuncN::create([this](Node* node) { gameOverAction(node); })));
+  sprite->runAction(
+      Sequence::create(Spawn::create(RotateBy::create(1.0f, 720), FadeIn::create(1.0f), ScaleTo::create(1.0f, 1.0f)),
+                       DelayTime::create(3.0f), CallFuncN::create([this](Node* node) { gameOverAction(node); })));
 }
 
 void GameLayer::gameOverAction(Node* sprite) {
@@ -833,12 +855,10 @@ void GameLayer::showTopItems() {
   if (adKnown) isTopItemsMovedForAd = true;
   const float h = winSize().height;
   topNode->runAction(EaseExponentialOut::create(MoveTo::create(0.8f, Point(0, h - a))));
-#if GAMELAYER_HAS_MAGIC_STAR
   if (magicStarLayer) {
     magicStarLayer->stopAllActions();
     magicStarLayer->showInNode(this, Point(0, h - magicStarLayer->getContentSize().height - a));
   }
-#endif
 }
 
 void GameLayer::didReceiveAd(RefObject* /*object*/) {
@@ -881,7 +901,6 @@ void GameLayer::pauseAction(RefObject* /*item*/) {
 void GameLayer::magicStarAction(RefObject* /*item*/) {
   playEffect(kGameSoundEffectSelectStar);
   if (starLayer) starLayer->unselectAllSelectedStars();
-#if GAMELAYER_HAS_MAGIC_STAR
   if (magicStarLayer) {
     magicStarLayer->removeFromParentAndCleanup(true);
     magicStarLayer = nullptr;
@@ -892,13 +911,13 @@ void GameLayer::magicStarAction(RefObject* /*item*/) {
   if (!magicStarLayer) return;
   magicStarLayer->setDelegate(this);
   magicStarLayer->showInNode(this, Point(0, winSize().height - magicStarLayer->getContentSize().height - a));
-#endif
 }
 
-void GameLayer::magicStarLayerDidDismiss() { magicStarLayer = nullptr; }
+void GameLayer::magicStarLayerDidDismiss() {
+  magicStarLayer = nullptr;
+}
 
 void GameLayer::magicStarLayerTouch(const Point& location, StarValue value) {
-#if GAMELAYER_HAS_MAGIC_STAR
   if (!magicStarLayer) return;
   // The picker's rule charges one fish and recolours the cat; an empty cell or a point off the board
   // charges nothing.
@@ -909,10 +928,6 @@ void GameLayer::magicStarLayerTouch(const Point& location, StarValue value) {
     magicStarLayer->dismiss();
     magicStarLayer = nullptr;
   }
-#else
-  (void)location;
-  (void)value;
-#endif
 }
 
 void GameLayer::touchesBegan(const std::vector<Touch*>& touches) {
@@ -922,9 +937,7 @@ void GameLayer::touchesBegan(const std::vector<Touch*>& touches) {
 }
 
 void GameLayer::keyBackClicked() {
-#if GAMELAYER_HAS_STORE_PROMPT
   if (StoreAlertLayer::dismissInNode(this)) return;
-#endif
   if (!alertLayer) {
     pauseAction(nullptr);
     return;

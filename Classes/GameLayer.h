@@ -3,21 +3,12 @@
 #pragma once
 #include <string>
 
+#include "MagicStarLayerDelegate.h"
 #include "StarData.h"
 #include "StarLayerDelegate.h"
 #include "ZVAlertLayerDelegate.h"
 #include "base/Geometry.h"
 #include "nodes/Layer.h"
-
-// The picker comes with the store; until it exists the magic-star button only drops the selection.
-#if __has_include("MagicStarLayer.h") && __has_include("MagicStarLayerDelegate.h")
-#include "MagicStarLayerDelegate.h"
-#define GAMELAYER_HAS_MAGIC_STAR 1
-#define GAMELAYER_MAGIC_OVERRIDE override
-#else
-#define GAMELAYER_HAS_MAGIC_STAR 0
-#define GAMELAYER_MAGIC_OVERRIDE
-#endif
 
 namespace engine {
 class Label;
@@ -46,9 +37,7 @@ enum GameLayerAlertTag { kAlertTagContinue = 102 };
 
 class GameLayer : public engine::Layer,
                   public StarLayerDelegate,
-#if GAMELAYER_HAS_MAGIC_STAR
                   public MagicStarLayerDelegate,
-#endif
                   public ZVAlertLayerDelegate {
  public:
   static engine::Scene* scene();
@@ -73,8 +62,8 @@ class GameLayer : public engine::Layer,
   void starLayerDidEliminateBonusStar(int bonus) override;
 
   // Magic-star picker callbacks.
-  void magicStarLayerDidDismiss() GAMELAYER_MAGIC_OVERRIDE;
-  void magicStarLayerTouch(const engine::Point& location, StarValue value) GAMELAYER_MAGIC_OVERRIDE;
+  void magicStarLayerDidDismiss() override;
+  void magicStarLayerTouch(const engine::Point& location, StarValue value) override;
 
   void alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) override;
 

@@ -1,8 +1,8 @@
 // The game scene's busiest frames: the player quits and every cat on the board bursts, drawn
 // offscreen through GLES2. The profile is fixed per process: FIZZ_BENCH_PROFILE=720x1280 picks the
 // large one, anything else 480x800. Run from the build folder (the content is read from Resources/).
-#include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 #include <sys/stat.h>
 
 #include <algorithm>

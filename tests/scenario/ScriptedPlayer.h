@@ -104,8 +104,8 @@ inline int greedyRollout(Grid grid) {
   for (;;) {
     std::vector<std::vector<Cell>> all = groups(grid);
     if (all.empty()) break;
-    auto best = std::max_element(all.begin(), all.end(),
-                                 [](const auto& a, const auto& b) { return a.size() < b.size(); });
+    auto best =
+        std::max_element(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
     points += GameData::scoreWithStarNumber(static_cast<int>(best->size()));
     clearGroup(&grid, *best);
   }

@@ -48,7 +48,9 @@ struct Rgb {
   double r = 0, g = 0, b = 0;
 };
 
-double distance(const Rgb& a, const Rgb& b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
+double distance(const Rgb& a, const Rgb& b) {
+  return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
 
 class Picture {
  public:
@@ -228,9 +230,10 @@ void takeAndCheckPicture(const Profile& profile, bool chinese) {
     ASSERT_NE(d.label, nullptr);
     EXPECT_EQ(std::string(d.label->getString()), d.text);
     const Rect box = worldBox(d.label);
-    Rgb panel = d.label == layer->getScoreLabel()
-                    ? picture.mean(Rect(scorePanel.origin.x + 12, scorePanel.origin.y + scorePanel.size.height / 2 - 2, 8, 4))
-                    : picture.mean(Rect(box.origin.x - 1, box.origin.y + box.size.height / 2 - 2, 1, 4));
+    Rgb panel =
+        d.label == layer->getScoreLabel()
+            ? picture.mean(Rect(scorePanel.origin.x + 12, scorePanel.origin.y + scorePanel.size.height / 2 - 2, 8, 4))
+            : picture.mean(Rect(box.origin.x - 1, box.origin.y + box.size.height / 2 - 2, 1, 4));
     for (size_t i = 0; i < d.text.size(); ++i) {
       Node* digit = d.label->getChildByTag(static_cast<int>(i));
       ASSERT_NE(digit, nullptr) << d.text << " character " << i;
@@ -257,8 +260,7 @@ TEST_P(GameSceneRender, BoardCatsAndDigitsAreOnThePicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ProfilesAndLanguages, GameSceneRender,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()),
-                         [](const auto& info) {
+                         ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()), [](const auto& info) {
                            return std::string(std::get<0>(info.param) ? "720x1280" : "480x800") +
                                   (std::get<1>(info.param) ? "_Chinese" : "_English");
                          });

@@ -4,11 +4,11 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 #include "AppSetting.h"

@@ -5,8 +5,8 @@
 #include "../ScriptedPlayer.h"
 #include "GameSceneFixture.h"
 #include "LabelSpriteFrame.h"
-#include "MagicStarLayer.h"
 #include "MagicFishLabel.h"
+#include "MagicStarLayer.h"
 #include "ScoreLabel.h"
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
@@ -52,7 +52,9 @@ Sprite* childShowingFrame(Node* parent, const std::string& frameName) {
   return nullptr;
 }
 
-std::string text(LabelSpriteFrame* label) { return label ? std::string(label->getString()) : std::string("<none>"); }
+std::string text(LabelSpriteFrame* label) {
+  return label ? std::string(label->getString()) : std::string("<none>");
+}
 
 // The child of the layer that is a picture-digit label showing the text.
 LabelSpriteFrame* digitLabelWithText(Node* parent, const std::string& wanted) {
@@ -118,8 +120,8 @@ TEST_F(GameScene, ScriptedPlayerClearsStageOneAndTwoWithOneClearEachAndAFishAfte
 
   std::vector<int> clears, fish;
   playThrough(2, &clears, &fish);
-  ASSERT_FALSE(layer->getGameData()->getIsGameOver()) << "the scripted player failed stage "
-                                                      << layer->getGameData()->getStage();
+  ASSERT_FALSE(layer->getGameData()->getIsGameOver())
+      << "the scripted player failed stage " << layer->getGameData()->getStage();
   EXPECT_EQ(layer->getGameData()->getStage(), 3);
   EXPECT_EQ(clears, (std::vector<int>{1, 2})) << "one stage clear per stage";
   EXPECT_EQ(fish, (std::vector<int>{10, 10, 11})) << "no fish for the first clear, one for the second";
@@ -249,8 +251,8 @@ TEST_F(GameScene, TenOrMoreLeftoversCountDownToZeroOnceAndTheContinueQuestionNee
     // The 10th cat shows 0 at 1.8 s, the run ends at 2.0 s and the decision follows 2.0 s later.
     EXPECT_NEAR(framesAfterZero / 60.0, 2.2, 0.05);
     EXPECT_EQ(shown, (std::vector<std::string>{"BONUS 2000 ", "BONUS 1980 ", "BONUS 1920 ", "BONUS 1820 ",
-                                               "BONUS 1680 ", "BONUS 1500 ", "BONUS 1280 ", "BONUS 1020 ",
-                                               "BONUS 720 ", "BONUS 380 ", "BONUS 0 "}));
+                                               "BONUS 1680 ", "BONUS 1500 ", "BONUS 1280 ", "BONUS 1020 ", "BONUS 720 ",
+                                               "BONUS 380 ", "BONUS 0 "}));
     frames(1);
     if (c.asked) {
       ASSERT_NE(layer->getAlertLayer(), nullptr);
