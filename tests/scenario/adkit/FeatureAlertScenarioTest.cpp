@@ -2,6 +2,7 @@
 // and the icon taken from the kit's folder or downloaded from a local server and cached there.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -38,7 +39,7 @@ constexpr float kStep = 1.0f / 60.0f;
 std::string pngOf(int w, int h) {
   std::vector<uint8_t> rgba(size_t(w) * h * 4, 200);
   Image* image = Image::createWithStraightRGBA(w, h, rgba);
-  std::string path = testing::TempDir() + "adkit-icon-src.png";
+  std::string path = testing::TempDir() + "adkit-icon-src-" + std::to_string(getpid()) + ".png";
   image->saveToPNG(path);
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});

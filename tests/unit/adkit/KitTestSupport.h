@@ -3,8 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -40,9 +42,9 @@ struct RecordingKitHost {
   ~RecordingKitHost() { zorviks::ZVAdKitHost::resetToBridge(); }
 };
 
-// A fresh folder under the test temporary directory.
+// A fresh folder under the test temporary directory, apart from other test processes running at once.
 inline std::string freshFolder(const std::string& name) {
-  std::string path = testing::TempDir() + name;
+  std::string path = testing::TempDir() + name + "-" + std::to_string(getpid());
   std::string cmd = "rm -rf '" + path + "'";
   if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clear " << path;
   mkdir(path.c_str(), 0700);
