@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (file.compare(0, 5, "/kit/") != 0 || file.find('/', 5) != std::string::npos || file[5] == '.') abort();
         if (!ZVAdUnit::isSafeAppID(u->getAppID())) abort();
       }
-      // Through the JSON text, as in the kit's archive file.
+      // Through the JSON text, as in the kit's archive file (numbers are written with six decimals).
       ZVCoder* coder = ZVCoder::create();
       u->encodeWithCoder(coder);
       ZVJSON* json = ZVJSON::create();
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       back->initWithCoder(ZVCoder::create(ZVCoder::getDecodeDictionary(parsed)));
       if (!sameText(u->getAppID(), back->getAppID()) || !sameText(u->getAppUrl(), back->getAppUrl()) ||
           !sameText(u->getAppNameEn(), back->getAppNameEn()) || u->getIconVersion() != back->getIconVersion() ||
-          u->getPrice() != back->getPrice() || u->getAppType() != back->getAppType())
+          std::fabs(u->getPrice() - back->getPrice()) > 1e-5f || u->getAppType() != back->getAppType())
         abort();
     }
   }
