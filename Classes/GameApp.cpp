@@ -6,6 +6,7 @@
 
 #include "DataSource.h"
 #include "GameConfig.h"
+#include "IAPHelper.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "ZVAdKitHelper.h"
@@ -39,6 +40,8 @@ bool GameApp::applicationDidFinishLaunching() {
   FileUtils::shared().setSearchPaths(paths);
 
   director.setAnimationInterval(1.0 / 60.0);
+  // The host's purchase answers and the splash's price request reach the catalogue through these.
+  IAPHelper::registerHostCallbacks();
   director.runWithScene(SplashLayer::scene());
   return true;
 }

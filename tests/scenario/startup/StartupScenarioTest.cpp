@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "GameApp.h"
+#include "HostCallbacks.h"
 #include "MainMenuLayer.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
@@ -89,6 +90,8 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   EXPECT_FALSE(Director::shared().isDisplayStats());
   EXPECT_DOUBLE_EQ(Director::shared().getAnimationInterval(), 1.0 / 60.0);
   EXPECT_EQ(FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"480800", "Sound"}));
+  // The splash's price request names the catalogue's products: launch installed the store's host handlers.
+  EXPECT_FALSE(HostCallbacks::productIds().empty());
   SplashLayer* splash = runningLayer<SplashLayer>();
   ASSERT_NE(splash, nullptr);
   ASSERT_EQ(splash->getChildrenCount(), 1u);
