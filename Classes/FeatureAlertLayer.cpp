@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "LabelSpriteFrame.h"
 #include "ResolutionHelper.h"
 #include "ZVAdUnit.h"
 #include "actions/RepeatForever.h"
@@ -16,11 +17,6 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 
-// The picture digits come from the labels' class once it is part of the build.
-#if __has_include("LabelSpriteFrame.h")
-#include "LabelSpriteFrame.h"
-#define FIZZ_HAVE_LABEL_SPRITE_FRAME 1
-#endif
 
 using namespace engine;
 
@@ -35,13 +31,11 @@ int pointsOf(const zorviks::ZVAdUnit* unit) {
   return p > -2147483648.0f && p < 2147483648.0f ? static_cast<int>(p) : 0;
 }
 
+// A missing texture gives no label; an empty node keeps the row's layout.
 Node* numberNode(const std::string& text, bool zh) {
-#ifdef FIZZ_HAVE_LABEL_SPRITE_FRAME
   if (Node* label = LabelSpriteFrame::create(text, zh ? "ZVAdAlert/NumberZh/" : "ZVAdAlert/NumberEn/", kTexture))
     return label;
-#endif
-  (void)zh;
-  return Label::create(text, "Normal/x.ttf", 24);
+  return Node::create();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "FeatureAlertLayer.h"
 #include "GameConfig.h"
+#include "LabelSpriteFrame.h"
 #include "ResolutionHelper.h"
 #include "ZVAdKitHelper.h"
 #include "ZVAdUnit.h"
@@ -20,6 +21,7 @@
 #include "nodes/LayerColor.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItem.h"
+#include "nodes/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "resources/FileUtils.h"
@@ -131,6 +133,18 @@ TEST_F(FeatureAlert, DescriptionAndButtonShowTheReward) {
   ASSERT_NE(nullptr, label);
   EXPECT_EQ("Install and play Seven Seas to get 7 Magic Fish!", label->getString());
   EXPECT_EQ(alert, scene->getChildByTag(2433));
+  // The install button's row: the "Get" picture, the digits, the fish picture, in both its pictures.
+  auto* install = dynamic_cast<MenuItemSprite*>(alert->getInstallItem());
+  ASSERT_NE(nullptr, install);
+  for (Node* picture : {install->getNormalImage(), install->getSelectedImage()}) {
+    ASSERT_EQ(1u, picture->getChildrenCount());
+    Node* row = picture->getChildren()[0];
+    ASSERT_EQ(3u, row->getChildrenCount());
+    auto* digits = dynamic_cast<LabelSpriteFrame*>(row->getChildren()[1]);
+    ASSERT_NE(nullptr, digits);
+    EXPECT_EQ("7", digits->getString());
+    EXPECT_GT(digits->getContentSize().width, 0);
+  }
   EXPECT_EQ(FeatureAlertLayer::kTag, alert->alertTag());
 
   Application app;
