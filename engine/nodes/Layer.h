@@ -41,7 +41,6 @@ class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDel
   TouchMode touchMode_ = TouchMode::AllAtOnce;
   int touchPriority_ = 0;
   bool swallowsTouches_ = true;
-  bool registered_ = false;
 };
 
 }  // namespace engine
