@@ -3,14 +3,6 @@
 
 using namespace engine;
 
-namespace {
-float byProfile(ResolutionType type, float t0, float t12, float t3) {
-  if (type == kResolution480x800) return t0;
-  if (type == kResolution720x1280) return t3;
-  return t12;
-}
-}  // namespace
-
 ExplodeParticle* ExplodeParticle::create() { return createAutoreleased<ExplodeParticle>(); }
 
 ExplodeParticle* ExplodeParticle::createForResolution(ResolutionType type) {
@@ -34,12 +26,12 @@ bool ExplodeParticle::initForResolution(ResolutionType t) {
   setBlendFunc(BlendFunc{blend::kOne, blend::kOneMinusSrcAlpha});
   setAngle(90);
   setAngleVar(90);
-  setGravity(Point(0, byProfile(t, -1000, -800, -1600)));
-  setSpeed(byProfile(t, 500, 350, 800));
-  setSpeedVar(byProfile(t, 300, 200, 400));
+  setGravity(Point(0, ResolutionHelper::valueFor(t, -1000, -800, -1600)));
+  setSpeed(ResolutionHelper::valueFor(t, 500, 350, 800));
+  setSpeedVar(ResolutionHelper::valueFor(t, 300, 200, 400));
   setLife(0.001f);
   setLifeVar(2.0f);
-  setStartSize(byProfile(t, 24, 18, 40));
+  setStartSize(ResolutionHelper::valueFor(t, 24, 18, 40));
   setEndSize(0);
   setEndSizeVar(0);
   setStartColor(Color4F(1, 1, 1, 1));

@@ -74,18 +74,7 @@ ResolutionType resolutionType() {
 }
 
 // Profile variants: type 0 / types 1-2 / type 3.
-float by3(float t0, float t12, float t3) {
-  switch (resolutionType()) {
-    case kResolution320x480:
-    case kResolution640x960:
-      return t12;
-    case kResolution720x1280:
-      return t3;
-    case kResolution480x800:
-    default:
-      return t0;
-  }
-}
+float by3(float t0, float t12, float t3) { return ResolutionHelper::valueFor(resolutionType(), t0, t12, t3); }
 
 // Profile variants: type 0 / type 1 / type 2 / type 3.
 float by4(float t0, float t1, float t2, float t3) {

@@ -48,14 +48,7 @@ bool isChinese() {
 
 // Type 0 / types 1-2 / type 3.
 float byType(float t0, float t12, float t3) {
-  switch (ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType()) {
-    case kResolution480x800:
-      return t0;
-    case kResolution720x1280:
-      return t3;
-    default:
-      return t12;
-  }
+  return ResolutionHelper::valueFor(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), t0, t12, t3);
 }
 Point byType(const Point& t0, const Point& t12, const Point& t3) {
   return Point(byType(t0.x, t12.x, t3.x), byType(t0.y, t12.y, t3.y));

@@ -54,17 +54,7 @@ const Color3B kPressedTint(128, 128, 128);
 ResolutionType profile() { return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(); }
 
 // A value by profile: type 0 / types 1 and 2 / type 3.
-float pick(float type0, float type12, float type3) {
-  switch (profile()) {
-    case kResolution720x1280:
-      return type3;
-    case kResolution320x480:
-    case kResolution640x960:
-      return type12;
-    default:
-      return type0;
-  }
-}
+float pick(float type0, float type12, float type3) { return ResolutionHelper::valueFor(profile(), type0, type12, type3); }
 
 // A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
 // as a float the largest draws would round up to 1.

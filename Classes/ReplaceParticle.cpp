@@ -7,14 +7,6 @@
 
 using namespace engine;
 
-namespace {
-float byProfile(ResolutionType type, float t0, float t12, float t3) {
-  if (type == kResolution480x800) return t0;
-  if (type == kResolution720x1280) return t3;
-  return t12;
-}
-}  // namespace
-
 ReplaceParticle* ReplaceParticle::create() { return createAutoreleased<ReplaceParticle>(); }
 
 ReplaceParticle* ReplaceParticle::createForResolution(ResolutionType type) {
@@ -38,13 +30,13 @@ bool ReplaceParticle::initForResolution(ResolutionType t) {
   setDuration(-0.55f);
   setAngle(360);
   setAngleVar(360);
-  setSpeed(byProfile(t, 300, 201, 500));
-  setSpeedVar(byProfile(t, 50, 45, 100));
+  setSpeed(ResolutionHelper::valueFor(t, 300, 201, 500));
+  setSpeedVar(ResolutionHelper::valueFor(t, 50, 45, 100));
   setLife(0);
   setLifeVar(0.58f);
-  setStartSize(byProfile(t, 18, 12, 40));
-  setStartSizeVar(byProfile(t, 18, 12, 40));
-  setEndSize(byProfile(t, 18, 12, 40));
+  setStartSize(ResolutionHelper::valueFor(t, 18, 12, 40));
+  setStartSizeVar(ResolutionHelper::valueFor(t, 18, 12, 40));
+  setEndSize(ResolutionHelper::valueFor(t, 18, 12, 40));
   setStartColor(Color4F(1, 1, 1, 1));
   setStartColorVar(Color4F(0, 0, 0, 0));
   setEndColor(Color4F(1, 1, 1, 0.3f));

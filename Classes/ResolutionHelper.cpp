@@ -53,6 +53,18 @@ const char* ResolutionHelper::searchDirectoryFor(ResolutionType type) {
   }
 }
 
+float ResolutionHelper::valueFor(ResolutionType type, float type0, float types12, float type3) {
+  switch (type) {
+    case kResolution720x1280:
+      return type3;
+    case kResolution320x480:
+    case kResolution640x960:
+      return types12;
+    default:
+      return type0;
+  }
+}
+
 float ResolutionHelper::cellSizeFor(ResolutionType type) {
   switch (type) {
     case kResolution320x480:

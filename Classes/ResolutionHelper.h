@@ -35,6 +35,8 @@ class ResolutionHelper : public engine::RefObject {
   static float adHeightFor(float bannerPixels, float scaleY, float viewportBottom);
   // Board cell side in design units for the profile.
   static float cellSizeFor(ResolutionType type);
+  // A layout value given as type 0 / types 1–2 / type 3.
+  static float valueFor(ResolutionType type, float type0, float types12, float type3);
 
   explicit ResolutionHelper(ResolutionType type) : type_(type) {}
 

@@ -24,13 +24,6 @@ using namespace engine;
 
 namespace {
 
-// Values for type 0 / types 1–2 / type 3.
-float byType(ResolutionType type, float t0, float t12, float t3) {
-  if (type == kResolution480x800) return t0;
-  if (type == kResolution720x1280) return t3;
-  return t12;
-}
-
 MenuItemSprite* buttonItem(const std::string& frameName, MenuItem::Callback callback) {
   Sprite* normal = Sprite::createWithSpriteFrameName(frameName);
   Sprite* pressed = Sprite::createWithSpriteFrameName(frameName);
@@ -71,12 +64,12 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   addChild(background_, 0);
   const Size bg = background_->getContentSize();
 
-  Size box(byType(type, 270, 180, 405), byType(type, 140, 102, 220));
-  messageLabel_ = Label::create(message, "Arial", byType(type, 22, 15, 32), box, TextHAlignment::Center,
+  Size box(ResolutionHelper::valueFor(type, 270, 180, 405), ResolutionHelper::valueFor(type, 140, 102, 220));
+  messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box, TextHAlignment::Center,
                                 TextVAlignment::Center);
   if (!messageLabel_) return false;
   messageLabel_->setAnchorPoint(Point(0.5f, 1));
-  messageLabel_->setPosition(Point(bg.width / 2, bg.height - byType(type, 38, 20, 56)));
+  messageLabel_->setPosition(Point(bg.width / 2, bg.height - ResolutionHelper::valueFor(type, 38, 20, 56)));
   background_->addChild(messageLabel_);
 
   menu_ = Menu::create();
@@ -86,8 +79,8 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   background_->addChild(menu_);
 
   auto pressed = [this](RefObject* item) { buttonAction(item); };
-  const float dx = byType(type, 80, 54, 120);
-  const float y = byType(type, 70, 44, 100);
+  const float dx = ResolutionHelper::valueFor(type, 80, 54, 120);
+  const float y = ResolutionHelper::valueFor(type, 70, 44, 100);
   cancelItem_ = buttonItem(chinese ? "MainMenu/AlertCancel_Zh.png" : "MainMenu/AlertCancel_En.png", pressed);
   cancelItem_->setAnchorPoint(Point(0.5f, 0.5f));
   cancelItem_->setPosition(Point(bg.width / 2 - dx, y));
