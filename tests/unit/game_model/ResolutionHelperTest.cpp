@@ -30,17 +30,19 @@ TEST(ResolutionProfile, ValuesPerProfile) {
     float w, h;
     const char* folder;
     float cell;
+    float layoutValue;  // which of the three variants (10 / 20 / 30) the profile takes
   };
-  const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48},
-                        {kResolution320x480, 320, 480, "320480", 32},
-                        {kResolution640x960, 320, 480, "640960", 32},
-                        {kResolution720x1280, 720, 1280, "7201280", 72}};
+  const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48, 10},
+                        {kResolution320x480, 320, 480, "320480", 32, 20},
+                        {kResolution640x960, 320, 480, "640960", 32, 20},
+                        {kResolution720x1280, 720, 1280, "7201280", 72, 30}};
   for (const Case& c : cases) {
     ResolutionHelper helper(c.type);
     EXPECT_EQ(helper.getDesignResolution(), engine::Size(c.w, c.h));
     EXPECT_EQ(helper.getSearchDirectory()->getString(), c.folder);
     EXPECT_EQ(helper.getContentScale(), 1.0f);
     EXPECT_EQ(ResolutionHelper::cellSizeFor(c.type), c.cell);
+    EXPECT_EQ(ResolutionHelper::valueFor(c.type, 10, 20, 30), c.layoutValue);
   }
 }
 
