@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "base/Log.h"
 #include "base/RefBool.h"
@@ -57,6 +59,22 @@ void removeStaleTemporaries(const std::string& path) {
   closedir(dir);
 }
 
+// A file can name control characters through character references; such a value reads, but could
+// never be written again, so every later flush would fail and lose the game's saves. It is dropped
+// at load instead, and the rest of the file stays.
+void dropUnwritable(RefDictionary* values) {
+  std::vector<std::string> unwritable;
+  for (const RefDictionary::Entry& entry : values->entries()) {
+    RefDictionary* single = RefDictionary::create();
+    single->setObject(entry.value, entry.key.text);
+    if (PropertyList::toXml(single).empty()) unwritable.push_back(entry.key.text);
+  }
+  for (const std::string& key : unwritable) values->removeObjectForKey(key);
+  if (!unwritable.empty()) {
+    logError("SettingsStore: %zu stored values with control characters were dropped", unwritable.size());
+  }
+}
+
 }  // namespace
 
 SettingsStore& SettingsStore::shared() {
@@ -97,6 +115,7 @@ RefDictionary* SettingsStore::values() {
       }
     }
   }
+  if (loaded) dropUnwritable(loaded);
   values_ = loaded ? loaded : RefDictionary::create();
   values_->retain();
   return values_;

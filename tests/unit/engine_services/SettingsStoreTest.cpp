@@ -97,6 +97,28 @@ TEST_F(SettingsStoreTest, UnwritableTextIsRefusedAndOtherValuesStillFlush) {
   EXPECT_EQ(s.getStringForKey("good"), "kept");
 }
 
+TEST_F(SettingsStoreTest, ReadTextThatCannotBeWrittenIsDroppedAndTheRestStillFlushes) {
+  // Character references name control characters that no written file may carry.
+  const char* cases[] = {"<key>bad</key><string>a&#24;b</string>", "<key>b&#1;d</key><integer>3</integer>",
+                         "<key>bad</key><array><string>&#2;</string></array>"};
+  for (const char* bad : cases) {
+    SCOPED_TRACE(bad);
+    writeBytes(path(), std::string("<plist version=\"1.0\"><dict><key>best</key><integer>12</integer>") + bad +
+                           "<key>name</key><string>cat &amp; &#13;</string></dict></plist>");
+    LogCapture logs;
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+    EXPECT_EQ(store().getStringForKey("name"), "cat & \r");
+    EXPECT_FALSE(store().hasKey("bad"));
+    EXPECT_FALSE(logs.lines().empty());
+    store().setIntegerForKey("best", 13);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 13);
+    EXPECT_EQ(store().getStringForKey("name"), "cat & \r");
+  }
+}
+
 TEST_F(SettingsStoreTest, DamagedFileGivesDefaultsAndIsKeptAside) {
   struct Case {
     const char* name;
