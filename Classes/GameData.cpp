@@ -178,12 +178,16 @@ void GameData::loadFromStore(const std::string& prefix) {
   score_ = readStored(prefix + "g101", &plain) ? StarData::intFromText(plain.c_str()) : 0;
   stageStartScore_ = readStored(prefix + "g105", &plain) ? StarData::intFromText(plain.c_str()) : 0;
   stage_ = readStored(prefix + "g102", &plain) ? StarData::intFromText(plain.c_str()) : 1;
+  // Stages count from 1; a lower one would make every stage a win and show a stage that never exists.
+  if (stage_ < 1) stage_ = 1;
   isStageCleared_ = readStored(prefix + "g103", &plain) ? StarData::intFromText(plain.c_str()) == 1 : false;
 
   engine::releaseAndClear(stars_);
   stars_ = new RefDictionary();
   if (!readStored(prefix + "g104", &plain)) return;
   // Items "key:value;" one by one; a malformed item is skipped, text after the last ";" is ignored.
+  // A cell must sit on the board under its own key and hold one of the five kinds: any other entry
+  // could not be found by its position or drawn, and would keep a stage from ever ending.
   size_t start = 0;
   size_t semicolon = plain.find(';', start);
   while (semicolon != std::string::npos) {
@@ -192,10 +196,11 @@ void GameData::loadFromStore(const std::string& prefix) {
     if (colon != std::string::npos && colon + 1 < item.size()) {
       std::string key = item.substr(0, colon);
       engine::Point pos = StarData::posFromKey(key);
+      int x = intFromCoordinate(pos.x), y = intFromCoordinate(pos.y);
       int value = StarData::intFromText(item.c_str() + colon + 1);
-      if (value != 0) {
-        StarData* data = StarData::create(static_cast<StarValue>(value), intFromCoordinate(pos.x), intFromCoordinate(pos.y));
-        stars_->setObject(data, key);
+      bool onBoard = x >= 0 && x < kBoardSize && y >= 0 && y < kBoardSize && key == StarData::keyStringFromPos(x, y);
+      if (onBoard && value >= kStarValue1 && value <= kStarValue5) {
+        stars_->setObject(StarData::create(static_cast<StarValue>(value), x, y), key);
       }
     }
     start = semicolon + 1;

@@ -111,18 +111,30 @@ TEST_F(SavedGame, MissingEntriesGiveTheDefaults) {
 TEST_F(SavedGame, DamagedValuesLoadByTheRules) {
   put("g100", "0");
   put("g101", "12abc");
-  put("g102", "not a number");  // stage 0
+  put("g102", "not a number");  // stage 0, which loads as the first stage
   put("g103", "2");             // only 1 means cleared
   put("g105", " -40");
   put("g104", "0_0:3;0_1:0;0_2:4;");
   GameData* loaded = loadAfterRestart();
   EXPECT_FALSE(loaded->getIsGameOver());
   EXPECT_EQ(loaded->getScore(), 12);
-  EXPECT_EQ(loaded->getStage(), 0);
-  EXPECT_EQ(loaded->getTargetScore(), -16000);
+  EXPECT_EQ(loaded->getStage(), 1);
+  EXPECT_EQ(loaded->getTargetScore(), 1000);
   EXPECT_FALSE(loaded->getIsStageCleared());
   EXPECT_EQ(loaded->getStageStartScore(), -40);
   EXPECT_EQ(loaded->remainStarNumber(), 2);
+  loaded->release();
+
+  // A stage below 1 would win every stage at once; it loads as the first.
+  for (const char* stage : {"-7", "-2147483648", "0x3"}) {
+    put("g102", stage);
+    loaded = loadAfterRestart();
+    EXPECT_EQ(loaded->getStage(), 1) << stage;
+    loaded->release();
+  }
+  put("g102", "2147483647");
+  loaded = loadAfterRestart();
+  EXPECT_EQ(loaded->getStage(), 2147483647);
   loaded->release();
 
   // Stored texts that do not decode, or decode to nothing numeric, read as 0.
@@ -148,9 +160,13 @@ TEST_F(SavedGame, MalformedBoardItemsAreSkippedOneByOne) {
       {"0_0:3;2_1:5", "0_0:3;", 1},                     // last ";" missing loses the last cell
       {"0_0:3;0_1:0;0_2:4;", "0_0:3;0_2:4;", 2},
       {"junk;0_1;0_2:;0_3:x;;1_1:2;", "1_1:2;", 1},     // no ":", nothing after it, not a number
-      {":4;5_5:1;", "5_5:1;", 2},                       // kept under the empty key it was read with
-      {"99999999999_3:2;", "", 1},                      // outside the board: kept, never drawn
       {";;;", "", 0},
+      // Cells that could never be found by position, drawn or cleared: only their own items go.
+      {":4;5_5:1;", "5_5:1;", 1},                       // empty key
+      {"99999999999_3:2;10_0:1;3_-1:2;4_4:3;", "4_4:3;", 1},  // outside the board
+      {"07_2:3;7_02:3;+7_2:3; 7_2:3;7_2 :3;7_2:1;", "7_2:1;", 1},  // not the cell's own key
+      {"00_0:1;0_0:2;", "0_0:2;", 1},                   // a second cat in one cell
+      {"1_1:6;1_2:-1;1_3:2147483647;1_4:5;", "1_4:5;", 1},  // not one of the five kinds
   };
   for (const Case& c : cases) {
     put("g100", "0");
@@ -160,13 +176,10 @@ TEST_F(SavedGame, MalformedBoardItemsAreSkippedOneByOne) {
     EXPECT_EQ(loaded->remainStarNumber(), c.count) << c.board;
     loaded->release();
   }
-  put("g104", "07_2:3;");
+  // Two cats of one kind where only one of them could be reached: the stage must still be able to end.
+  put("g104", "00_0:1;0_1:1;");
   GameData* loaded = loadAfterRestart();
-  // The key is kept exactly as read; the cell's own position is parsed from it.
-  auto* odd = dynamic_cast<StarData*>(loaded->getStars()->objectForKey("07_2"));
-  ASSERT_NE(odd, nullptr);
-  EXPECT_EQ(odd->getPosX(), 7);
-  EXPECT_EQ(odd->getPosY(), 2);
+  EXPECT_TRUE(loaded->checkGameOver());
   loaded->release();
 }
 
