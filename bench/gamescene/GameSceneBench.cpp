@@ -130,6 +130,7 @@ void BM_GameSceneLeavingTheBoard(benchmark::State& state) {
   }
   if (times.empty()) return;
   std::sort(times.begin(), times.end());
+  state.counters["min_ms"] = times.front();
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["max_ms"] = times.back();
   state.counters["quads"] = static_cast<double>(Director::shared().getRenderer()->quadsThisFrame());

@@ -1,6 +1,6 @@
 // Rendering benchmarks: the busiest moment of play (about 100 sprites, 13 bursts of 30 particles and one of
-// 300) drawn offscreen at 480x800, as bare quads and as live nodes, and the desktop player's start-up to its
-// first drawn frame.
+// 300) drawn offscreen at 480x800 and 720x1280, as bare quads and as live nodes, and the desktop player's
+// start-up to its first drawn frame.
 #include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,15 @@ Texture2D* makeTexture(int w, int h, bool disc) {
   return t;
 }
 
+// The show-all rectangle of the 480x800 design area in a drawable of w x h pixels.
+Rect showAll(float w, float h) {
+  const float scale = std::min(w / 480.0f, h / 800.0f);
+  return Rect((w - 480 * scale) / 2, (h - 800 * scale) / 2, 480 * scale, 800 * scale);
+}
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
 Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1, Color4B c) {
   const float h = size / 2;
   Quad q;
@@ -66,6 +76,8 @@ Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1
 void BM_BusiestFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlWindow::Options options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
   options.vsync = false;
   auto window = SdlWindow::create(options);
   std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
@@ -107,8 +119,8 @@ void BM_BusiestFrame(benchmark::State& state) {
 
   FrameInfo frame;
   frame.designSize = Size(480, 800);
-  frame.framebufferPixels = Size(480, 800);
-  frame.viewportPixels = Rect(0, 0, 480, 800);
+  frame.framebufferPixels = Size(static_cast<float>(options.width), static_cast<float>(options.height));
+  frame.viewportPixels = showAll(frame.framebufferPixels.width, frame.framebufferPixels.height);
   for (auto _ : state) {
     renderer->beginFrame(frame);
     renderer->drawQuads(background, &backgroundQuad, 1, kBlendPremultiplied);
@@ -126,7 +138,14 @@ void BM_BusiestFrame(benchmark::State& state) {
     if (t) t->release();
   AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_BusiestFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestFrame)
+    ->Args({480, 800})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
+    ->ReportAggregatesOnly(true);
 
 // The same moment as real nodes through the frame loop: a background, 100 cat sprites from one sheet,
 // 13 live bursts of 30 particles and one of 300, updated and drawn by Director::mainLoop.
@@ -154,6 +173,8 @@ ParticleSystemQuad* burst(int count, Texture2D* texture, const Point& where) {
 void BM_BusiestSceneFrame(benchmark::State& state) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlWindow::Options options;
+  options.width = static_cast<int>(state.range(0));
+  options.height = static_cast<int>(state.range(1));
   options.vsync = false;
   auto window = SdlWindow::create(options);
   std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
@@ -161,7 +182,7 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
     state.SkipWithError("no GLES2 context");
     return;
   }
-  GLView::shared()->setFrameSize(480, 800);
+  GLView::shared()->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
   GLView::shared()->setDesignResolutionSize(480, 800, ResolutionPolicy::ShowAll);
   Director& director = Director::shared();
   director.setView(GLView::shared());
@@ -205,7 +226,14 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
     if (t) t->release();
   AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_BusiestSceneFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestSceneFrame)
+    ->Args({480, 800})
+    ->Args({720, 1280})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
+    ->ReportAggregatesOnly(true);
 
 #ifdef FIZZ_PLAYER_PATH
 // From starting the player process to its line saying that the first frame was drawn.
