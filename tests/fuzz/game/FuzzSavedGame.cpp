@@ -1,0 +1,39 @@
+// Fuzz target: the saved game. Input lines are the entries g100 to g105 under "fiz103" (missing
+// lines are missing entries); the game loads from the store file, must hold the model's invariants,
+// and must load back the same after it saved itself.
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzStore.h"
+#include "base/AutoreleasePool.h"
+
+namespace {
+
+const char kPrefix[] = "fiz103";
+const char* const kEntries[] = {"g100", "g101", "g102", "g103", "g104", "g105"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzzstore::setUp();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzstore::Session session;
+  std::vector<std::string> lines = fuzzstore::splitLines(data, size);
+  for (size_t i = 0; i < lines.size() && i < 6; ++i) fuzzstore::putLine(std::string(kPrefix) + kEntries[i], lines[i]);
+  fuzzstore::restart();
+
+  auto* loaded = new GameData(true, kPrefix);
+  fuzzstore::checkGame(loaded);
+  loaded->save(true, kPrefix);
+  engine::SettingsStore::shared().reload();
+  auto* again = new GameData(true, kPrefix);
+  fuzzstore::checkGame(again);
+  fuzzstore::checkSameGame(loaded, again);
+  loaded->release();
+  again->release();
+  engine::AutoreleasePool::current().drain();
+  return 0;
+}

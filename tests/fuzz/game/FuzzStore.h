@@ -1,0 +1,126 @@
+// Shared by the game's fuzz targets: a settings store in a private temporary file, stored entries
+// made from input lines, and the checks every loaded game must pass.
+#pragma once
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GameConfig.h"
+#include "GameData.h"
+#include "RC4Encrypt.h"
+#include "StarData.h"
+#include "base/Log.h"
+#include "base/RefDictionary.h"
+#include "base/RefString.h"
+#include "services/SettingsStore.h"
+
+namespace fuzzstore {
+
+inline void fail(const char* what, const std::string& detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail.c_str());
+  std::abort();
+}
+
+// One run's settings file, in a fresh folder that goes away with the run (libFuzzer may end the
+// process without exit handlers). In memory where the system has such a folder: every flush syncs.
+class Session {
+ public:
+  Session() {
+    char shm[] = "/dev/shm/fizz_fuzz_game_XXXXXX";
+    char tmp[] = "/tmp/fizz_fuzz_game_XXXXXX";
+    const char* made = mkdtemp(shm);
+    if (!made) made = mkdtemp(tmp);
+    if (!made) fail("mkdtemp", "cannot make a temporary folder");
+    folder_ = made;
+    engine::SettingsStore::shared().setFilePath(settingsPath());
+  }
+  ~Session() {
+    std::remove(settingsPath().c_str());
+    std::remove((settingsPath() + ".bad").c_str());
+    rmdir(folder_.c_str());
+  }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+  std::string settingsPath() const { return folder_ + "/Settings.xml"; }
+
+ private:
+  std::string folder_;
+};
+
+// Quiet log and the committed cipher keys.
+inline void setUp() {
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+  GameConfig::shared().resetToDefaults();
+}
+
+inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else {
+      line += static_cast<char>(data[i]);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// A line starting with '~' is the stored text itself; any other line is a plain text that is
+// enciphered as the game does. The store itself refuses texts XML cannot carry.
+inline void putLine(const std::string& key, const std::string& line) {
+  std::string stored;
+  if (!line.empty() && line[0] == '~') {
+    stored = line.substr(1);
+  } else {
+    engine::RefString* text = RC4Encrypt::encrypt(line.c_str(), GameConfig::shared().getSavedValueKey().c_str());
+    stored = text ? text->getString() : std::string();
+  }
+  engine::SettingsStore::shared().setStringForKey(key, stored);
+}
+
+// Flushes and reads the file again, as the next process start would.
+inline void restart() {
+  if (!engine::SettingsStore::shared().flush()) fail("flush", "the settings could not be written");
+  engine::SettingsStore::shared().reload();
+}
+
+// What a loaded game must hold whatever the store said.
+inline void checkGame(const GameData* game) {
+  if (!game) fail("game", "null");
+  if (game->getStage() < 1) fail("stage below 1", std::to_string(game->getStage()));
+  engine::RefDictionary* stars = game->getStars();
+  if (!stars) fail("stars", "null dictionary");
+  std::set<std::pair<int, int>> cells;
+  for (const engine::RefDictionary::Entry& entry : stars->entries()) {
+    auto* star = dynamic_cast<StarData*>(entry.value);
+    if (!star) fail("cell is not a StarData", entry.key.text);
+    int x = star->getPosX(), y = star->getPosY();
+    if (x < 0 || x > 9 || y < 0 || y > 9) fail("cell outside the board", entry.key.text);
+    if (entry.key.text != StarData::keyStringFromPos(x, y)) fail("key is not the cell's own key", entry.key.text);
+    engine::Point parsed = StarData::posFromKey(entry.key.text);
+    if (parsed.x != x || parsed.y != y) fail("key does not parse to the cell", entry.key.text);
+    int kind = static_cast<int>(star->getStarValue());
+    if (kind < 1 || kind > 5) fail("kind outside 1 to 5", entry.key.text + " " + std::to_string(kind));
+    if (!cells.insert({x, y}).second) fail("two cats in one cell", entry.key.text);
+    if (game->starDataWithPos(x, y) != star) fail("cell not found by its position", entry.key.text);
+  }
+  if (game->remainStarNumber() != static_cast<int>(cells.size())) fail("remain count", std::to_string(cells.size()));
+}
+
+// Two games that must be the same after a save and a load.
+inline void checkSameGame(const GameData* a, const GameData* b) {
+  if (a->getIsGameOver() != b->getIsGameOver() || a->getScore() != b->getScore() || a->getStage() != b->getStage() ||
+      a->getIsStageCleared() != b->getIsStageCleared() || a->getStageStartScore() != b->getStageStartScore() ||
+      a->boardText() != b->boardText() || a->remainStarNumber() != b->remainStarNumber())
+    fail("saved game does not load back the same", a->boardText() + " / " + b->boardText());
+}
+
+}  // namespace fuzzstore
