@@ -20,6 +20,8 @@
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "LabelSpriteFrame.h"
+#include "MagicFishLabel.h"
+#include "MagicStarLayer.h"
 #include "ResolutionHelper.h"
 #include "ScoreLabel.h"
 #include "StarData.h"
@@ -29,6 +31,7 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "nodes/Label.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItemToggle.h"
 #include "nodes/Scene.h"
@@ -240,6 +243,33 @@ void takeAndCheckPicture(const Profile& profile, bool chinese) {
       EXPECT_GT(picture.shareAway(worldBox(digit), panel, 60), 0.08) << d.text << " character " << i << " is drawn";
     }
   }
+
+  // The fish counter hangs in the visible part of its sign, clear of the magic-star button drawn over it.
+  const Rect fish = worldBox(layer->getMagicFishLabel());
+  EXPECT_LE(fish.origin.y + fish.size.height, profile.height + 0.5f) << "fish counter below the top edge";
+  EXPECT_FALSE(worldBox(layer->getMagicFishLabel()->getNumber()).intersectsRect(worldBox(layer->getMagicStarItem())))
+      << "fish number not under the magic-star button";
+
+  // The picker: its counter on screen too, and its two white text lines stand out from the panel.
+  MagicStarLayer* picker = MagicStarLayer::create();
+  ASSERT_NE(picker, nullptr);
+  picker->showInNode(layer, Point(0, profile.height - picker->getContentSize().height));
+  for (int i = 0; i < 40; ++i) Director::shared().mainLoop(1.0f / 60.0f);
+  Image* pickerShot = Director::shared().getRenderer()->readFramebuffer();
+  ASSERT_NE(pickerShot, nullptr);
+  Picture withPicker(pickerShot);
+  EXPECT_TRUE(withPicker.save("pictures/" + name + "_picker.png"));
+  const Rect pickerFish = worldBox(picker->getMagicFishLabel());
+  EXPECT_LE(pickerFish.origin.y + pickerFish.size.height, profile.height + 0.5f) << "picker's fish counter on screen";
+  const Rect panelBox = worldBox(picker);
+  const Rgb panel = withPicker.mean(Rect(panelBox.origin.x + 30, panelBox.origin.y + 8, 8, 4));
+  int lines = 0;
+  for (Node* child : picker->getChildren()) {
+    if (!dynamic_cast<Label*>(child)) continue;
+    ++lines;
+    EXPECT_GT(withPicker.shareAway(worldBox(child), panel, 100), 0.05) << "picker text line " << lines << " reads";
+  }
+  EXPECT_EQ(lines, 2);
 }
 
 class GameSceneRender : public ::testing::TestWithParam<std::tuple<int, bool>> {};
