@@ -9,7 +9,8 @@ class RefObject;
 
 // Used from the main thread. The file is a property list, replaced atomically on flush, so a crash
 // leaves either the previous or the new complete file. A damaged file is moved aside to
-// "<name>.bad" and the store starts empty.
+// "<name>.bad" and the store starts empty. A value read that no file could carry (a control
+// character named by a character reference) is dropped on its own, with a log line.
 class SettingsStore {
  public:
   static SettingsStore& shared();
