@@ -1,11 +1,13 @@
 // Reading and writing the player record: "fiz100" to "fiz102" enciphered, the game under "fiz103".
 #include "GameUser.h"
 
+#include <climits>
 #include <string>
 
 #include "GameConfig.h"
 #include "GameData.h"
 #include "RC4Encrypt.h"
+#include "StarData.h"
 #include "base/RefString.h"
 #include "services/SettingsStore.h"
 
@@ -33,8 +35,9 @@ void writeEnciphered(const char* key, RefString* plain) {
 }  // namespace
 
 GameUser::GameUser() {
-  if (RefString* s = readEnciphered("fiz100")) highScore_ = s->intValue();
-  if (RefString* s = readEnciphered("fiz101")) magicStarNumber_ = s->intValue();
+  // Saturating, as the saved game reads its numbers: an out-of-range text must not wrap round.
+  if (RefString* s = readEnciphered("fiz100")) highScore_ = StarData::intFromText(s->getCString());
+  if (RefString* s = readEnciphered("fiz101")) magicStarNumber_ = StarData::intFromText(s->getCString());
   if (RefString* s = readEnciphered("fiz102")) leaderboardHighScore_ = s->doubleValue();
   if (SettingsStore::shared().getBoolForKey("GameUser_CurrentGame", false)) {
     // The record owns the reference made by new.
@@ -47,6 +50,11 @@ GameUser::~GameUser() { engine::releaseAndClear(currentGame_); }
 void GameUser::setCurrentGame(GameData* game) {
   if (game == currentGame_) return;
   engine::assignRetained(currentGame_, game);
+}
+
+void GameUser::addMagicStarNumber(int n) {
+  long long sum = static_cast<long long>(magicStarNumber_) + n;
+  magicStarNumber_ = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
 bool GameUser::hasGameInProgress() const { return currentGame_ && !currentGame_->getIsGameOver(); }

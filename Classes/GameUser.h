@@ -23,7 +23,8 @@ class GameUser {
   void setHighScore(int score) { highScore_ = score; }
   int getMagicStarNumber() const { return magicStarNumber_; }
   void setMagicStarNumber(int n) { magicStarNumber_ = n; }
-  void addMagicStarNumber(int n) { magicStarNumber_ += n; }
+  // Saturates: rewards come from the host and the balance from a stored record.
+  void addMagicStarNumber(int n);
   double getLeaderboardHighScore() const { return leaderboardHighScore_; }
   void setLeaderboardHighScore(double score) { leaderboardHighScore_ = score; }
 

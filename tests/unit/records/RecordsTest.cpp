@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -160,11 +161,26 @@ TEST_F(RecordsTest, DamagedOrEmptyPlayerValuesGiveTheirDefaults) {
       {"!!!!", 0},                                                  // no alphabet characters: empty plain text
       {RC4Encrypt::encrypt("abc", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 0},
       {RC4Encrypt::encrypt("42xyz", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 42},
+      // Out of range: the nearest limit, never a wrapped-round balance.
+      {RC4Encrypt::encrypt("4294967306", GameConfig::shared().getSavedValueKey().c_str())->getCString(), INT_MAX},
+      {RC4Encrypt::encrypt("-99999999999", GameConfig::shared().getSavedValueKey().c_str())->getCString(), INT_MIN},
   };
   for (const Case& c : cases) {
     SettingsStore::shared().setStringForKey("fiz101", c.stored);
     GameUser user;
     EXPECT_EQ(c.fish, user.getMagicStarNumber()) << '"' << c.stored << '"';
+  }
+}
+
+TEST_F(RecordsTest, RewardsSaturateTheBalance) {
+  GameUser user;
+  const struct {
+    int balance, reward, expected;
+  } cases[] = {{10, 5, 15}, {INT_MAX - 3, 10, INT_MAX}, {2, INT_MAX, INT_MAX}, {INT_MIN + 1, -5, INT_MIN}};
+  for (const auto& c : cases) {
+    user.setMagicStarNumber(c.balance);
+    user.addMagicStarNumber(c.reward);
+    EXPECT_EQ(c.expected, user.getMagicStarNumber()) << c.balance << " + " << c.reward;
   }
 }
 
