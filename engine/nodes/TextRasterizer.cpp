@@ -1,4 +1,5 @@
-// SDL2_ttf text: font lookup by name, greedy word wrap (any CJK character may start a line), rendering.
+// SDL2_ttf text: font lookup by name, greedy word wrap (CJK text breaks between characters, never before
+// closing punctuation), rendering.
 #include "nodes/TextRasterizer.h"
 
 #include <SDL_ttf.h>
@@ -47,6 +48,18 @@ uint32_t nextCodepoint(const std::string& s, size_t* i) {
 
 bool isWideBreakable(uint32_t cp) { return cp >= 0x2E80; }
 
+// Closing punctuation that must not begin a line (Chinese rules): it stays with the character before it.
+bool isNoLineStart(uint32_t cp) {
+  switch (cp) {
+    case 0x2019: case 0x201D: case 0x2026: case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D:
+    case 0x300F: case 0x3011: case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
+    case 0xFF1F:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int textWidth(TTF_Font* font, const std::string& s) {
   if (s.empty()) return 0;
   int w = 0, h = 0;
@@ -68,6 +81,16 @@ std::vector<std::string> tokens(const std::string& paragraph) {
     const size_t start = i;
     const uint32_t cp = nextCodepoint(paragraph, &i);
     const std::string ch = paragraph.substr(start, i - start);
+    if (isNoLineStart(cp)) {
+      if (!current.empty() && kind == 0) {
+        current += ch;
+        continue;
+      }
+      if (current.empty() && !out.empty()) {
+        out.back() += ch;
+        continue;
+      }
+    }
     if (isWideBreakable(cp)) {
       if (!current.empty()) out.push_back(current);
       current.clear();

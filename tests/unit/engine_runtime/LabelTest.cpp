@@ -46,6 +46,29 @@ TEST_F(LabelTest, TextWiderThanItsBoxWrapsIntoLinesOfTheBoxWidth) {
   Label* chineseWrapped =
       Label::create("消除个猫猫可得分", "Arial", 20, Size(chinese->getContentSize().width * 0.6f, 0), TextHAlignment::Left);
   EXPECT_EQ(chineseWrapped->getLineCount(), 2u);
+
+  // Closing punctuation never starts a line: a box that ends just before it carries the
+  // character before it along to the next line.
+  TextRasterizer& text = TextRasterizer::shared();
+  const struct {
+    const char* text;
+    const char* fits;  // the box is exactly this wide
+    const char* head;  // the first line
+    const char* next;  // the second line starts with this
+  } cases[] = {
+      {"闯关失败。是否继续", "闯关失败", "闯关失", "败。"},
+      {"消除猫猫，可得分", "消除猫猫", "消除猫", "猫，"},
+      {"好评吧！非常感谢", "好评吧", "好评", "吧！"},
+  };
+  for (const auto& c : cases) {
+    TextRasterizer::Layout fits;
+    ASSERT_TRUE(text.layout(c.fits, "Arial", 20, 0, 0, &fits));
+    TextRasterizer::Layout wrapped;
+    ASSERT_TRUE(text.layout(c.text, "Arial", 20, fits.width, 0, &wrapped));
+    ASSERT_GE(wrapped.lines.size(), 2u) << c.text;
+    EXPECT_EQ(wrapped.lines[0], c.head) << c.text;
+    EXPECT_EQ(wrapped.lines[1].rfind(c.next, 0), 0u) << c.text << ": " << wrapped.lines[1];
+  }
 }
 
 TEST_F(LabelTest, FontNamesMapToBundledOrSystemFonts) {
