@@ -1,5 +1,7 @@
 // Fuzz target: the player record. Input lines are fiz100 to fiz102, then the in-progress flag ("1"
-// sets it), then the saved game's entries g100 to g105; the record loads, saves and loads back the same.
+// sets it), then the saved game's entries g100 to g105; the record loads, saves and loads back the
+// same, and takes a reward.
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,7 @@
 
 namespace {
 
+const int kReward = 100;
 const char* const kRecord[] = {"fiz100", "fiz101", "fiz102"};
 const char* const kGame[] = {"g100", "g101", "g102", "g103", "g104", "g105"};
 
@@ -49,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzstore::fail("player record does not load back the same", std::to_string(user->getLeaderboardHighScore()));
   if (again->hasGameInProgress() != inProgress) fuzzstore::fail("game in progress lost or invented", "");
   if (inProgress) fuzzstore::checkSameGame(user->getCurrentGame(), again->getCurrentGame());
+  // Rewards add to whatever balance was read.
+  const int fish = again->getMagicStarNumber();
+  again->addMagicStarNumber(kReward);
+  if (again->getMagicStarNumber() != (fish > INT_MAX - kReward ? INT_MAX : fish + kReward))
+    fuzzstore::fail("reward added wrongly", std::to_string(fish));
   delete user;
   delete again;
   engine::AutoreleasePool::current().drain();
