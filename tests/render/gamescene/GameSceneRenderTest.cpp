@@ -152,6 +152,7 @@ void takeAndCheckPicture(const Profile& profile, bool chinese) {
   GameData* game = new GameData();
   game->setScore(4321);
   game->setStage(3);
+  game->setIsStageCleared(true);  // the stage-clear picture rests in the score panel from the start
   user->setCurrentGame(game);
   game->release();
   Director::shared().replaceScene(GameLayer::scene());
@@ -243,6 +244,13 @@ void takeAndCheckPicture(const Profile& profile, bool chinese) {
       EXPECT_GT(picture.shareAway(worldBox(digit), panel, 60), 0.08) << d.text << " character " << i << " is drawn";
     }
   }
+
+  // The resting stage-clear picture sits inside the score panel, right of the score's digits.
+  ASSERT_NE(layer->getStageClearSprite(), nullptr);
+  const Rect cleared = worldBox(layer->getStageClearSprite());
+  EXPECT_FALSE(cleared.intersectsRect(worldBox(layer->getScoreLabel()))) << "stage-clear picture off the score";
+  EXPECT_LT(cleared.origin.x + cleared.size.width, scorePanel.origin.x + scorePanel.size.width + 8)
+      << "stage-clear picture ends at the score panel's right end";
 
   // The fish counter hangs in the visible part of its sign, clear of the magic-star button drawn over it.
   const Rect fish = worldBox(layer->getMagicFishLabel());
