@@ -69,6 +69,26 @@ void reportOnce(const Texture2D* texture, const char* why) {
   if (reportedTextures().insert(name).second) logWarning("gles2: cannot draw '%s': %s", name.c_str(), why);
 }
 
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+
+// Whether, for fragments of full alpha, this blend function just writes the source colour.
+bool blendIsCopyWhenOpaque(const BlendFunc& b) {
+  return (b.src == blend::kOne || b.src == blend::kSrcAlpha) &&
+         (b.dst == blend::kOneMinusSrcAlpha || b.dst == blend::kZero);
+}
+
+bool quadsOpaque(const Quad* quads, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Quad& q = quads[i];
+    if ((q.bl.color.a & q.br.color.a & q.tl.color.a & q.tr.color.a) != 255) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Gles2Renderer::createForCurrentContext() {
@@ -248,10 +268,17 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glActiveTexture(GL_TEXTURE0);
+  // Someone else may have used the context between frames: state is set afresh.
   glEnable(GL_BLEND);
+  blendEnabled_ = true;
+  appliedBlend_ = kBlendPremultiplied;
+  glBlendFunc(appliedBlend_.src, appliedBlend_.dst);
+  boundTexture_ = 0;
+  glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-unsigned int Gles2Renderer::textureFor(Texture2D* texture) {
+unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
+  opaque = true;
   if (!texture) return whiteTexture_;
   const Image* image = texture->getImage();
   if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 ||
@@ -265,18 +292,22 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture) {
   }
   auto it = uploaded_.find(texture);
   GLuint name = texture->getRendererHandle();
-  if (it != uploaded_.end() && name != 0 && it->second == texture->getGeneration()) return name;
+  if (it != uploaded_.end() && name != 0 && it->second.generation == texture->getGeneration()) {
+    opaque = it->second.opaque;
+    return name;
+  }
   if (it == uploaded_.end()) {
     // A handle from another renderer or an older context means nothing here.
     name = 0;
     texture->retain();
-    it = uploaded_.emplace(texture, 0).first;
+    it = uploaded_.emplace(texture, Uploaded{}).first;
   }
   if (name == 0) {
     glGenTextures(1, &name);
     texture->setRendererHandle(name);
   }
   glBindTexture(GL_TEXTURE_2D, name);
+  boundTexture_ = name;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -284,17 +315,23 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture) {
   // Rows go up top-first, so texture coordinate v = 0 is the image's top row, as quads expect.
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image->getWidth(), image->getHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                image->getPixels().data());
-  it->second = texture->getGeneration();
+  it->second.generation = texture->getGeneration();
+  it->second.opaque = allOpaque(image->getPixels());
+  opaque = it->second.opaque;
   return name;
 }
 
 void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) {
   if (!inFrame_ || !quads || count == 0) return;
-  const GLuint name = textureFor(texture);
+  bool opaqueTexture = false;
+  const GLuint name = textureFor(texture, opaqueTexture);
   if (name == 0) return;  // a broken picture draws nothing
-  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_))) flush();
+  // Opaque texels at full opacity replace what is below: blending them would only cost reads of the target.
+  const bool blends = !(opaqueTexture && blendIsCopyWhenOpaque(blend) && quadsOpaque(quads, count));
+  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_)) flush();
   batchTexture_ = name;
   batchBlend_ = blend;
+  batchBlends_ = blends;
   haveBatch_ = true;
   quads_ += count;
   for (size_t i = 0; i < count; ++i) {
@@ -309,14 +346,31 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
 
 void Gles2Renderer::flush() {
   if (pending_.empty()) return;
-  glBindTexture(GL_TEXTURE_2D, batchTexture_);
-  glBlendFunc(batchBlend_.src, batchBlend_.dst);
+  if (boundTexture_ != batchTexture_) {
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    boundTexture_ = batchTexture_;
+  }
+  applyBlend(batchBlends_, batchBlend_);
   // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex)), pending_.data(),
                GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   ++drawCalls_;
   pending_.clear();
+}
+
+void Gles2Renderer::applyBlend(bool enabled, const BlendFunc& blend) {
+  if (enabled != blendEnabled_) {
+    if (enabled)
+      glEnable(GL_BLEND);
+    else
+      glDisable(GL_BLEND);
+    blendEnabled_ = enabled;
+  }
+  if (enabled && !(blend == appliedBlend_)) {
+    glBlendFunc(blend.src, blend.dst);
+    appliedBlend_ = blend;
+  }
 }
 
 void Gles2Renderer::endFrame() {

@@ -29,8 +29,10 @@ class Gles2Renderer : public Renderer {
  private:
   Gles2Renderer() = default;
   bool initGl();
-  unsigned int textureFor(Texture2D* texture);
+  // The GL name for the texture (0 when it cannot be drawn); opaque tells whether every texel has full alpha.
+  unsigned int textureFor(Texture2D* texture, bool& opaque);
   void flush();
+  void applyBlend(bool enabled, const BlendFunc& blend);
   void sweepUnusedTextures();
 
   // GL object names; 0 means not created.
@@ -46,12 +48,23 @@ class Gles2Renderer : public Renderer {
   std::vector<QuadVertex> pending_;
   unsigned int batchTexture_ = 0;
   BlendFunc batchBlend_;
+  bool batchBlends_ = true;
   bool haveBatch_ = false;
   bool inFrame_ = false;
 
+  // GL state as last set this frame, so that unchanged state is not sent again.
+  unsigned int boundTexture_ = 0;
+  bool blendEnabled_ = true;
+  BlendFunc appliedBlend_;
+
+  struct Uploaded {
+    unsigned int generation = 0;
+    bool opaque = false;
+  };
   // Textures this renderer uploaded: retained so the pointer stays valid; released (and the GL texture
-  // deleted) once nothing else holds them. Value: the pixel generation that was uploaded.
-  std::unordered_map<Texture2D*, unsigned int> uploaded_;
+  // deleted) once nothing else holds them. Value: the pixel generation that was uploaded, and whether
+  // all its pixels are opaque.
+  std::unordered_map<Texture2D*, Uploaded> uploaded_;
 };
 
 }  // namespace engine

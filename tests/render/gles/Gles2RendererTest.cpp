@@ -170,6 +170,49 @@ TEST_F(Gles2RendererTest, TextureRowsAppearTopFirstAndTheColourModulates) {
   expectNear(at(100, 700), {128, 0, 0}, "red texel tinted grey");
 }
 
+TEST_F(Gles2RendererTest, OpaqueTexturesSkipBlendingOnlyWhereTheResultIsTheSame) {
+  const Color4B red(255, 0, 0, 255), halfRed(128, 0, 0, 128);
+  struct Case {
+    const char* name;
+    Color4B texel;
+    Color4B vertex;
+    BlendFunc blend;
+    Rgb expected;  // over a blue background
+  } cases[] = {
+      {"opaque texture at full opacity", red, {255, 255, 255, 255}, kBlendPremultiplied, {255, 0, 0}},
+      {"opaque texture, straight alpha", red, {255, 255, 255, 255}, kBlendStraightAlpha, {255, 0, 0}},
+      {"opaque texture fading", red, {128, 128, 128, 128}, kBlendPremultiplied, {128, 0, 127}},
+      {"opaque texture added", red, {255, 255, 255, 255}, kBlendAdditive, {255, 0, 255}},
+      {"translucent texture", halfRed, {255, 255, 255, 255}, kBlendPremultiplied, {128, 0, 127}},
+  };
+  for (const Case& c : cases) {
+    Texture2D* texture = solidTexture(2, 2, {c.texel, c.texel, c.texel, c.texel});
+    ASSERT_NE(texture, nullptr);
+    begin();
+    Quad q = quadAt(100, 100, 50, 50, c.vertex);
+    renderer_->drawQuads(texture, &q, 1, c.blend);
+    end();
+    expectNear(at(125, 125), c.expected, c.name);
+  }
+
+  // An opaque picture filling the screen, then a translucent sprite and a fading plain quad above it.
+  Texture2D* green = solidTexture(1, 1, {{0, 255, 0, 255}});
+  Texture2D* glass = solidTexture(1, 1, {halfRed});
+  ASSERT_NE(green, nullptr);
+  ASSERT_NE(glass, nullptr);
+  begin();
+  Quad back = quadAt(0, 0, 480, 800, Color4B(255, 255, 255, 255));
+  Quad sprite = quadAt(100, 100, 50, 50, Color4B(255, 255, 255, 255));
+  Quad shade = quadAt(300, 300, 50, 50, Color4B(0, 0, 0, 128));
+  renderer_->drawQuads(green, &back, 1, kBlendPremultiplied);
+  renderer_->drawQuads(glass, &sprite, 1, kBlendPremultiplied);
+  renderer_->drawQuads(nullptr, &shade, 1, kBlendPremultiplied);
+  end();
+  expectNear(at(400, 700), {0, 255, 0}, "opaque background");
+  expectNear(at(125, 125), {128, 127, 0}, "translucent sprite over it");
+  expectNear(at(325, 325), {0, 127, 0}, "half-black plain quad over it");
+}
+
 TEST_F(Gles2RendererTest, ChangedPixelsUploadAgain) {
   Texture2D* texture = solidTexture(1, 1, {{255, 0, 0, 255}});
   ASSERT_NE(texture, nullptr);
