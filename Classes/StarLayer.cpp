@@ -387,29 +387,36 @@ float StarLayer::repairRow(int column) {
       continue;
     }
     if (gap == 0) continue;
-    star->retain();  // the model may hold the only reference while its key changes
-    RefString* oldKey = star->getKey();
-    star->setPosY(y - gap);
-    gameData_->removeStarForKey(oldKey);
-    auto* sprite = static_cast<StarSprite*>(starSprites_->objectForKey(oldKey->getString()));
-    if (sprite) {
-      sprite->retain();
-      starSprites_->removeObjectForKey(oldKey->getString());
-    }
-    RefString* newKey = star->getKey();
-    gameData_->setStarForKey(star, newKey);
-    if (sprite) {
-      starSprites_->setObject(sprite, newKey->getString());
+    if (StarSprite* sprite = moveStarTo(star, column, y - gap)) {
       SlowFallActionY* rise = SlowFallActionY::create(300, 3000, sprite->getPosition());
       FreeFallAction* fall = FreeFallAction::create(Point(sprite->getPositionX(), rise->getEndPosition().y),
                                                     positionWithPos(column, y - gap));
       sprite->runAction(Sequence::create(rise, fall));
       end = std::max(end, rise->getDuration() + fall->getDuration());
-      sprite->release();
     }
-    star->release();
   }
   return end;
+}
+
+StarSprite* StarLayer::moveStarTo(StarData* star, int x, int y) {
+  star->retain();  // the model may hold the only reference while its key changes
+  RefString* oldKey = star->getKey();
+  star->setPosX(x);
+  star->setPosY(y);
+  gameData_->removeStarForKey(oldKey);
+  auto* sprite = static_cast<StarSprite*>(starSprites_->objectForKey(oldKey->getString()));
+  if (sprite) {
+    sprite->retain();
+    starSprites_->removeObjectForKey(oldKey->getString());
+  }
+  RefString* newKey = star->getKey();
+  gameData_->setStarForKey(star, newKey);
+  if (sprite) {
+    starSprites_->setObject(sprite, newKey->getString());
+    sprite->release();  // the sprite dictionary holds it again
+  }
+  star->release();
+  return sprite;
 }
 
 void StarLayer::repairColumn() {
@@ -422,25 +429,11 @@ void StarLayer::repairColumn() {
       if (!star) continue;
       empty = false;
       if (shift == 0) break;
-      star->retain();
-      RefString* oldKey = star->getKey();
-      star->setPosX(x - shift);
-      gameData_->removeStarForKey(oldKey);
-      auto* sprite = static_cast<StarSprite*>(starSprites_->objectForKey(oldKey->getString()));
-      if (sprite) {
-        sprite->retain();
-        starSprites_->removeObjectForKey(oldKey->getString());
-      }
-      RefString* newKey = star->getKey();
-      gameData_->setStarForKey(star, newKey);
-      if (sprite) {
-        starSprites_->setObject(sprite, newKey->getString());
+      if (StarSprite* sprite = moveStarTo(star, x - shift, y)) {
         float duration = static_cast<float>(shift * 0.2);
         sprite->runAction(EaseSineInOut::create(MoveX::create(duration, positionWithPos(x - shift, y))));
         end = std::max(end, duration);
-        sprite->release();
       }
-      star->release();
     }
     if (empty) ++shift;
   }

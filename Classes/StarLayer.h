@@ -69,6 +69,8 @@ class StarLayer : public engine::Layer {
   void didEliminateStarRows(EliminateRowsAndNumber* record);
   // Lets the cats of one column fall into its gaps; returns the longest fall time.
   float repairRow(int column);
+  // Moves a cat to another cell in the model and in the sprite dictionary; its sprite, if it has one.
+  StarSprite* moveStarTo(StarData* star, int x, int y);
   void repairColumn();
   void didRepair();
   bool checkGameOver() const;
