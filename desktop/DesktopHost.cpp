@@ -1,5 +1,6 @@
 // Starts the desktop host's JVM through the invocation API and wires its callbacks to the main thread.
 #include "DesktopHost.h"
+#include "ExecutableDir.h"
 
 #include <dlfcn.h>
 #include <jni.h>
@@ -27,15 +28,6 @@ const char* const kHostClass = "com/zorvikstudio/fizzlet/Fizzlet";
 JavaVM* g_vm = nullptr;
 void* g_jvmLibrary = nullptr;
 jclass g_hostClass = nullptr;  // global reference, for runPending on the main thread
-
-std::string executableDir() {
-  char buffer[PATH_MAX] = {0};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
 
 std::string jvmLibraryPath(const DesktopHostOptions& options) {
   if (!options.jvmLibrary.empty()) return options.jvmLibrary;
@@ -121,7 +113,7 @@ bool startDesktopHost(const DesktopHostOptions& options) {
     if (error) engine::logWarning("desktop host: the ad kit folder could not be created");
   }
 
-  const std::string classPath = options.classPath.empty() ? executableDir() + "/java/classes" : options.classPath;
+  const std::string classPath = options.classPath.empty() ? fizzlet_desktop::executableDir() + "/java/classes" : options.classPath;
   std::vector<std::string> texts = {
       "-Djava.class.path=" + classPath,
       "-Dfizzlet.channel=" + std::to_string(options.channel),

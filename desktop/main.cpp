@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "DesktopHost.h"
+#include "ExecutableDir.h"
 #include "GameConfig.h"
 #include "PlayerOptions.h"
 #include "backends/sdl/SdlAudioEngine.h"
@@ -42,17 +43,8 @@ namespace {
 volatile std::sig_atomic_t gStopRequested = 0;
 void requestStop(int) { gStopRequested = 1; }
 
-std::string executableDir() {
-  char buffer[PATH_MAX] = {0};
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return ".";
-  std::string path(buffer, static_cast<size_t>(n));
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // The player lives at <build>/desktop/fizzlet; the content at <build>/Resources.
-std::string defaultResourceDir() { return executableDir() + "/../Resources"; }
+std::string defaultResourceDir() { return fizzlet_desktop::executableDir() + "/../Resources"; }
 
 std::string defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
