@@ -1,6 +1,7 @@
 // The desktop player: opens a window and runs libfizzlet.so through its native entry points, as an
 // Android host would, then drives the frame loop.
 #include <jni.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -172,6 +173,17 @@ void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& opt
   }
 }
 
+// Mesa's software rasteriser starts one thread per online core, even when this process may use only a few;
+// more threads than usable cores make each frame slower. An explicit setting is left alone.
+void limitSoftwareRasteriserThreads() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t usable;
+  CPU_ZERO(&usable);
+  if (sched_getaffinity(0, sizeof usable, &usable) != 0) return;
+  const int cores = CPU_COUNT(&usable);
+  if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +202,7 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
   applyLanguage(options);
+  limitSoftwareRasteriserThreads();
 
   FileUtils::shared().setResourceRoot(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
   FileUtils::shared().setWritablePath(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
