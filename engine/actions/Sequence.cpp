@@ -2,7 +2,6 @@
 #include "actions/Sequence.h"
 
 #include "base/Log.h"
-#include "base/RefArray.h"
 
 namespace engine {
 
@@ -18,20 +17,7 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
   return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Sequence* Sequence::create(const RefArray* actions) {
-  std::vector<FiniteTimeAction*> list;
-  if (actions) {
-    for (RefObject* object : *actions) {
-      auto* action = dynamic_cast<FiniteTimeAction*>(object);
-      if (action) {
-        list.push_back(action);
-      } else {
-        logWarning("Sequence: skipped an array entry that is not a finite action");
-      }
-    }
-  }
-  return create(list);
-}
+Sequence* Sequence::create(const RefArray* actions) { return create(listFromArray(actions, "Sequence")); }
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
   return create(std::vector<FiniteTimeAction*>{first, second});

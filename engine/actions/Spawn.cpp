@@ -2,7 +2,6 @@
 #include "actions/Spawn.h"
 
 #include "base/Log.h"
-#include "base/RefArray.h"
 
 namespace engine {
 
@@ -16,20 +15,7 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
   return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Spawn* Spawn::create(const RefArray* actions) {
-  std::vector<FiniteTimeAction*> list;
-  if (actions) {
-    for (RefObject* object : *actions) {
-      auto* action = dynamic_cast<FiniteTimeAction*>(object);
-      if (action) {
-        list.push_back(action);
-      } else {
-        logWarning("Spawn: skipped an array entry that is not a finite action");
-      }
-    }
-  }
-  return create(list);
-}
+Spawn* Spawn::create(const RefArray* actions) { return create(listFromArray(actions, "Spawn")); }
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
   return create(std::vector<FiniteTimeAction*>{first, second});

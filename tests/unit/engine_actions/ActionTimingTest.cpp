@@ -23,6 +23,8 @@
 #include "actions/ScaleTo.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "base/RefArray.h"
+#include "base/RefString.h"
 
 using namespace engine;
 
@@ -123,6 +125,20 @@ TEST_F(ActionTiming, SequenceFinishesEveryStepItJumpsOverInOrder) {
   EXPECT_EQ(log, "abc");
   EXPECT_EQ(node->getPosition(), Point(55, 55));
   EXPECT_EQ(node->numberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, SequencesAndSpawnsFromArraysSkipEntriesThatAreNotActions) {
+  RefArray* steps = RefArray::create();
+  steps->addObject(DelayTime::create(0.25f));
+  steps->addObject(RefString::create("not an action"));
+  steps->addObject(DelayTime::create(0.5f));
+  Sequence* sequence = Sequence::create(steps);
+  Spawn* spawn = Spawn::create(steps);
+  ASSERT_NE(sequence, nullptr);
+  ASSERT_NE(spawn, nullptr);
+  EXPECT_FLOAT_EQ(sequence->getDuration(), 0.75f);
+  EXPECT_FLOAT_EQ(spawn->getDuration(), 0.5f);
+  EXPECT_EQ(Sequence::create(static_cast<const RefArray*>(nullptr)), nullptr);
 }
 
 TEST_F(ActionTiming, NestedAndZeroLengthSequencesRunEachCallBackOnceInOrder) {
