@@ -1,4 +1,5 @@
-// Parsing and validation of the configuration file; values keep their built-in defaults when absent.
+// Parsing and validation of the configuration file. The keys live only there: without it they are empty,
+// and whatever needs one refuses to work rather than write data nobody could read back.
 #include "GameConfig.h"
 
 #include <cerrno>
@@ -9,15 +10,6 @@
 #include "resources/FileUtils.h"
 
 namespace {
-
-// Equal to config/fizzlet.cfg: a build without the file still reads the saves it wrote.
-const uint32_t kDefaultTextureKey[4] = {0x789f5302u, 0x28c717a3u, 0xbd0fe274u, 0xf265580eu};
-const char kDefaultSavedValueKey[] = "Kt7MFyf0XLiE1WYQUaH";
-const char kDefaultAdKitDataKey[] = "ohcapfnXSDPzqXoTUK";
-const char kDefaultMMAppKey[] = "129743633624";
-const char kDefaultMMAppSecret[] = "85A075AFE293079A";
-const char* const kDefaultMMPaycodes[5] = {"50432297145601", "50432297145602", "50432297145603",
-                                           "50432297145604", "50432297145605"};
 
 std::string& pathOverride() {
   static std::string path;
@@ -105,13 +97,13 @@ std::string GameConfig::configPath() {
 }
 
 void GameConfig::resetToDefaults() {
-  for (int i = 0; i < 4; ++i) textureKey_[i] = kDefaultTextureKey[i];
+  for (int i = 0; i < 4; ++i) textureKey_[i] = 0;
   texturesEnciphered_ = true;
-  savedValueKey_ = kDefaultSavedValueKey;
-  adKitDataKey_ = kDefaultAdKitDataKey;
-  mmAppKey_ = kDefaultMMAppKey;
-  mmAppSecret_ = kDefaultMMAppSecret;
-  mmPaycodes_.assign(kDefaultMMPaycodes, kDefaultMMPaycodes + 5);
+  savedValueKey_.clear();
+  adKitDataKey_.clear();
+  mmAppKey_.clear();
+  mmAppSecret_.clear();
+  mmPaycodes_.clear();
   featuredGamesServer_.clear();
   desktopChannel_ = 0;
 }
@@ -122,7 +114,7 @@ bool GameConfig::loadFromFile(const std::string& path) {
   resetToDefaults();
   std::vector<unsigned char> bytes;
   if (!engine::FileUtils::shared().readFile(path, &bytes, 1u << 20)) {
-    engine::logWarning("GameConfig: %s not readable, using built-in configuration", path.c_str());
+    engine::logWarning("GameConfig: %s not readable, running without keys", path.c_str());
     return false;
   }
   return loadFromText(std::string(bytes.begin(), bytes.end()));
@@ -148,7 +140,7 @@ bool GameConfig::loadFromText(const std::string& text) {
     std::string key = trim(line.substr(0, eq));
     if (!applyEntry(key, trim(line.substr(eq + 1)))) {
       // Only the key's name: the value may be a secret.
-      engine::logWarning("GameConfig: entry %.40s on line %d is malformed or unknown, built-in value kept",
+      engine::logWarning("GameConfig: entry %.40s on line %d is malformed or unknown, ignored",
                          key.c_str(), lineNumber);
       ok = false;
     }

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-// Read from <resource root>/Config/fizzlet.cfg at first use. A missing file, or a missing or
-// malformed entry, is logged by key name only and leaves the built-in value, which equals the
-// committed one so that saves stay readable. Values are never logged.
+// Read from <resource root>/Config/fizzlet.cfg at first use. The keys exist only in that file: a missing
+// file, or a missing or malformed entry, is logged by key name only and leaves that value empty (zero for
+// the texture key), and the records, the kit's archive and billing then refuse to work with it rather
+// than write what could not be read back. Values are never logged.
 class GameConfig {
  public:
   static GameConfig& shared();
@@ -15,7 +16,7 @@ class GameConfig {
   static void setPathOverride(const std::string& path);
   static std::string configPath();
 
-  // Built-in values, then the file's entries. False when the file is missing or any line is malformed.
+  // Empty values, then the file's entries. False when the file is missing or any line is malformed.
   bool reload();
   bool loadFromFile(const std::string& path);
   bool loadFromText(const std::string& text);

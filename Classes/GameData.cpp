@@ -8,6 +8,7 @@
 #include "RC4Encrypt.h"
 #include "ResolutionHelper.h"
 #include "StarData.h"
+#include "base/Log.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "services/SettingsStore.h"
@@ -163,6 +164,11 @@ std::string GameData::boardText() const {
 
 void GameData::save(bool flush, const std::string& prefix) const {
   engine::SettingsStore& store = engine::SettingsStore::shared();
+  // Without the key every value would be written as empty text over the saved game.
+  if (GameConfig::shared().getSavedValueKey().empty()) {
+    engine::logError("GameData: no saved-value key configured; the game is not saved");
+    return;
+  }
   store.setStringForKey(prefix + "g100", encipher(std::to_string(isGameOver_ ? 1 : 0)));
   store.setStringForKey(prefix + "g101", encipher(std::to_string(score_)));
   store.setStringForKey(prefix + "g105", encipher(std::to_string(stageStartScore_)));

@@ -8,6 +8,7 @@
 #include "GameData.h"
 #include "RC4Encrypt.h"
 #include "StarData.h"
+#include "base/Log.h"
 #include "base/RefString.h"
 #include "services/SettingsStore.h"
 
@@ -60,6 +61,12 @@ void GameUser::addMagicStarNumber(int n) {
 bool GameUser::hasGameInProgress() const { return currentGame_ && !currentGame_->getIsGameOver(); }
 
 void GameUser::save(bool flush) {
+  // Without the key the enciphered values would be overwritten with empty text: keep what is stored.
+  if (GameConfig::shared().getSavedValueKey().empty()) {
+    engine::logError("GameUser: no saved-value key configured; the player record is not saved");
+    if (flush) engine::SettingsStore::shared().flush();
+    return;
+  }
   writeEnciphered("fiz100", RefString::createWithFormat("%d", highScore_));
   writeEnciphered("fiz101", RefString::createWithFormat("%d", magicStarNumber_));
   writeEnciphered("fiz102", RefString::createWithFormat("%f", leaderboardHighScore_));

@@ -55,7 +55,7 @@ class Session {
 // Quiet log and the committed cipher keys.
 inline void setUp() {
   engine::setLogSink([](engine::LogLevel, const std::string&) {});
-  GameConfig::shared().resetToDefaults();
+  GameConfig::shared().loadFromFile(FIZZ_SOURCE_DIR "/config/fizzlet.cfg");
 }
 
 inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {

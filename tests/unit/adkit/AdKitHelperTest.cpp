@@ -73,11 +73,11 @@ class AdKitHelper : public testing::Test {
     host.rate = "1";
     host.install();
     ZVAdDate::setClock([this] { return now; });
-    GameConfig::shared().resetToDefaults();
+    useConfig("");
   }
   void TearDown() override {
     ZVAdDate::setClock(nullptr);
-    GameConfig::shared().resetToDefaults();
+    useConfig("");
   }
   ZVAdKitHelper* helperWith(RefArray* list) {
     ZVAdKitHelper* h = ZVAdKitHelper::create();
@@ -259,7 +259,7 @@ TEST_F(AdKitHelper, TheListIsFetchedOnceADayAndAFutureDateCountsAsFresh) {
   LocalHttpServer server;
   const char* path = "/FeaturedGames/Featured-Android.txt";
   server.set(path, "{\"FeaturedGames\":[{\"AppID\":\"new\",\"Price\":\"2\"}]}");
-  GameConfig::shared().loadFromText("featuredGamesServer = " + server.base() + "\n");
+  useConfig("featuredGamesServer = " + server.base() + "\n");
 
   ZVAdKitHelper* h = ZVAdKitHelper::create();
   h->retain();

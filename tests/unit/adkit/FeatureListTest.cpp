@@ -169,9 +169,9 @@ class FeatureListDownload : public testing::Test {
  protected:
   void SetUp() override {
     host.install();
-    GameConfig::shared().loadFromText("featuredGamesServer = " + server.base() + "\n");
+    useConfig("featuredGamesServer = " + server.base() + "\n");
   }
-  void TearDown() override { GameConfig::shared().resetToDefaults(); }
+  void TearDown() override { useConfig(""); }
 
   RecordingDelegate load() {
     RecordingDelegate delegate;
@@ -237,10 +237,10 @@ TEST_F(FeatureListDownload, ASecondLoadWhileOneIsUnderWayStartsNothing) {
 }
 
 TEST(FeatureListUrl, FollowsTheConfiguredServer) {
-  GameConfig::shared().loadFromText("featuredGamesServer = http://games.example:8080/\n");
+  useConfig("featuredGamesServer = http://games.example:8080/\n");
   EXPECT_EQ("http://games.example:8080/FeaturedGames/Featured-Android.txt",
             ZVAdRequestManager::create()->getFeatureListUrl()->getString());
-  GameConfig::shared().resetToDefaults();
+  useConfig("");
   EXPECT_EQ("", ZVAdRequestManager::create()->getFeatureListUrl()->getString());
   RecordingDelegate delegate;
   ZVAdRequestManager* manager = ZVAdRequestManager::create();

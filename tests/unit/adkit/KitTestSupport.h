@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -13,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "GameConfig.h"
 #include "ZVAdKitHost.h"
 #include "base/AutoreleasePool.h"
 #include "base/MainThreadQueue.h"
@@ -69,4 +72,12 @@ inline void pumpFor(int milliseconds) {
     engine::MainThreadQueue::shared().runPending();
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// The shared configuration as the build ships it (its keys included), with extra lines on top.
+inline void useConfig(const std::string& extraLines) {
+  std::ifstream file("Resources/Config/fizzlet.cfg");
+  std::stringstream text;
+  text << file.rdbuf() << "\n" << extraLines;
+  GameConfig::shared().loadFromText(text.str());
 }

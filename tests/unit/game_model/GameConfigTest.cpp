@@ -12,21 +12,27 @@ namespace {
 
 std::string committedFile() { return std::string(FIZZ_SOURCE_DIR) + "/config/fizzlet.cfg"; }
 
-TEST(GameConfig, CommittedFileEqualsTheBuiltInValues) {
+TEST(GameConfig, CommittedFileHoldsEveryKeyAndNothingIsBuiltIn) {
   GameConfig builtIn;
   GameConfig fromFile;
   ASSERT_TRUE(fromFile.loadFromFile(committedFile()));
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(fromFile.getTextureKey()[i], builtIn.getTextureKey()[i]);
-  EXPECT_EQ(fromFile.getSavedValueKey(), builtIn.getSavedValueKey());
-  EXPECT_EQ(fromFile.getAdKitDataKey(), builtIn.getAdKitDataKey());
-  EXPECT_EQ(fromFile.getMMAppKey(), builtIn.getMMAppKey());
-  EXPECT_EQ(fromFile.getMMAppSecret(), builtIn.getMMAppSecret());
-  EXPECT_EQ(fromFile.getMMPaycodes(), builtIn.getMMPaycodes());
+  EXPECT_EQ(fromFile.getSavedValueKey().size(), 19u);
+  EXPECT_EQ(fromFile.getAdKitDataKey().size(), 18u);
+  EXPECT_EQ(fromFile.getMMAppKey().size(), 12u);
+  EXPECT_EQ(fromFile.getMMAppSecret().size(), 16u);
+  EXPECT_EQ(fromFile.getMMPaycodes().size(), 5u);
+  EXPECT_NE(fromFile.getTextureKey()[0] | fromFile.getTextureKey()[1] | fromFile.getTextureKey()[2] |
+                fromFile.getTextureKey()[3],
+            0u);
   EXPECT_EQ(fromFile.getFeaturedGamesServer(), "");
   EXPECT_EQ(fromFile.getDesktopChannel(), 0);
-  EXPECT_EQ(builtIn.getSavedValueKey().size(), 19u);
-  EXPECT_EQ(builtIn.getAdKitDataKey().size(), 18u);
-  EXPECT_EQ(builtIn.getMMPaycodes().size(), 5u);
+  // The keys live only in the file.
+  EXPECT_EQ(builtIn.getSavedValueKey(), "");
+  EXPECT_EQ(builtIn.getAdKitDataKey(), "");
+  EXPECT_EQ(builtIn.getMMAppKey(), "");
+  EXPECT_EQ(builtIn.getMMAppSecret(), "");
+  EXPECT_TRUE(builtIn.getMMPaycodes().empty());
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(builtIn.getTextureKey()[i], 0u);
   // The build copies the file beside the content, where shared() reads it.
   GameConfig copied;
   EXPECT_TRUE(copied.loadFromFile("Resources/Config/fizzlet.cfg"));
@@ -46,7 +52,7 @@ TEST(GameConfig, ReadsValidEntries) {
   EXPECT_EQ(config.getMMPaycodes()[4], "55555555555555");
 }
 
-TEST(GameConfig, MalformedEntriesKeepBuiltInValuesAndLogNoValues) {
+TEST(GameConfig, MalformedEntriesAreIgnoredAndLogNoValues) {
   const char* bad[] = {
       "kSavedValueKey = short",
       "kSavedValueKey = abcdefghij klmnopqr",
@@ -90,13 +96,12 @@ TEST(GameConfig, MalformedEntriesKeepBuiltInValuesAndLogNoValues) {
   EXPECT_EQ(mixed.getDesktopChannel(), 3);
   EXPECT_EQ(mixed.getAdKitDataKey(), "ABCDEFGHIJKLMNOPQR");
   EXPECT_EQ(mixed.getMMAppKey(), builtIn.getMMAppKey());
-  // A missing file leaves every built-in value, and says so without values.
+  // A missing file leaves every key empty, and says so in one line.
   lines.clear();
   GameConfig missing;
   EXPECT_FALSE(missing.loadFromFile(testing::TempDir() + "no_such_dir/fizzlet.cfg"));
-  EXPECT_EQ(missing.getSavedValueKey(), builtIn.getSavedValueKey());
+  EXPECT_EQ(missing.getSavedValueKey(), "");
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].find(builtIn.getSavedValueKey()), std::string::npos);
   engine::setLogSink(previous);
 }
 

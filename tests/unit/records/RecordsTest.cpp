@@ -1,5 +1,7 @@
 // The player, application and settings records through a real settings file on disk.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <unistd.h>
 
 #include <climits>
@@ -149,6 +151,33 @@ TEST_F(RecordsTest, SavingTwiceWritesTheSameEncipheredTexts) {
   // Stored enciphered, not as the plain number.
   EXPECT_NE("31337", first[0]);
   EXPECT_EQ("31337", plain("fiz100"));
+}
+
+TEST_F(RecordsTest, WithoutAConfiguredKeyNothingIsOverwritten) {
+  GameUser user;
+  user.setHighScore(500);
+  GameData* game = new GameData(false, "");
+  user.setCurrentGame(game);
+  game->release();
+  user.save(true);
+  const std::string before[] = {stored("fiz100"), stored("fiz101"), stored("fiz103g104")};
+  // A configuration without keys (its file lost): the next save must not replace the values.
+  std::string path = dir_ + "/nokeys.cfg";
+  FILE* file = fopen(path.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  fputs("desktopChannel = 0\n", file);
+  fclose(file);
+  GameConfig::setPathOverride(path);
+  GameConfig::shared().reload();
+  user.setHighScore(900);
+  user.save(true);
+  restart();
+  GameConfig::setPathOverride("");
+  GameConfig::shared().reload();
+  EXPECT_EQ(stored("fiz100"), before[0]);
+  EXPECT_EQ(stored("fiz101"), before[1]);
+  EXPECT_EQ(stored("fiz103g104"), before[2]);
+  EXPECT_EQ(plain("fiz100"), "500");
 }
 
 TEST_F(RecordsTest, DamagedOrEmptyPlayerValuesGiveTheirDefaults) {
