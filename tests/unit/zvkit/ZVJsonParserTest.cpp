@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "ErrorTrace.h"
 #include "ZVError.h"
 #include "ZVJSON.h"
 #include "ZVJsonParser.h"
@@ -22,23 +23,6 @@ using engine::RefObject;
 using engine::RefString;
 
 namespace {
-
-using Trace = std::vector<std::pair<int, std::string>>;
-
-Trace traceOf(const ZVJsonBase* base) {
-  Trace out;
-  if (!base->errorTrace()) return out;
-  for (RefObject* o : *base->errorTrace()) {
-    auto* e = dynamic_cast<ZVError*>(o);
-    if (!e) {
-      out.emplace_back(-1, "<not a ZVError>");
-      continue;
-    }
-    EXPECT_STREQ(e->domain(), "ZVJsonErrorDomain");
-    out.emplace_back(e->code(), e->localizedDescription() ? e->localizedDescription() : "<none>");
-  }
-  return out;
-}
 
 std::string nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
 

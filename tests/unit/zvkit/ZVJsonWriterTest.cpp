@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ErrorTrace.h"
 #include "ZVError.h"
 #include "ZVJSON.h"
 #include "ZVJsonParser.h"
@@ -26,18 +27,6 @@ using engine::RefObject;
 using engine::RefString;
 
 namespace {
-
-using Trace = std::vector<std::pair<int, std::string>>;
-
-Trace traceOf(const ZVJsonBase* base) {
-  Trace out;
-  if (!base->errorTrace()) return out;
-  for (RefObject* o : *base->errorTrace()) {
-    auto* e = static_cast<ZVError*>(o);
-    out.emplace_back(e->code(), e->localizedDescription());
-  }
-  return out;
-}
 
 RefArray* arrayOf(std::initializer_list<RefObject*> items) {
   RefArray* a = RefArray::create();
