@@ -73,18 +73,29 @@ Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1
   return q;
 }
 
-void BM_BusiestFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// An offscreen window of the benchmark's size with a GLES2 renderer on its context.
+struct OffscreenGl {
   SdlWindow::Options options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.vsync = false;
-  auto window = SdlWindow::create(options);
-  std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
-  if (!renderer) {
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<Renderer> renderer;
+  explicit OffscreenGl(const benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.width = static_cast<int>(state.range(0));
+    options.height = static_cast<int>(state.range(1));
+    options.vsync = false;
+    window = SdlWindow::create(options);
+    if (window) renderer = Gles2Renderer::createForCurrentContext();
+  }
+};
+
+void BM_BusiestFrame(benchmark::State& state) {
+  OffscreenGl gl(state);
+  if (!gl.renderer) {
     state.SkipWithError("no GLES2 context");
     return;
   }
+  const SdlWindow::Options& options = gl.options;
+  std::unique_ptr<Renderer>& renderer = gl.renderer;
   Texture2D* background = makeTexture(480, 800, false);
   Texture2D* sheet = makeTexture(512, 512, false);
   Texture2D* particle = makeTexture(32, 32, true);
@@ -127,7 +138,7 @@ void BM_BusiestFrame(benchmark::State& state) {
     renderer->drawQuads(sheet, cats.data(), cats.size(), kBlendPremultiplied);
     for (const auto& burst : bursts) renderer->drawQuads(particle, burst.data(), burst.size(), particleBlend);
     renderer->endFrame();
-    window->swap();
+    gl.window->swap();
     // Software GL draws when it must; wait for the pixels so the time is the whole frame's.
     glFinish();
   }
@@ -171,17 +182,13 @@ ParticleSystemQuad* burst(int count, Texture2D* texture, const Point& where) {
 }
 
 void BM_BusiestSceneFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SdlWindow::Options options;
-  options.width = static_cast<int>(state.range(0));
-  options.height = static_cast<int>(state.range(1));
-  options.vsync = false;
-  auto window = SdlWindow::create(options);
-  std::unique_ptr<Renderer> renderer = window ? Gles2Renderer::createForCurrentContext() : nullptr;
-  if (!renderer) {
+  OffscreenGl gl(state);
+  if (!gl.renderer) {
     state.SkipWithError("no GLES2 context");
     return;
   }
+  const SdlWindow::Options& options = gl.options;
+  std::unique_ptr<Renderer>& renderer = gl.renderer;
   GLView::shared()->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
   GLView::shared()->setDesignResolutionSize(480, 800, ResolutionPolicy::ShowAll);
   Director& director = Director::shared();
@@ -215,7 +222,7 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
 
   for (auto _ : state) {
     director.mainLoop(1.0f / 60.0f);
-    window->swap();
+    gl.window->swap();
     glFinish();
   }
   state.counters["quads"] = static_cast<double>(director.getRenderer()->quadsThisFrame());
