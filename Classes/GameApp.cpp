@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "DataSource.h"
+#include "ContentProblemLayer.h"
 #include "GameConfig.h"
 #include "IAPHelper.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
+#include "StartupContent.h"
 #include "ZVAdKitHelper.h"
+#include "base/Log.h"
 #include "base/RefString.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -42,6 +45,15 @@ bool GameApp::applicationDidFinishLaunching() {
   director.setAnimationInterval(1.0 / 60.0);
   // The host's purchase answers and the splash's price request reach the catalogue through these.
   IAPHelper::registerHostCallbacks();
+  // Incomplete content would give black screens and a log full of misses: the host gets one message
+  // instead, in the log and on the screen.
+  const std::string problem =
+      StartupContent::check(FileUtils::shared().getResourceRoot(), profile->getSearchDirectory()->getString());
+  if (!problem.empty()) {
+    logError("launch: %s", problem.c_str());
+    director.runWithScene(ContentProblemLayer::scene(problem));
+    return true;
+  }
   director.runWithScene(SplashLayer::scene());
   return true;
 }

@@ -123,6 +123,9 @@ bool startDesktopHost(const DesktopHostOptions& options) {
       "-Dfizzlet.purchaseDelayMs=" + std::to_string(options.purchaseDelayMs),
       "-Dfizzlet.openLinks=" + std::string(options.openLinks ? "true" : "false"),
       "-Xss2m",
+      // The player handles SIGINT and SIGTERM itself (it saves before it ends); the JVM's own handlers
+      // would end the process from under it.
+      "-Xrs",
   };
   std::vector<JavaVMOption> vmOptions;
   for (std::string& t : texts) vmOptions.push_back({&t[0], nullptr});

@@ -51,6 +51,24 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
     std::string v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      o.logLevel = 3;
+    } else if (arg == "--verbose" || arg == "-v") {
+      o.logLevel = 0;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--record") {
+      if (needValue(&v)) {
+        if (v.empty()) o.error = "--record wants a file name";
+        else o.recordFile = v;
+      }
+    } else if (arg == "--replay") {
+      if (needValue(&v)) {
+        if (v.empty()) o.error = "--replay wants a file name";
+        else o.replayFile = v;
+      }
     } else if (arg == "--size") {
       if (needValue(&v) && !parseSize(v, &o.width, &o.height)) o.error = "--size wants WxH, like 480x800";
     } else if (arg == "--lang") {
@@ -92,6 +110,7 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.ok() && !o.screenshot.empty() && o.frames == 0) o.error = "--screenshot needs --frames N";
+  if (o.ok() && !o.recordFile.empty() && !o.replayFile.empty()) o.error = "--record and --replay do not go together";
   if (o.frames > 0) o.offscreen = true;
   return o;
 }
@@ -112,9 +131,17 @@ std::string playerUsage(const std::string& program) {
          "  --first-frame-line print \"first frame\" on standard output once it is drawn\n"
          "  --no-host          no embedded Java host: the game runs on the bridge's defaults\n"
          "  --channel N        the desktop host's distribution channel (default from config/fizzlet.cfg)\n"
+         "  --fullscreen       start fullscreen\n"
+         "  --record FILE      write a recording of this session (seeds, frame steps, input) to FILE\n"
+         "  --replay FILE      play a recording back (with --frames N --screenshot F.png: a picture of frame N)\n"
+         "  --quiet, -q        log errors only\n"
+         "  --verbose, -v      log everything, debug lines included (FIZZLET_LOG=debug|info|warning|error too)\n"
+         "  --version          the player's version\n"
          "  --help             this text\n\n"
-         "Keys: Escape or Backspace is the back key; F5 recreates the window (a lost GL context);\n"
-         "F1 toggles the frame rate.\n";
+         "Keys: arrows or WASD move the board cursor, Enter or Space touches the cat under it; Tab and the\n"
+         "arrows move between buttons and Enter presses one; Escape or Backspace is the back key;\n"
+         "F11 or Alt+Enter switches fullscreen; F5 recreates the window (a lost GL context); F1 toggles the\n"
+         "frame rate.\n";
 }
 
 }  // namespace fizzlet_desktop

@@ -21,6 +21,11 @@ struct PlayerOptions {
   bool noHost = false;         // no embedded JVM: the game runs on the bridge's defaults
   int channel = -1;            // the desktop host's distribution channel; -1: from the configuration
   bool help = false;
+  bool version = false;        // print the version and stop
+  int logLevel = 1;            // 0 debug (--verbose), 1 info, 3 errors only (--quiet)
+  bool fullscreen = false;     // start fullscreen (F11 and Alt+Enter switch at run time)
+  std::string recordFile;      // write what replays this session here
+  std::string replayFile;      // play this recording back instead of live input
   std::string error;           // set when the command line cannot be used
 
   bool ok() const { return error.empty(); }

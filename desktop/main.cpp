@@ -13,10 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "AlsaQuiet.h"
 #include "DesktopHost.h"
+#include "DisplayCheck.h"
 #include "ExecutableDir.h"
+#include "InstanceLock.h"
 #include "GameConfig.h"
 #include "PlayerOptions.h"
+#include "ResolutionHelper.h"
+#include "StartupContent.h"
 #include "backends/sdl/SdlAudioEngine.h"
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlWindow.h"
@@ -40,9 +45,35 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Set by SIGINT/SIGTERM: the loop ends as if the window had been closed.
+// Exit codes besides 0 (done) and 1 (a failure while running).
+constexpr int kExitUsage = 2;
+constexpr int kExitNoDisplay = 3;
+constexpr int kExitContentMissing = 4;
+constexpr int kExitDataFolderInUse = 5;
+
+// Set by SIGINT/SIGTERM/SIGHUP: the loop ends as if the window had been closed, and the exit saves.
 volatile std::sig_atomic_t gStopRequested = 0;
 void requestStop(int) { gStopRequested = 1; }
+
+void installStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = requestStop;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// --quiet and --verbose win over FIZZLET_LOG, which wins over the default (info).
+void applyLogLevel(const PlayerOptions& options) {
+  LogLevel level = LogLevel::Info;
+  const char* env = std::getenv("FIZZLET_LOG");
+  const std::string wanted = env ? env : "";
+  if (wanted == "debug") level = LogLevel::Debug;
+  else if (wanted == "warning") level = LogLevel::Warning;
+  else if (wanted == "error") level = LogLevel::Error;
+  if (options.logLevel == 0) level = LogLevel::Debug;
+  if (options.logLevel == 3) level = LogLevel::Error;
+  setLogLevel(level);
+}
 
 // The player lives at <build>/desktop/fizzlet; the content at <build>/Resources.
 std::string defaultResourceDir() { return fizzlet_desktop::executableDir() + "/../Resources"; }
@@ -100,7 +131,7 @@ void recreateSurface(SdlWindow& window) {
 
 int runScreenshot(SdlWindow& window, SdlInput& input, const PlayerOptions& options) {
   const float step = 1.0f / 60.0f;
-  for (int i = 0; i < options.frames; ++i) {
+  for (int i = 0; i < options.frames && !gStopRequested; ++i) {
     input.pump();
     Director::shared().mainLoop(step);
     if (i + 1 < options.frames) window.swap();
@@ -194,7 +225,20 @@ int main(int argc, char** argv) {
   }
   if (!options.ok()) {
     std::fprintf(stderr, "fizzlet: %s\n%s", options.error.c_str(), fizzlet_desktop::playerUsage("fizzlet").c_str());
-    return 2;
+    return kExitUsage;
+  }
+  if (options.version) {
+    std::printf("fizzlet %s\n", FIZZ_VERSION);
+    return 0;
+  }
+  applyLogLevel(options);
+  if (!options.offscreen) {
+    const std::string reason = fizzlet_desktop::missingDisplayReason();
+    if (!reason.empty()) {
+      std::fprintf(stderr, "fizzlet: %s\n", fizzlet_desktop::noDisplayMessage(reason).c_str());
+      return kExitNoDisplay;
+    }
+    fizzlet_desktop::chooseVideoDriver();
   }
   if (options.offscreen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -205,7 +249,25 @@ int main(int argc, char** argv) {
   limitSoftwareRasteriserThreads();
 
   FileUtils::shared().setResourceRoot(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
-  FileUtils::shared().setWritablePath(options.dataDir.empty() ? defaultDataDir() : options.dataDir);
+  // Before any window opens: the profile is the one the window's size will choose.
+  const std::string contentProblem = StartupContent::check(
+      FileUtils::shared().getResourceRoot(),
+      ResolutionHelper::searchDirectoryFor(ResolutionHelper::chooseResolutionType(options.width, options.height)));
+  if (!contentProblem.empty()) {
+    std::fprintf(stderr, "fizzlet: %s\n%s\n", contentProblem.c_str(),
+                 options.resourceDir.empty() ? "Build the content (cmake --build build), or name the Resources folder with --resources."
+                                             : "--resources must name the Resources folder of a build or an install.");
+    return kExitContentMissing;
+  }
+  const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  std::string lockError;
+  const std::unique_ptr<fizzlet_desktop::InstanceLock> lock = fizzlet_desktop::InstanceLock::acquire(dataDir, &lockError);
+  if (!lock) {
+    std::fprintf(stderr, "fizzlet: %s\n", lockError.c_str());
+    return kExitDataFolderInUse;
+  }
+  FileUtils::shared().setWritablePath(dataDir);
+  fizzlet_desktop::quietAlsaErrors();
 
   SdlWindow::Options windowOptions;
   windowOptions.width = options.width;
@@ -213,21 +275,34 @@ int main(int argc, char** argv) {
   windowOptions.vsync = options.vsync && !options.offscreen;
   std::unique_ptr<SdlWindow> window = SdlWindow::create(windowOptions);
   if (!window) {
+    if (!options.offscreen) {
+      std::fprintf(stderr, "fizzlet: %s\n", fizzlet_desktop::noDisplayMessage("the display does not answer").c_str());
+      return kExitNoDisplay;
+    }
     std::fprintf(stderr, "fizzlet: no window with an OpenGL ES 2.0 context could be opened\n");
     return 1;
   }
+  if (!options.offscreen && fizzlet_desktop::isInvisibleVideoDriver(window->videoDriver())) {
+    const std::string reason = std::string("the display did not answer (SDL fell back to its ") + window->videoDriver() + " driver)";
+    std::fprintf(stderr, "fizzlet: %s\n", fizzlet_desktop::noDisplayMessage(reason).c_str());
+    return kExitNoDisplay;
+  }
+  if (options.fullscreen) window->setFullscreen(true);
   SdlAudioEngine audio;
   audio.install();
 
-  std::signal(SIGINT, requestStop);
-  std::signal(SIGTERM, requestStop);
+  installStopHandlers();
   SdlInput input(SdlInput::engineSink());
+  input.sink().toggleFullscreen = [&window] { window->setFullscreen(!window->isFullscreen()); };
   input.setSizes(options.width, options.height, window->drawableWidth(), window->drawableHeight());
 
   JNI_OnLoad(nullptr, nullptr);
   surfaceReady(*window);
 
   const int status = options.frames > 0 ? runScreenshot(*window, input, options) : (runInteractive(*window, input, options), 0);
+  // Every way out (window closed, a signal, the last of --frames, the back key on the main menu) leaves
+  // as going to the background does: the records and the ad kit's data are saved, before the host goes.
+  input.enterBackground();
   // Sounds stop before the device goes; the director's scenes go with the process.
   audio.stopAllEffects();
   audio.stopBackgroundMusic();

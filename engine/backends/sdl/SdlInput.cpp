@@ -168,16 +168,25 @@ void SdlInput::handleEvent(const SDL_Event& e) {
       break;
     }
     case SDL_KEYDOWN:
-      if (e.key.repeat) break;
-      if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE ||
-          e.key.keysym.scancode == SDL_SCANCODE_AC_BACK) {
-        if (sink_.backKey) sink_.backKey();
-      } else if (sink_.otherKey) {
-        sink_.otherKey(e.key.keysym.sym);
-      }
+      key(e);
       break;
     default:
       break;
+  }
+}
+
+void SdlInput::key(const SDL_Event& e) {
+  const SDL_Scancode code = e.key.keysym.scancode;
+  const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+  if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
+    if (!e.key.repeat && sink_.toggleFullscreen) sink_.toggleFullscreen();
+    return;
+  }
+  if (e.key.repeat) return;
+  if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK) {
+    if (sink_.backKey) sink_.backKey();
+  } else if (sink_.otherKey) {
+    sink_.otherKey(e.key.keysym.sym);
   }
 }
 

@@ -21,6 +21,8 @@ class SdlInput {
     std::function<void()> foreground;
     std::function<void(int widthPixels, int heightPixels)> resized;
     std::function<void()> quit;
+    // F11, or Alt+Enter.
+    std::function<void()> toggleFullscreen;
     // Keys the engine does not use (developer shortcuts); SDL key codes.
     std::function<void(int32_t keycode)> otherKey;
   };
@@ -39,12 +41,15 @@ class SdlInput {
   // Sleeps until an event arrives or the time is up (no CPU used meanwhile), then handles what came.
   bool waitAndPump(int timeoutMs);
   bool quitRequested() const { return quit_; }
+  // Touches are cancelled and the background handler runs, once; also the way out of the player, so
+  // that every exit saves exactly as leaving the screen does.
+  void enterBackground();
   bool inBackground() const { return background_; }
   Sink& sink() { return sink_; }
 
  private:
   void touch(TouchPhase phase, int id, float x, float y);
-  void enterBackground();
+  void key(const SDL_Event& event);
   void enterForeground();
   void cancelAllTouches();
 

@@ -108,6 +108,16 @@ bool SdlWindow::isMinimized() const {
   return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 
+void SdlWindow::setFullscreen(bool fullscreen) {
+  if (!window_ || fullscreen == isFullscreen()) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    logWarning("sdl: fullscreen could not be switched: %s", SDL_GetError());
+}
+
+bool SdlWindow::isFullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 uint32_t SdlWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
 
 const char* SdlWindow::videoDriver() const {

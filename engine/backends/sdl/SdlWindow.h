@@ -35,6 +35,10 @@ class SdlWindow {
   int drawableWidth() const;
   int drawableHeight() const;
   bool isMinimized() const;
+  // Fullscreen on the window's display at the desktop's resolution (no mode change); the view's
+  // show-all policy keeps the design's aspect with borders.
+  void setFullscreen(bool fullscreen);
+  bool isFullscreen() const;
   uint32_t windowId() const;
   SDL_Window* sdlWindow() const { return window_; }
   // "offscreen", "x11", "wayland"…
