@@ -34,6 +34,15 @@ TEST(PlayerOptions, GoodOptionsSetTheirValues) {
   EXPECT_TRUE(o.noHost);
   EXPECT_EQ(o.channel, 4);
   EXPECT_TRUE(o.offscreen) << "a fixed number of frames runs offscreen";
+
+  const auto desk = parsePlayerOptions({"--version", "--quiet", "--fullscreen", "--record", "s.rec"});
+  ASSERT_TRUE(desk.ok()) << desk.error;
+  EXPECT_TRUE(desk.version);
+  EXPECT_EQ(desk.logLevel, 3);
+  EXPECT_TRUE(desk.fullscreen);
+  EXPECT_EQ(desk.recordFile, "s.rec");
+  EXPECT_EQ(parsePlayerOptions({"--verbose"}).logLevel, 0);
+  EXPECT_EQ(parsePlayerOptions({"--replay=r.rec"}).replayFile, "r.rec");
 }
 
 TEST(PlayerOptions, BadInputIsAnErrorMessage) {
@@ -53,6 +62,9 @@ TEST(PlayerOptions, BadInputIsAnErrorMessage) {
       {"--screenshot", "a.png"},
       {"--data-dir="},
       {"--bogus"},
+      {"--record"},
+      {"--replay="},
+      {"--record", "a.rec", "--replay", "b.rec"},
   };
   for (const auto& args : cases) {
     const auto o = parsePlayerOptions(args);

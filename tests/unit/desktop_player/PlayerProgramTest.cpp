@@ -1,0 +1,121 @@
+// The built player as a desktop program: its version, its refusals (no display, incomplete content, a
+// data folder in use) with their messages and exit codes, and what a signal leaves in the data folder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "PlayerProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string freshFolder(const std::string& name) {
+  const std::string path = testing::TempDir() + "desktop_" + name;
+  fs::remove_all(path);
+  fs::create_directories(path);
+  return path;
+}
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+}  // namespace
+
+TEST(PlayerProgram, VersionIsOneLineAndExitZero) {
+  PlayerProcess player({"--version"});
+  EXPECT_EQ(player.run(), 0);
+  EXPECT_EQ(player.out(), std::string("fizzlet ") + FIZZ_VERSION + "\n");
+}
+
+TEST(PlayerProgram, WithoutADisplayAWindowedRunSaysSoAndFails) {
+  const std::string data = freshFolder("nodisplay");
+  struct Case {
+    const char* what;
+    std::vector<std::string> env;
+  };
+  const std::vector<Case> cases = {
+      {"no display named", {}},
+      {"a display that does not answer", {"DISPLAY=:9876"}},
+  };
+  for (const Case& c : cases) {
+    PlayerProcess player({"--no-host", "--data-dir", data}, c.env);
+    EXPECT_EQ(player.run(), 3) << c.what;
+    EXPECT_NE(player.err().find("no display to open a window on"), std::string::npos) << c.what << ": " << player.err();
+    EXPECT_NE(player.err().find("--offscreen"), std::string::npos) << c.what << ": the message says what to do";
+  }
+  // Asked to run offscreen, it needs none.
+  PlayerProcess offscreen({"--no-host", "--data-dir", data, "--frames", "3"});
+  EXPECT_EQ(offscreen.run(), 0) << offscreen.err();
+}
+
+TEST(PlayerProgram, IncompleteContentIsNamedBeforeAnyWindow) {
+  const std::string data = freshFolder("content_data");
+  const std::string empty = freshFolder("content_empty");
+  PlayerProcess player({"--no-host", "--data-dir", data, "--resources", empty, "--frames", "3"}, kOffscreen);
+  EXPECT_EQ(player.run(), 4);
+  const std::string err = player.err();
+  EXPECT_NE(err.find("content in " + empty + " is incomplete"), std::string::npos) << err;
+  EXPECT_NE(err.find("480800/Splash/Splash.jpg (missing)"), std::string::npos) << err;
+  EXPECT_EQ(err.find("gles2"), std::string::npos) << "no window or renderer was made: " << err;
+  EXPECT_LT(std::count(err.begin(), err.end(), '\n'), 4) << "one message, not a log full of misses";
+}
+
+TEST(PlayerProgram, ASecondPlayerOnTheSameDataFolderIsRefused) {
+  const std::string data = freshFolder("lock");
+  PlayerProcess first({"--no-host", "--offscreen", "--data-dir", data, "--first-frame-line"}, kOffscreen);
+  ASSERT_TRUE(first.start());
+  ASSERT_TRUE(first.waitForOutput("first frame")) << first.err();
+
+  PlayerProcess second({"--no-host", "--offscreen", "--data-dir", data, "--frames", "3"}, kOffscreen);
+  EXPECT_EQ(second.run(), 5);
+  EXPECT_NE(second.err().find("another Fizzlet player"), std::string::npos) << second.err();
+  EXPECT_NE(second.err().find(data), std::string::npos) << "the folder is named: " << second.err();
+
+  // Another folder is no conflict; and once the first has gone, the folder is free again.
+  PlayerProcess elsewhere({"--no-host", "--data-dir", freshFolder("lock_other"), "--frames", "3"}, kOffscreen);
+  EXPECT_EQ(elsewhere.run(), 0) << elsewhere.err();
+  first.signal(SIGKILL);
+  first.wait();
+  PlayerProcess after({"--no-host", "--data-dir", data, "--frames", "3"}, kOffscreen);
+  EXPECT_EQ(after.run(), 0) << "a killed player leaves no stale lock: " << after.err();
+}
+
+TEST(PlayerProgram, EveryWayOutSaves) {
+  // The records exist once the main menu has been built (after the splash's half second).
+  struct Case {
+    const char* what;
+    int signal;  // 0: a --frames run that ends by itself
+  };
+  for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"the end of --frames", 0}}) {
+    const std::string data = freshFolder("saves");
+    std::vector<std::string> args = {"--no-host", "--data-dir", data};
+    if (c.signal == 0) {
+      args.insert(args.end(), {"--frames", "90"});
+    } else {
+      args.insert(args.end(), {"--offscreen", "--first-frame-line"});
+    }
+    PlayerProcess player(args, kOffscreen);
+    ASSERT_TRUE(player.start());
+    if (c.signal != 0) {
+      ASSERT_TRUE(player.waitForOutput("first frame")) << player.err();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      player.signal(c.signal);
+    }
+    EXPECT_EQ(player.wait(), 0) << c.what << ": " << player.err();
+    const std::string settings = fileText(data + "/Settings.xml");
+    EXPECT_NE(settings.find("ai100"), std::string::npos) << c.what << ": the records were saved";
+  }
+}
