@@ -12,6 +12,7 @@
 #include "SplashLayer.h"
 #include "StartupContent.h"
 #include "ZVAdKitHelper.h"
+#include "ZVPointWallHandler.h"
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "core/Director.h"
@@ -45,6 +46,8 @@ bool GameApp::applicationDidFinishLaunching() {
   director.setAnimationInterval(1.0 / 60.0);
   // The host's purchase answers and the splash's price request reach the catalogue through these.
   IAPHelper::registerHostCallbacks();
+  // From here on offer-wall points reach the balance, and so do those reported before launch.
+  zorviks::ZVPointWallHandler::registerHostCallbacks();
   // Incomplete content would give black screens and a log full of misses: the host gets one message
   // instead, in the log and on the screen.
   const std::string problem =

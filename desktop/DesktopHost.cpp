@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostExports.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "services/JniHelper.h"
@@ -53,41 +54,15 @@ void runHostAnswers() {
 // Called by the host on its own threads; only posts, so exports never run off the main thread.
 void JNICALL postToEngine(JNIEnv*, jclass) { engine::MainThreadQueue::shared().post(runHostAnswers); }
 
-struct Export {
-  const char* name;
-  const char* signature;
-};
-const Export kExports[] = {
-    {"didReceiveAd", "(F)V"},
-    {"didSubmitScore", "(D)V"},
-    {"didGetFreeMagicFish", "(I)V"},
-    {"getCurrentLanguage", "()Z"},
-    {"getMMAppKey", "()Ljava/lang/String;"},
-    {"getMMAppSecret", "()Ljava/lang/String;"},
-    {"didPurchaseProduct", "(Ljava/lang/String;)V"},
-    {"purchaseProductFailed", "(Ljava/lang/String;)V"},
-    {"updateAllLocalizedPriceFailed", "()V"},
-    {"didUpdateAllLocalizedPrice", "(Ljava/lang/Object;Ljava/lang/Object;)V"},
-    {"isConsumableProduct", "(Ljava/lang/String;)Z"},
-};
-
-// The exports live in libfizzlet.so, already loaded by the player; binding them here spares the
-// host class a System.load of a path it would have to be told.
+// The exports are linked into the player itself; the host class's natives are bound to them here, so
+// the class needs no System.load and the player keeps one copy of the engine.
 bool bindNatives(JNIEnv* env, jclass host) {
-  std::vector<JNINativeMethod> methods;
-  std::vector<std::string> names;
-  for (const Export& e : kExports) {
-    const std::string symbol = std::string("Java_com_zorvikstudio_fizzlet_Fizzlet_") + e.name;
-    void* fn = dlsym(RTLD_DEFAULT, symbol.c_str());
-    if (!fn) {
-      // The host class then fails only when it calls that export.
-      engine::logError("desktop host: export %s is missing from the library", symbol.c_str());
-      continue;
-    }
-    methods.push_back({const_cast<char*>(e.name), const_cast<char*>(e.signature), fn});
+  if (!registerHostNatives(env, host)) {
+    engine::logError("desktop host: the host class's natives could not be bound");
+    return false;
   }
-  methods.push_back({const_cast<char*>("postToEngine"), const_cast<char*>("()V"), reinterpret_cast<void*>(postToEngine)});
-  const jint status = env->RegisterNatives(host, methods.data(), static_cast<jint>(methods.size()));
+  JNINativeMethod post = {const_cast<char*>("postToEngine"), const_cast<char*>("()V"), reinterpret_cast<void*>(postToEngine)};
+  const jint status = env->RegisterNatives(host, &post, 1);
   return !JniHelper::clearException(env, "RegisterNatives") && status == JNI_OK;
 }
 

@@ -19,6 +19,7 @@
 #include "ExecutableDir.h"
 #include "InstanceLock.h"
 #include "GameConfig.h"
+#include "NativeEntryPoints.h"
 #include "PlayerOptions.h"
 #include "ResolutionHelper.h"
 #include "StartupContent.h"
@@ -29,15 +30,11 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/HostEnvironment.h"
 #include "render/Renderer.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/TextureCache.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint width, jint height);
-}
 
 using namespace engine;
 using fizzlet_desktop::PlayerOptions;
@@ -86,10 +83,17 @@ std::string defaultDataDir() {
   return "fizzlet-data";
 }
 
-// Without --lang the application reads the locale itself, as Android's reads the system's.
-void applyLanguage(const PlayerOptions& options) {
-  if (options.language == "zh") Application::setCurrentLanguage(kLanguageChinese);
-  else if (options.language == "en") Application::setCurrentLanguage(kLanguageEnglish);
+// The player is the desktop's host: it gives the library its world through the same seam as any host
+// (the writable folder once the player holds its lock). Without --lang the desktop's locale (LANG and
+// friends) names the language.
+void giveHostEnvironment(const PlayerOptions& options) {
+  HostEnvironment& host = HostEnvironment::shared();
+  host.setContentFolder(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
+  if (options.language.empty()) {
+    host.setUseProcessLocale(true);
+  } else {
+    host.setLanguage(options.language);
+  }
 }
 
 void announceFirstFrame(const PlayerOptions& options) {
@@ -245,10 +249,9 @@ int main(int argc, char** argv) {
     // Nobody listens to an offscreen run; the dummy device also spares probing real sound cards.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  applyLanguage(options);
+  giveHostEnvironment(options);
   limitSoftwareRasteriserThreads();
 
-  FileUtils::shared().setResourceRoot(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
   // Before any window opens: the profile is the one the window's size will choose.
   const std::string contentProblem = StartupContent::check(
       FileUtils::shared().getResourceRoot(),
@@ -266,7 +269,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fizzlet: %s\n", lockError.c_str());
     return kExitDataFolderInUse;
   }
-  FileUtils::shared().setWritablePath(dataDir);
+  HostEnvironment::shared().setWritableFolder(dataDir);
   fizzlet_desktop::quietAlsaErrors();
 
   SdlWindow::Options windowOptions;
@@ -289,7 +292,7 @@ int main(int argc, char** argv) {
   }
   if (options.fullscreen) window->setFullscreen(true);
   SdlAudioEngine audio;
-  audio.install();
+  HostEnvironment::shared().setAudioEngine(&audio, "SDL2_mixer");
 
   installStopHandlers();
   SdlInput input(SdlInput::engineSink());

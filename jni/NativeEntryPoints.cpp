@@ -1,5 +1,5 @@
 // The library's native entry points: loading, the engine renderer's surface, frame, touch and key calls.
-#include <jni.h>
+#include "NativeEntryPoints.h"
 
 #include <chrono>
 #include <memory>
@@ -10,6 +10,7 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/HostEnvironment.h"
 #include "core/KeypadDispatcher.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
@@ -20,7 +21,7 @@
 #define FIZZ_HAVE_GLES2 1
 #endif
 
-#define FIZZ_EXPORT extern "C" __attribute__((visibility("default")))
+#define FIZZ_EXPORT extern "C" JNIEXPORT
 
 using namespace engine;
 
@@ -76,6 +77,8 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* 
                                                                         jint h) {
   GLView* view = GLView::shared();
   if (!gApplication) {
+    // What the host gave of its world is in place; the rest gets its defaults, logged, before launch.
+    HostEnvironment::shared().settle();
     if (view) view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
     installRendererForCurrentContext();
     gApplication = new GameApp();

@@ -14,7 +14,8 @@ class HostCallbacks {
   // A purchase the host reports as done or failed (the purchase flag is cleared by the bridge).
   static void setPurchaseSucceededHandler(ProductHandler handler);
   static void setPurchaseFailedHandler(ProductHandler handler);
-  // Points earned on the host's offer wall.
+  // Points earned on the host's offer wall. Points reported while no handler is installed (before
+  // start-up) are kept and handed, each report once, to the next handler installed.
   static void setFreeMagicFishHandler(PointsHandler handler);
   // The catalogue's product ids in catalogue order, for the localized price request.
   static void setProductIdsSource(ProductIdsSource source);

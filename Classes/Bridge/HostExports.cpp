@@ -1,5 +1,5 @@
 // The callbacks the host activity calls (native methods of its class); all run on the engine's main thread.
-#include <jni.h>
+#include "HostExports.h"
 
 #include <string>
 
@@ -14,8 +14,7 @@
 
 using engine::JniHelper;
 
-#define FIZZLET_EXPORT(ret, name) \
-  extern "C" __attribute__((visibility("default"))) JNIEXPORT ret JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_##name
+#define FIZZLET_EXPORT(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_##name
 
 // The height is stored before the flag, and both before the post, so observers always see both.
 FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) {
@@ -32,10 +31,9 @@ FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) {
 
 FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostCallbacks::freeMagicFishEarned(points); }
 
-// Before the application exists the engine has no language to report; English is the default.
+// The host's language is known before start-up too, so this answers at any time.
 FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) {
-  const engine::Application* app = engine::Application::shared();
-  return app && app->getCurrentLanguage() == engine::kLanguageChinese ? JNI_TRUE : JNI_FALSE;
+  return engine::Application::deviceLanguage() == engine::kLanguageChinese ? JNI_TRUE : JNI_FALSE;
 }
 
 // The billing credentials leave the library only here, and are never logged.
@@ -63,3 +61,25 @@ FIZZLET_EXPORT(void, updateAllLocalizedPriceFailed)(JNIEnv*, jobject) {}
 FIZZLET_EXPORT(void, didUpdateAllLocalizedPrice)(JNIEnv*, jobject, jobject, jobject) {}
 
 FIZZLET_EXPORT(jboolean, isConsumableProduct)(JNIEnv*, jobject, jstring) { return JNI_TRUE; }
+
+bool registerHostNatives(JNIEnv* env, jclass hostClass) {
+  if (!env || !hostClass) return false;
+#define FIZZLET_NATIVE(name, signature) \
+  { const_cast<char*>(#name), const_cast<char*>(signature), reinterpret_cast<void*>(Java_com_zorvikstudio_fizzlet_Fizzlet_##name) }
+  const JNINativeMethod methods[] = {
+      FIZZLET_NATIVE(didReceiveAd, "(F)V"),
+      FIZZLET_NATIVE(didSubmitScore, "(D)V"),
+      FIZZLET_NATIVE(didGetFreeMagicFish, "(I)V"),
+      FIZZLET_NATIVE(getCurrentLanguage, "()Z"),
+      FIZZLET_NATIVE(getMMAppKey, "()Ljava/lang/String;"),
+      FIZZLET_NATIVE(getMMAppSecret, "()Ljava/lang/String;"),
+      FIZZLET_NATIVE(didPurchaseProduct, "(Ljava/lang/String;)V"),
+      FIZZLET_NATIVE(purchaseProductFailed, "(Ljava/lang/String;)V"),
+      FIZZLET_NATIVE(updateAllLocalizedPriceFailed, "()V"),
+      FIZZLET_NATIVE(didUpdateAllLocalizedPrice, "(Ljava/lang/Object;Ljava/lang/Object;)V"),
+      FIZZLET_NATIVE(isConsumableProduct, "(Ljava/lang/String;)Z"),
+  };
+#undef FIZZLET_NATIVE
+  const jint status = env->RegisterNatives(hostClass, methods, static_cast<jint>(sizeof methods / sizeof methods[0]));
+  return !JniHelper::clearException(env, "RegisterNatives of the host class") && status == JNI_OK;
+}

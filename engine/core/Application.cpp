@@ -1,6 +1,7 @@
 // Application singleton, launch, and the device language.
 #include "core/Application.h"
 
+#include <cctype>
 #include <cstdlib>
 
 namespace engine {
@@ -9,6 +10,7 @@ namespace {
 Application* g_application = nullptr;
 bool g_hasLanguageOverride = false;
 LanguageType g_languageOverride = kLanguageEnglish;
+bool g_useProcessLocale = false;
 }  // namespace
 
 Application* Application::shared() { return g_application; }
@@ -32,7 +34,9 @@ void Application::setCurrentLanguage(LanguageType language) {
 void Application::clearCurrentLanguage() { g_hasLanguageOverride = false; }
 
 LanguageType Application::languageFromLocale(const std::string& locale) {
-  const std::string code = locale.substr(0, 2);
+  // Devices differ in case ("zh_CN", "ZH-Hans"); only the language part counts.
+  std::string code = locale.substr(0, 2);
+  for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   static const struct {
     const char* code;
     LanguageType language;
@@ -45,8 +49,13 @@ LanguageType Application::languageFromLocale(const std::string& locale) {
   return kLanguageEnglish;
 }
 
-LanguageType Application::getCurrentLanguage() const {
+void Application::setUseProcessLocale(bool use) { g_useProcessLocale = use; }
+
+bool Application::usesProcessLocale() { return g_useProcessLocale; }
+
+LanguageType Application::deviceLanguage() {
   if (g_hasLanguageOverride) return g_languageOverride;
+  if (!g_useProcessLocale) return kLanguageEnglish;
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* value = std::getenv(name);
     if (value && *value) return languageFromLocale(value);

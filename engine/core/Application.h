@@ -38,10 +38,15 @@ class Application {
   bool run();
   bool isLaunched() const { return launched_; }
 
-  // The override if set, else LC_ALL / LC_MESSAGES / LANG ("zh…" is Chinese; unset or unknown is English).
-  LanguageType getCurrentLanguage() const;
+  // The device language: the host's (see HostEnvironment) when it gave one; else, where the host allows
+  // it (a desktop), LC_ALL / LC_MESSAGES / LANG ("zh…" is Chinese); else English.
+  LanguageType getCurrentLanguage() const { return deviceLanguage(); }
+  // The same, before any application exists (the host may ask before start-up).
+  static LanguageType deviceLanguage();
   static void setCurrentLanguage(LanguageType language);
   static void clearCurrentLanguage();
+  static void setUseProcessLocale(bool use);
+  static bool usesProcessLocale();
   // "en_US.UTF-8" style names, for tests.
   static LanguageType languageFromLocale(const std::string& locale);
   TargetPlatform getTargetPlatform() const;

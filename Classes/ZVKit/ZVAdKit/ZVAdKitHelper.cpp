@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "GameConfig.h"
-#include "HostCallbacks.h"
 #include "ZVAdAlertBase.h"
 #include "ZVAdDate.h"
 #include "ZVAdKitHost.h"
@@ -85,9 +84,6 @@ ZVAdKitHelper* ZVAdKitHelper::sharedAdKitHelper() {
   if (!g_shared) {
     g_shared = create();
     if (g_shared) g_shared->retain();
-    // Points from the host's free-fish offer wall are paid like the kit's own rewards.
-    HostCallbacks::setFreeMagicFishHandler(
-        [](int points) { ZVPointWallHandler::didRecievePoints(points, kZVAdPlatformFreeFishWall); });
   }
   return g_shared;
 }

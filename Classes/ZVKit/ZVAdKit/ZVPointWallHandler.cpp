@@ -7,6 +7,7 @@
 
 #include "DataSource.h"
 #include "GameUser.h"
+#include "HostCallbacks.h"
 #include "ZVAdKitHost.h"
 #include "ZVNumber.h"
 #include "ZVPointWallUnit.h"
@@ -58,6 +59,10 @@ void ZVPointWallHandler::didRecievePoint(engine::RefArray* units, ZVAdPlatform) 
 void ZVPointWallHandler::didRecievePoints(int points, ZVAdPlatform) {
   if (points < 1) return;
   pay(points, ZVNumber::create(points));
+}
+
+void ZVPointWallHandler::registerHostCallbacks() {
+  HostCallbacks::setFreeMagicFishHandler([](int points) { didRecievePoints(points, kZVAdPlatformFreeFishWall); });
 }
 
 }  // namespace zorviks

@@ -37,7 +37,8 @@ SdlAudioEngine::SdlAudioEngine() {
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
-  if (installed_) AudioEngine::setShared(nullptr);
+  // Whoever installed it (install() or the host environment), the engine must not keep a dead device.
+  if (&AudioEngine::shared() == this) AudioEngine::setShared(nullptr);
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -48,10 +49,7 @@ SdlAudioEngine::~SdlAudioEngine() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioEngine::install() {
-  AudioEngine::setShared(this);
-  installed_ = true;
-}
+void SdlAudioEngine::install() { AudioEngine::setShared(this); }
 
 std::string SdlAudioEngine::resolve(const std::string& file) {
   std::string path = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);

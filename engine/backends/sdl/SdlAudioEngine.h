@@ -49,7 +49,6 @@ class SdlAudioEngine : public AudioEngine {
   Mix_Music* musicFor(const std::string& file);
 
   bool open_ = false;
-  bool installed_ = false;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
   bool musicPaused_ = false;

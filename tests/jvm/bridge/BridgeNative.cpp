@@ -13,6 +13,7 @@
 #include "ZVUmengHelper.h"
 #include "base/AutoreleasePool.h"
 #include "core/Application.h"
+#include "core/HostEnvironment.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "services/JniHelper.h"
@@ -181,10 +182,9 @@ NATIVE(jstring, configuredMMAppSecret)(JNIEnv* env, jclass) {
   return JniHelper::newString(env, GameConfig::shared().getMMAppSecret());
 }
 
-// The application the engine would have by now, with the device language given as a locale name.
+// The device language as a host gives it (a locale name, "" for none). The process locale says Chinese
+// throughout: off the desktop only the host's word counts.
 NATIVE(void, setDeviceLocale)(JNIEnv* env, jclass, jstring locale) {
-  static engine::Application* app = new engine::Application();
-  (void)app;
-  engine::Application::clearCurrentLanguage();
-  setenv("LC_ALL", JniHelper::jstringToString(env, locale).c_str(), 1);
+  setenv("LC_ALL", "zh_CN.UTF-8", 1);
+  engine::HostEnvironment::shared().setLanguage(JniHelper::jstringToString(env, locale));
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HostBridge.h"
+#include "HostExports.h"
 #include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
@@ -22,10 +23,6 @@
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
 
-extern "C" {
-void Java_com_zorvikstudio_fizzlet_Fizzlet_didPurchaseProduct(JNIEnv* env, jobject thiz, jstring productId);
-void Java_com_zorvikstudio_fizzlet_Fizzlet_purchaseProductFailed(JNIEnv* env, jobject thiz, jstring productId);
-}
 
 using namespace engine;
 
@@ -55,13 +52,7 @@ JNIEnv* startJvm() {
     if (create(&vm, reinterpret_cast<void**>(&e), &args) != JNI_OK) return nullptr;
     jclass host = e->FindClass(kHost);
     if (!host) return nullptr;
-    JNINativeMethod answers[] = {
-        {const_cast<char*>("didPurchaseProduct"), const_cast<char*>("(Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(Java_com_zorvikstudio_fizzlet_Fizzlet_didPurchaseProduct)},
-        {const_cast<char*>("purchaseProductFailed"), const_cast<char*>("(Ljava/lang/String;)V"),
-         reinterpret_cast<void*>(Java_com_zorvikstudio_fizzlet_Fizzlet_purchaseProductFailed)},
-    };
-    if (e->RegisterNatives(host, answers, 2) != JNI_OK) return nullptr;
+    if (!registerHostNatives(e, host)) return nullptr;
     e->DeleteLocalRef(host);
     JniHelper::setJavaVM(vm);
     return e;

@@ -123,11 +123,36 @@ TEST_F(PointWall, ChineseTexts) {
 namespace {
 
 TEST_F(PointWall, TheHostsFreeFishWallPaysThroughTheHandler) {
-  ZVAdKitHelper::sharedAdKitHelper();
+  ZVPointWallHandler::registerHostCallbacks();
   HostCallbacks::freeMagicFishEarned(4);
   HostCallbacks::freeMagicFishEarned(0);
   EXPECT_EQ(14, user()->getMagicStarNumber());
   EXPECT_EQ(1, posts);
+  HostCallbacks::setFreeMagicFishHandler(nullptr);
+}
+
+// The host may report at any moment, also before the game has started: each report is paid exactly once.
+TEST_F(PointWall, PointsReportedBeforeLaunchArePaidOnceAtLaunch) {
+  HostCallbacks::setFreeMagicFishHandler(nullptr);
+  HostCallbacks::freeMagicFishEarned(5);
+  HostCallbacks::freeMagicFishEarned(-3);
+  HostCallbacks::freeMagicFishEarned(2);
+  EXPECT_EQ(10, user()->getMagicStarNumber());
+  EXPECT_EQ(0, posts);
+
+  ZVPointWallHandler::registerHostCallbacks();
+  EXPECT_EQ(17, user()->getMagicStarNumber());
+  EXPECT_EQ(2, posts);
+  ASSERT_EQ(2u, host.alerts.size());
+  EXPECT_EQ("Congratulations|You got 5 free Magic Fish.|OK", host.alerts[0]);
+  // A second installation (another launch path) pays nothing again; later reports are paid at once.
+  ZVPointWallHandler::registerHostCallbacks();
+  HostCallbacks::freeMagicFishEarned(1);
+  EXPECT_EQ(18, user()->getMagicStarNumber());
+  EXPECT_EQ(3, posts);
+  SettingsStore::shared().reload();
+  EXPECT_EQ(18, GameUser().getMagicStarNumber());
+  HostCallbacks::setFreeMagicFishHandler(nullptr);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ import com.zorvikstudio.fizzlet.Fizzlet;
 
 public final class BareHostTests {
     public static void main(String[] args) {
-        System.load(System.getProperty("fizzlet.libdir") + "/libfizzlet.so");
+        // The test twin of libfizzlet.so: the same entry points and game, plus the test natives.
         System.load(System.getProperty("fizzlet.testlib"));
         String settings = System.getProperty("fizzlet.settings");
         new java.io.File(settings).delete();

@@ -60,6 +60,6 @@ public final class BridgeNative {
     public static native boolean settingsHasKey(String key);
     public static native String configuredMMAppKey();
     public static native String configuredMMAppSecret();
-    // Makes sure an application exists and sets the device locale it reads (LC_ALL).
+    // The device locale as a host gives it ("" for none), with LC_ALL saying Chinese all the while.
     public static native void setDeviceLocale(String locale);
 }

@@ -36,8 +36,7 @@ public final class HostBridgeTests {
     }
 
     public static void main(String[] args) {
-        String dir = System.getProperty("fizzlet.libdir");
-        System.load(dir + "/libfizzlet.so");
+        // The test twin of libfizzlet.so: the same entry points and game, plus the test natives.
         System.load(System.getProperty("fizzlet.testlib"));
         String settings = System.getProperty("fizzlet.settings");
         new java.io.File(settings).delete();
@@ -272,9 +271,10 @@ public final class HostBridgeTests {
         });
 
         check.run("getCurrentLanguage is true for Chinese only", () -> {
-            eq(false, Fizzlet.getCurrentLanguage(), "before the application exists");
-            Object[][] cases = {{"zh_CN.UTF-8", true}, {"en_US.UTF-8", false}, {"ja_JP.UTF-8", false},
-                                {"ko_KR.UTF-8", false}, {"fr_FR", false}, {"C", false}};
+            eq(false, Fizzlet.getCurrentLanguage(), "before the host named one");
+            Object[][] cases = {{"zh_CN.UTF-8", true}, {"zh", true}, {"zh-Hans-CN", true}, {"en_US.UTF-8", false},
+                                {"ja_JP.UTF-8", false}, {"ko_KR.UTF-8", false}, {"fr_FR", false}, {"C", false},
+                                {"", false}};
             for (Object[] c : cases) {
                 BridgeNative.setDeviceLocale((String) c[0]);
                 eq(c[1], Fizzlet.getCurrentLanguage(), (String) c[0]);

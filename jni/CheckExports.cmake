@@ -1,0 +1,18 @@
+# Fails unless the library's dynamic symbol table defines only JNI_OnLoad and Java_* entry points.
+# Run as: cmake -DNM=<nm> -DLIBRARY=<libfizzlet.so> -P CheckExports.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} could not read ${LIBRARY}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(count 0)
+foreach(line IN LISTS lines)
+  if(line STREQUAL "")
+    continue()
+  endif()
+  math(EXPR count "${count} + 1")
+  if(NOT line MATCHES " (JNI_OnLoad|Java_[A-Za-z0-9_]+)$")
+    message(FATAL_ERROR "${LIBRARY} exports more than its entry points: ${line}")
+  endif()
+endforeach()
+message(STATUS "${LIBRARY}: ${count} entry points, nothing else")
