@@ -1,10 +1,9 @@
 // The host's world through JNI: static natives of com.zorvikstudio.engine.EngineRenderer, called before
 // the first surface. Each is a thin caller of the engine's HostEnvironment.
-#include <jni.h>
-
 #include <string>
 
 #include "JavaLogSink.h"
+#include "NativeEntryPoints.h"
 #include "base/Log.h"
 #include "core/HostEnvironment.h"
 #include "services/JniHelper.h"

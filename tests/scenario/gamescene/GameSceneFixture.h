@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "AppSetting.h"
+#include "NativeEntryPoints.h"
 #include "DataSource.h"
 #include "GameData.h"
 #include "GameLayer.h"
@@ -32,13 +33,6 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* env, jobject thiz);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(JNIEnv* env, jobject thiz);
-}
 
 namespace gamescene_test {
 

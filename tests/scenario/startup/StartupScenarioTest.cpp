@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "GameApp.h"
+#include "NativeEntryPoints.h"
 #include "HostCallbacks.h"
 #include "MainMenuLayer.h"
 #include "ResolutionHelper.h"
@@ -24,23 +25,6 @@
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(JNIEnv* env, jobject thiz);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject thiz, jintArray ids,
-                                                                  jfloatArray xs, jfloatArray ys);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject thiz, jintArray ids,
-                                                                    jfloatArray xs, jfloatArray ys);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(JNIEnv* env, jobject thiz, jint id, jfloat x,
-                                                                   jfloat y);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(JNIEnv* env, jobject thiz, jint id, jfloat x,
-                                                                 jfloat y);
-jboolean Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(JNIEnv* env, jobject thiz, jint keyCode);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* env, jobject thiz);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(JNIEnv* env, jobject thiz);
-}
 
 using namespace engine;
 

@@ -9,21 +9,18 @@
 #include <vector>
 
 #include "ContentProblemLayer.h"
+#include "NativeEntryPoints.h"
 #include "SplashLayer.h"
 #include "StartupContent.h"
 #include "base/Log.h"
 #include "core/Director.h"
+#include "core/HostEnvironment.h"
 #include "nodes/Label.h"
 #include "nodes/Scene.h"
 #include "resources/FileUtils.h"
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
-}
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -85,10 +82,11 @@ TEST(StartupContent, NamesTheFolderAndWhatIsWrong) {
 TEST(StartupContent, LaunchOnIncompleteContentShowsTheProblem) {
   const std::string root = fakeContent("startup_content_launch");
   fs::remove(root + "/480800/MainMenu/MainMenu.pvr.ccz");
-  FileUtils::shared().setResourceRoot(root);
+  // Given as a host gives them, so that start-up takes these and no defaults.
+  HostEnvironment::shared().setContentFolder(root);
   const std::string data = testing::TempDir() + "startup_content_data/";
   fs::create_directories(data);
-  FileUtils::shared().setWritablePath(data);
+  HostEnvironment::shared().setWritableFolder(data);
   SettingsStore::shared().setFilePath(data + "Settings.xml");
   RecordingAudioEngine audio;
   AudioEngine::setShared(&audio);
