@@ -165,9 +165,9 @@ GameLayer* GameLayer::create() {
 
 GameLayer::~GameLayer() {
   NotificationCenter::shared().removeAllObservers(this);
-  if (starLayer) starLayer->setStarLayerDelegate(nullptr);
+  if (starLayer_) starLayer_->setStarLayerDelegate(nullptr);
   setAlertLayer(nullptr);
-  if (gameData) gameData->release();
+  if (gameData_) gameData_->release();
 }
 
 void GameLayer::loadResources() {
@@ -186,33 +186,33 @@ void GameLayer::unloadResources() {
 bool GameLayer::init() {
   if (!Layer::init()) return false;
   loadResources();
-  hasEnteredStage = false;
-  isTopItemsMovedForAd = false;
+  hasEnteredStage_ = false;
+  isTopItemsMovedForAd_ = false;
 
   GameUser* user = gameUser();
-  gameData = user->getCurrentGame();
-  if (!gameData) {
+  gameData_ = user->getCurrentGame();
+  if (!gameData_) {
     // The menu always sets a game first; without one the scene starts a fresh game instead of failing.
     log(LogLevel::Warning, "GameLayer: no current game, starting a new one");
-    gameData = new GameData();
-    user->setCurrentGame(gameData);
+    gameData_ = new GameData();
+    user->setCurrentGame(gameData_);
   } else {
-    gameData->retain();
+    gameData_->retain();
   }
-  stageClearCount = 0;
+  stageClearCount_ = 0;
 
   buildLayout();
 
-  starLayer = StarLayer::create(gameData);
-  if (!starLayer) {
+  starLayer_ = StarLayer::create(gameData_);
+  if (!starLayer_) {
     log(LogLevel::Error, "GameLayer: the board view could not be built");
     return false;
   }
-  starLayer->setAnchorPoint(Point(0, 0));
-  starLayer->setPosition(Point(0, 0));
-  starLayer->setStarLayerDelegate(this);
-  starLayer->starLayerLock();
-  addChild(starLayer, 1);
+  starLayer_->setAnchorPoint(Point(0, 0));
+  starLayer_->setPosition(Point(0, 0));
+  starLayer_->setStarLayerDelegate(this);
+  starLayer_->starLayerLock();
+  addChild(starLayer_, 1);
 
   setTouchEnabled(true);
   setKeypadEnabled(true);
@@ -229,10 +229,10 @@ void GameLayer::buildLayout() {
   background->setPosition(Point(w / 2, h / 2));
   addChild(background, 0);
 
-  topNode = Node::create();
-  topNode->setAnchorPoint(Point(0, 0));
-  topNode->setPosition(Point(0, h + 300));
-  addChild(topNode, 10);
+  topNode_ = Node::create();
+  topNode_->setAnchorPoint(Point(0, 0));
+  topNode_->setPosition(Point(0, h + 300));
+  addChild(topNode_, 10);
 
   const float titleScale = by3(0.8f, 1.0f, 1.0f);
   const float digitScale = by4(0.4f, 0.22f, 0.5f, 0.6f);
@@ -242,21 +242,21 @@ void GameLayer::buildLayout() {
   const float h1 = highBox->getContentSize().height;
   highBox->setAnchorPoint(Point(0, 0.5f));
   highBox->setPosition(Point(2, -(h1 / 2 + 5)));
-  topNode->addChild(highBox, 0);
+  topNode_->addChild(highBox, 0);
   Sprite* highTitle = Sprite::createWithSpriteFrameName(zh ? "Game/HighScore_Zh.png" : "Game/HighScore_En.png");
   highTitle->setAnchorPoint(Point(0, 0.5f));
   highTitle->setPosition(Point(4, h1 / 2));
   highTitle->setScale(titleScale);
   highBox->addChild(highTitle);
-  highScoreLabel =
+  highScoreLabel_ =
       LabelSpriteFrame::create(format("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
-  if (highScoreLabel) {
-    highScoreLabel->setAnchorPoint(Point(0, 0.5f));
-    highScoreLabel->setPosition(
+  if (highScoreLabel_) {
+    highScoreLabel_->setAnchorPoint(Point(0, 0.5f));
+    highScoreLabel_->setPosition(
         Point(highTitle->getPositionX() + highTitle->getContentSize().width * highTitle->getScale() + 2, h1 / 2));
-    highScoreLabel->setScale(digitScale);
-    highScoreLabel->setColor(Color3B{255, 0, 0});
-    highBox->addChild(highScoreLabel);
+    highScoreLabel_->setScale(digitScale);
+    highScoreLabel_->setColor(Color3B{255, 0, 0});
+    highBox->addChild(highScoreLabel_);
   }
 
   // Stage and target.
@@ -265,103 +265,103 @@ void GameLayer::buildLayout() {
   const float h2 = stageBox->getContentSize().height;
   stageBox->setAnchorPoint(Point(0, 0.5f));
   stageBox->setPosition(Point(2, 2 - h1 - g - h2 / 2));
-  topNode->addChild(stageBox, 0);
+  topNode_->addChild(stageBox, 0);
   Sprite* stageTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Stage_Zh.png" : "Game/Stage_En.png");
   stageTitle->setAnchorPoint(Point(0, 0.5f));
   stageTitle->setPosition(Point(4, h2 / 2));
   stageTitle->setScale(titleScale);
   stageBox->addChild(stageTitle);
-  stageLabel = LabelSpriteFrame::create(format("%d", gameData->getStage()).c_str(), "TopNumber/", kScoreTexture);
-  if (stageLabel) {
-    stageLabel->setAnchorPoint(Point(0, 0.5f));
-    stageLabel->setPosition(
+  stageLabel_ = LabelSpriteFrame::create(format("%d", gameData_->getStage()).c_str(), "TopNumber/", kScoreTexture);
+  if (stageLabel_) {
+    stageLabel_->setAnchorPoint(Point(0, 0.5f));
+    stageLabel_->setPosition(
         Point(stageTitle->getPositionX() + stageTitle->getContentSize().width * stageTitle->getScale() + 2, h2 / 2));
-    stageLabel->setScale(digitScale);
-    stageBox->addChild(stageLabel);
+    stageLabel_->setScale(digitScale);
+    stageBox->addChild(stageLabel_);
   }
   Sprite* targetTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Target_Zh.png" : "Game/Target_En.png");
   targetTitle->setAnchorPoint(Point(0, 0.5f));
   targetTitle->setPosition(Point(by3(155, 104, 230), h2 / 2));
   targetTitle->setScale(titleScale);
   stageBox->addChild(targetTitle);
-  targetLabel = LabelSpriteFrame::create(format("%d", gameData->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
-  if (targetLabel) {
-    targetLabel->setAnchorPoint(Point(0, 0.5f));
-    targetLabel->setPosition(
+  targetLabel_ = LabelSpriteFrame::create(format("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
+  if (targetLabel_) {
+    targetLabel_->setAnchorPoint(Point(0, 0.5f));
+    targetLabel_->setPosition(
         Point(targetTitle->getPositionX() + targetTitle->getContentSize().width * targetTitle->getScale() + 4, h2 / 2));
-    targetLabel->setScale(digitScale);
-    targetLabel->setColor(Color3B{255, 127, 0});
-    stageBox->addChild(targetLabel);
+    targetLabel_->setScale(digitScale);
+    targetLabel_->setColor(Color3B{255, 127, 0});
+    stageBox->addChild(targetLabel_);
   }
 
   // Running score.
   const float g2 = by3(20, 5, 30);
-  scoreBackground = Sprite::createWithSpriteFrameName("Game/ScoreBG.png");
-  const float s = scoreBackground->getContentSize().height;
-  scoreBackground->setAnchorPoint(Point(0.5f, 0.5f));
-  scoreBackground->setPosition(Point(w / 2 + by3(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
-  topNode->addChild(scoreBackground, 0);
-  scoreLabel = ScoreLabel::create(format("%d", gameData->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
-  if (scoreLabel) {
-    scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
-    scoreLabel->setAnchorPoint(Point(0.5f, 0.5f));
-    scoreLabel->setPosition(Point(scoreBackground->getContentSize().width / 2, s / 2));
-    scoreLabel->setScale(by4(0.44f, 0.25f, 0.5f, 0.6f));
-    scoreBackground->addChild(scoreLabel);
+  scoreBackground_ = Sprite::createWithSpriteFrameName("Game/ScoreBG.png");
+  const float s = scoreBackground_->getContentSize().height;
+  scoreBackground_->setAnchorPoint(Point(0.5f, 0.5f));
+  scoreBackground_->setPosition(Point(w / 2 + by3(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
+  topNode_->addChild(scoreBackground_, 0);
+  scoreLabel_ = ScoreLabel::create(format("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
+  if (scoreLabel_) {
+    scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+    scoreLabel_->setAnchorPoint(Point(0.5f, 0.5f));
+    scoreLabel_->setPosition(Point(scoreBackground_->getContentSize().width / 2, s / 2));
+    scoreLabel_->setScale(by4(0.44f, 0.25f, 0.5f, 0.6f));
+    scoreBackground_->addChild(scoreLabel_);
   }
 
   // Buttons.
-  menu = Menu::create();
-  menu->setPosition(Point(0, 0));
-  topNode->addChild(menu, 10);
+  menu_ = Menu::create();
+  menu_->setPosition(Point(0, 0));
+  topNode_->addChild(menu_, 10);
   const float buttonScale = by3(0.625f, 1.0f, 1.0f);
-  const float rowY = scoreBackground->getPositionY();
+  const float rowY = scoreBackground_->getPositionY();
 
   MenuItemSprite* soundOn = tintedItem("Game/SoundOn.png", nullptr);
   MenuItemSprite* soundOff = tintedItem("Game/SoundOff.png", nullptr);
-  soundToggle =
+  soundToggle_ =
       MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
-  soundToggle->setAnchorPoint(Point(0.5f, 0.5f));
-  soundToggle->setPosition(Point(by3(75, 65, 130), rowY));
-  soundToggle->setScale(buttonScale);
-  soundToggle->setSelectedIndex(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn() ? 0 : 1);
-  menu->addChild(soundToggle);
+  soundToggle_->setAnchorPoint(Point(0.5f, 0.5f));
+  soundToggle_->setPosition(Point(by3(75, 65, 130), rowY));
+  soundToggle_->setScale(buttonScale);
+  soundToggle_->setSelectedIndex(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn() ? 0 : 1);
+  menu_->addChild(soundToggle_);
 
   MenuItemSprite* quit = tintedItem("Game/Pause.png", [this](RefObject* sender) { pauseAction(sender); });
   quit->setAnchorPoint(Point(0.5f, 0.5f));
   quit->setPosition(Point(by3(25, 25, 50), rowY));
   quit->setScale(buttonScale);
-  menu->addChild(quit);
+  menu_->addChild(quit);
 
   Sprite* magicSign = Sprite::create("Game/MagicStarBG.png");
   magicSign->setAnchorPoint(Point(0.5f, 1));
   magicSign->setPosition(by3(Point(416, 30), Point(280, 18), Point(620, 50)));
   magicSign->setScale(by3(0.6f, 0.84f, 1.0f));
-  topNode->addChild(magicSign, 0);
-  magicFishLabel = MagicFishLabel::create();
-  if (magicFishLabel) {
-    magicFishLabel->setAnchorPoint(Point(0.5f, 0.5f));
-    magicFishLabel->setPosition(by3(Point(120, 55), Point(55, 25), Point(120, 55)));
-    magicSign->addChild(magicFishLabel);
+  topNode_->addChild(magicSign, 0);
+  magicFishLabel_ = MagicFishLabel::create();
+  if (magicFishLabel_) {
+    magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
+    magicFishLabel_->setPosition(by3(Point(120, 55), Point(55, 25), Point(120, 55)));
+    magicSign->addChild(magicFishLabel_);
   }
 
   MenuItemSprite* magic = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
   magic->setAnchorPoint(Point(1, 1));
   magic->setPosition(by3(Point(470, -20), Point(306, -12), Point(680, -40)));
   magic->setScale(by3(0.7f, 1.0f, 1.0f));
-  menu->addChild(magic);
-  magicStarItem = magic;
+  menu_->addChild(magic);
+  magicStarItem_ = magic;
 
-  stageClearSprite = nullptr;
-  if (gameData->getIsStageCleared()) {
-    stageClearSprite = Sprite::createWithSpriteFrameName(stageClearFrame());
-    stageClearSprite->setAnchorPoint(Point(0.5f, 0.5f));
-    stageClearSprite->setPosition(Point(by3(320, 190, 440), s / 2));
-    stageClearSprite->setScale(0.3f);
-    scoreBackground->addChild(stageClearSprite);
+  stageClearSprite_ = nullptr;
+  if (gameData_->getIsStageCleared()) {
+    stageClearSprite_ = Sprite::createWithSpriteFrameName(stageClearFrame());
+    stageClearSprite_->setAnchorPoint(Point(0.5f, 0.5f));
+    stageClearSprite_->setPosition(Point(by3(320, 190, 440), s / 2));
+    stageClearSprite_->setScale(0.3f);
+    scoreBackground_->addChild(stageClearSprite_);
   }
 
-  topNode->setContentSize(Size(w, std::fabs(scoreBackground->getPositionY()) + s / 2));
+  topNode_->setContentSize(Size(w, std::fabs(scoreBackground_->getPositionY()) + s / 2));
 }
 
 // ---- Entering and leaving the stage ----
@@ -375,11 +375,11 @@ void GameLayer::onEnter() {
       this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationDidGetMagicFish");
   center.addObserver(
       this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationIAPPurchaseSuccess");
-  if (hasEnteredStage) {
-    if (magicFishLabel) magicFishLabel->reloadData();
+  if (hasEnteredStage_) {
+    if (magicFishLabel_) magicFishLabel_->reloadData();
     return;
   }
-  hasEnteredStage = true;
+  hasEnteredStage_ = true;
   if (GameSound* s = sound()) s->fadeToBackground(kGameSoundBackgroundGame, 0.1f);
   showTopItems();
   showStageStart();
@@ -397,7 +397,7 @@ void GameLayer::showStageStart() {
   const float w = win.width, h = win.height;
   const char* font = isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
 
-  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData->getStage()), font, by3(40, 26, 60));
+  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, by3(40, 26, 60));
   stageText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size stageSize = stageText->getContentSize();
   const float stageY = h / 2 + stageSize.height / 2 + 3 - 40;
@@ -405,7 +405,7 @@ void GameLayer::showStageStart() {
   addChild(stageText);
 
   Label* targetText = Label::create(
-      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData->getTargetScore()), font, by3(24, 20, 40));
+      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, by3(24, 20, 40));
   targetText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size targetSize = targetText->getContentSize();
   const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
@@ -426,73 +426,73 @@ void GameLayer::showStageStart() {
 }
 
 void GameLayer::blinkTargetLabel() {
-  if (targetLabel) targetLabel->runAction(Blink::create(1.0f, 5));
+  if (targetLabel_) targetLabel_->runAction(Blink::create(1.0f, 5));
 }
 
 void GameLayer::showStars() {
-  if (!starLayer) return;
-  const float time = starLayer->showStars();
+  if (!starLayer_) return;
+  const float time = starLayer_->showStars();
   runAction(Sequence::create(DelayTime::create(time), CallFunc::create([this] { didShowStars(); })));
 }
 
 void GameLayer::didShowStars() {
-  if (starLayer) starLayer->starLayerUnlock();
-  if (scoreLabel) scoreLabel->startUpdate();
+  if (starLayer_) starLayer_->starLayerUnlock();
+  if (scoreLabel_) scoreLabel_->startUpdate();
 }
 
 // ---- The board view's reports ----
 
 void GameLayer::starLayerDidLock() {
-  if (menu) menu->setEnabled(false);
+  if (menu_) menu_->setEnabled(false);
 }
 
 void GameLayer::starLayerDidUnlock() {
-  if (menu) menu->setEnabled(true);
+  if (menu_) menu_->setEnabled(true);
 }
 
 void GameLayer::starLayerDidSelectStars(int n) {
-  if (pointWillGetLabel) {
-    pointWillGetLabel->removeFromParentAndCleanup(true);
-    pointWillGetLabel = nullptr;
+  if (pointWillGetLabel_) {
+    pointWillGetLabel_->removeFromParentAndCleanup(true);
+    pointWillGetLabel_ = nullptr;
   }
   Label* label =
       Label::create(format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
                     "Arial", by3(22, 12, 40));
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point world =
-      scoreBackground->convertToWorldSpace(Point(scoreBackground->getContentSize().width / 2, by3(-20, -8, -40)));
-  label->setPosition(topNode->convertToNodeSpace(world));
+      scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, by3(-20, -8, -40)));
+  label->setPosition(topNode_->convertToNodeSpace(world));
   label->setScale(0);
-  topNode->addChild(label);
-  pointWillGetLabel = label;
+  topNode_->addChild(label);
+  pointWillGetLabel_ = label;
   label->runAction(Sequence::create(ScaleTo::create(0.2f, 1.0f), DelayTime::create(4.0f), FadeOut::create(1.0f),
                                     CallFuncN::create([this](Node* node) { removePointWillGetLabel(node); })));
 }
 
 void GameLayer::starLayerGetScore(RefDictionary* group) {
   const int n = group ? static_cast<int>(group->count()) : 0;
-  gameData->setScore(gameData->getScore() + GameData::scoreWithStarNumber(n));
-  if (scoreLabel) scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), true);
-  if (gameData->getIsStageCleared() || gameData->getScore() < gameData->getTargetScore()) return;
+  gameData_->setScore(gameData_->getScore() + GameData::scoreWithStarNumber(n));
+  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), true);
+  if (gameData_->getIsStageCleared() || gameData_->getScore() < gameData_->getTargetScore()) return;
 
-  gameData->setIsStageCleared(true);
-  ++stageClearCount;
+  gameData_->setIsStageCleared(true);
+  ++stageClearCount_;
   playEffect(kGameSoundEffectLevelCleared);
 
-  if (stageClearSprite) {
-    stageClearSprite->removeFromParentAndCleanup(true);
-    stageClearSprite = nullptr;
+  if (stageClearSprite_) {
+    stageClearSprite_->removeFromParentAndCleanup(true);
+    stageClearSprite_ = nullptr;
   }
   const Size win = winSize();
   Sprite* sprite = Sprite::createWithSpriteFrameName(stageClearFrame());
   sprite->setAnchorPoint(Point(0.5f, 0.5f));
-  sprite->setPosition(scoreBackground->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-80, -40, -80))));
+  sprite->setPosition(scoreBackground_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-80, -40, -80))));
   sprite->setScale(3.0f);
   sprite->setOpacity(0);
-  scoreBackground->addChild(sprite);
-  stageClearSprite = sprite;
+  scoreBackground_->addChild(sprite);
+  stageClearSprite_ = sprite;
 
-  const Point rest(by3(320, 190, 440), scoreBackground->getContentSize().height / 2);
+  const Point rest(by3(320, 190, 440), scoreBackground_->getContentSize().height / 2);
   sprite->runAction(
       Sequence::create(EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
                        DelayTime::create(1.0f),
@@ -504,8 +504,8 @@ void GameLayer::starLayerGetScore(RefDictionary* group) {
 void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   if (!param || !param->getStarSprite()) return;
   StarSprite* star = param->getStarSprite();
-  Node* from = star->getParent() ? star->getParent() : static_cast<Node*>(starLayer);
-  if (!from || !scoreLabel) return;
+  Node* from = star->getParent() ? star->getParent() : static_cast<Node*>(starLayer_);
+  if (!from || !scoreLabel_) return;
 
   LabelSpriteFrame* label =
       LabelSpriteFrame::create(format("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
@@ -517,7 +517,7 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   label->setScale(scale);
   addChild(label, 1);
 
-  const Point target = convertToNodeSpace(scoreBackground->convertToWorldSpace(scoreLabel->getPosition()));
+  const Point target = convertToNodeSpace(scoreBackground_->convertToWorldSpace(scoreLabel_->getPosition()));
   const float distance = std::hypot(target.x - start.x, target.y - start.y);
   const float t = distance / by3(500, 400, 800);
   label->runAction(Sequence::create(Spawn::create(EaseOut::create(MoveTo::create(t, target), 2),
@@ -527,17 +527,17 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
 }
 
 void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
-  if (pointWillGetLabel) {
-    pointWillGetLabel->stopAllActions();
-    pointWillGetLabel->runAction(Sequence::create(FadeOut::create(1.0f), CallFuncN::create(&GameLayer::removeSender)));
-    pointWillGetLabel = nullptr;
+  if (pointWillGetLabel_) {
+    pointWillGetLabel_->stopAllActions();
+    pointWillGetLabel_->runAction(Sequence::create(FadeOut::create(1.0f), CallFuncN::create(&GameLayer::removeSender)));
+    pointWillGetLabel_ = nullptr;
   }
-  if (sprite && starLayer) {
+  if (sprite && starLayer_) {
     LabelSpriteFrame* label =
         LabelSpriteFrame::create(format("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
     if (label) {
       label->setAnchorPoint(Point(0.5f, 0.5f));
-      label->setPosition(convertToNodeSpace(starLayer->convertToWorldSpace(sprite->getPosition())));
+      label->setPosition(convertToNodeSpace(starLayer_->convertToWorldSpace(sprite->getPosition())));
       label->setScale(by4(0.4f, 0.3f, 0.6f, 0.5f));
       addChild(label, 10);
       label->runAction(Sequence::create(
@@ -576,16 +576,16 @@ void GameLayer::showGood(int n) {
 }
 
 void GameLayer::checkAddMagicStar() {
-  if (stageClearCount % 2 != 0) return;
+  if (stageClearCount_ % 2 != 0) return;
   GameUser* user = gameUser();
   user->setMagicStarNumber(user->getMagicStarNumber() + 1);
   playEffect(kGameSoundEffectReplace);
-  if (magicFishLabel) magicFishLabel->reloadData();
-  if (magicStarLayer) magicStarLayer->updateMagicNumber();
+  if (magicFishLabel_) magicFishLabel_->reloadData();
+  if (magicStarLayer_) magicStarLayer_->updateMagicNumber();
   ReplaceParticle* particle = ReplaceParticle::create();
-  if (!particle || !magicStarItem) return;
-  const Size item = magicStarItem->getContentSize();
-  particle->setPosition(convertToNodeSpace(magicStarItem->convertToWorldSpace(Point(item.width / 2, item.height / 2))));
+  if (!particle || !magicStarItem_) return;
+  const Size item = magicStarItem_->getContentSize();
+  particle->setPosition(convertToNodeSpace(magicStarItem_->convertToWorldSpace(Point(item.width / 2, item.height / 2))));
   addChild(particle, 10);
   // Run on the particle itself, so that no pending step outlives it.
   particle->runAction(Sequence::create(DelayTime::create(1.0f), CallFuncN::create(&GameLayer::stopParticle)));
@@ -594,52 +594,52 @@ void GameLayer::checkAddMagicStar() {
 // ---- End of a stage ----
 
 void GameLayer::starLayerGameOver() {
-  RefDictionary* stars = gameData->getStars();
+  RefDictionary* stars = gameData_->getStars();
   const int remain = stars ? static_cast<int>(stars->count()) : 0;
-  gameData->setScore(gameData->getScore() + GameData::bonusScoreWithRemain(remain));
-  if (gameData->getScore() < gameData->getTargetScore()) {
+  gameData_->setScore(gameData_->getScore() + GameData::bonusScoreWithRemain(remain));
+  if (gameData_->getScore() < gameData_->getTargetScore()) {
     gameUser()->setCurrentGame(nullptr);
-    gameData->setIsGameOver(true);
+    gameData_->setIsGameOver(true);
   } else {
-    if (!gameData->getIsStageCleared()) {
-      ++stageClearCount;
+    if (!gameData_->getIsStageCleared()) {
+      ++stageClearCount_;
       checkAddMagicStar();
     }
-    gameData->goToNextStage();
+    gameData_->goToNextStage();
   }
   GameUser* user = gameUser();
-  if (user->getHighScore() < gameData->getScore()) user->setHighScore(gameData->getScore());
-  if (highScoreLabel) highScoreLabel->setString(format("%d", user->getHighScore()).c_str());
+  if (user->getHighScore() < gameData_->getScore()) user->setHighScore(gameData_->getScore());
+  if (highScoreLabel_) highScoreLabel_->setString(format("%d", user->getHighScore()).c_str());
 
-  if (bonusLabel) {
-    bonusLabel->removeFromParentAndCleanup(true);
-    bonusLabel = nullptr;
+  if (bonusLabel_) {
+    bonusLabel_->removeFromParentAndCleanup(true);
+    bonusLabel_ = nullptr;
   }
-  if (remainLabel) {
-    remainLabel->removeFromParentAndCleanup(true);
-    remainLabel = nullptr;
+  if (remainLabel_) {
+    remainLabel_->removeFromParentAndCleanup(true);
+    remainLabel_ = nullptr;
   }
   const Size win = winSize();
-  bonusLabel = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", by3(34, 24, 60));
-  bonusLabel->setScale(0.8f);
-  bonusLabel->setAnchorPoint(Point(0.5f, 0.5f));
-  bonusLabel->setPosition(topNode->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
-  topNode->addChild(bonusLabel);
+  bonusLabel_ = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", by3(34, 24, 60));
+  bonusLabel_->setScale(0.8f);
+  bonusLabel_->setAnchorPoint(Point(0.5f, 0.5f));
+  bonusLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
+  topNode_->addChild(bonusLabel_);
 
-  remainLabel = Label::create(format(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
+  remainLabel_ = Label::create(format(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
                               "Helvetica-BoldOblique", by3(24, 16, 40));
-  remainLabel->setAnchorPoint(Point(0.5f, 0.5f));
-  remainLabel->setPosition(topNode->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-70, -65, -100))));
-  topNode->addChild(remainLabel);
-  remainLabel->runAction(Blink::create(0.7f, 5));
+  remainLabel_->setAnchorPoint(Point(0.5f, 0.5f));
+  remainLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-70, -65, -100))));
+  topNode_->addChild(remainLabel_);
+  remainLabel_->runAction(Blink::create(0.7f, 5));
 }
 
 void GameLayer::starLayerEliminateBonueStar(int bonus) {
   if (bonus > 0 || g_previousBonus > 0) {
-    if (bonusLabel) {
-      bonusLabel->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.1f, 1.0f)),
+    if (bonusLabel_) {
+      bonusLabel_->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.1f, 1.0f)),
                                              EaseSineIn::create(ScaleTo::create(0.12f, 0.8f))));
-      bonusLabel->setString(bonusText(bonus));
+      bonusLabel_->setString(bonusText(bonus));
     }
     if (GameSound* s = sound()) s->playEliminateEffect(1);
   }
@@ -652,42 +652,42 @@ void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
     return;
   }
   const float t = std::max(static_cast<float>(bonus) / 500.0f, 0.5f);
-  if (bonusLabel) {
+  if (bonusLabel_) {
     const Point world =
-        scoreBackground->convertToWorldSpace(Point(scoreBackground->getContentSize().width / 2, by3(-20, -16, -30)));
+        scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, by3(-20, -16, -30)));
     LabelAction* count = LabelAction::create(t, bonus, 0);
     if (count) count->setIsBonusAction(true);
-    bonusLabel->runAction(
+    bonusLabel_->runAction(
         Sequence::create(DelayTime::create(0.5f),
-                         EaseSineInOut::create(MoveTo::create(0.5f, topNode->convertToNodeSpace(world))), count));
+                         EaseSineInOut::create(MoveTo::create(0.5f, topNode_->convertToNodeSpace(world))), count));
   }
-  if (!scoreLabel) {
+  if (!scoreLabel_) {
     runAction(Sequence::create(DelayTime::create(2.0f + t), CallFunc::create([this] { enterNextStageGame(); })));
     return;
   }
-  scoreLabel->stopUpdate();
-  scoreLabel->runAction(Sequence::create(
-      DelayTime::create(1.0f), LabelAction::create(t, scoreLabel->getCurrentShowScore(), gameData->getScore()),
+  scoreLabel_->stopUpdate();
+  scoreLabel_->runAction(Sequence::create(
+      DelayTime::create(1.0f), LabelAction::create(t, scoreLabel_->getCurrentShowScore(), gameData_->getScore()),
       DelayTime::create(1.0f), CallFunc::create([this] { enterNextStageGame(); })));
 }
 
 void GameLayer::enterNextStageGame() {
-  if (scoreLabel) {
-    scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
-    scoreLabel->startUpdate();
+  if (scoreLabel_) {
+    scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+    scoreLabel_->startUpdate();
   }
   auto fadeAway = [](Node* node) {
     if (!node) return;
     node->stopAllActions();
     node->runAction(Sequence::create(FadeTo::create(0.2f, 0), CallFuncN::create(&GameLayer::removeSender)));
   };
-  fadeAway(stageClearSprite);
-  fadeAway(bonusLabel);
-  fadeAway(remainLabel);
-  stageClearSprite = nullptr;
-  bonusLabel = nullptr;
-  remainLabel = nullptr;
-  if (gameData->getIsGameOver()) {
+  fadeAway(stageClearSprite_);
+  fadeAway(bonusLabel_);
+  fadeAway(remainLabel_);
+  stageClearSprite_ = nullptr;
+  bonusLabel_ = nullptr;
+  remainLabel_ = nullptr;
+  if (gameData_->getIsGameOver()) {
     checkContinueGame();
     return;
   }
@@ -698,27 +698,27 @@ void GameLayer::enterNextStageGame() {
 
 void GameLayer::replaceStarLayer() {
   Point position(0, 0);
-  if (starLayer) {
-    position = starLayer->getPosition();
-    starLayer->setStarLayerDelegate(nullptr);
-    starLayer->removeFromParentAndCleanup(true);
-    starLayer = nullptr;
+  if (starLayer_) {
+    position = starLayer_->getPosition();
+    starLayer_->setStarLayerDelegate(nullptr);
+    starLayer_->removeFromParentAndCleanup(true);
+    starLayer_ = nullptr;
   }
-  starLayer = StarLayer::create(gameData);
-  if (!starLayer) {
+  starLayer_ = StarLayer::create(gameData_);
+  if (!starLayer_) {
     log(LogLevel::Error, "GameLayer: the board view could not be built");
     return;
   }
-  starLayer->setAnchorPoint(Point(0, 0));
-  starLayer->setPosition(position);
-  starLayer->setStarLayerDelegate(this);
-  addChild(starLayer, 1);
-  starLayer->starLayerLock();
+  starLayer_->setAnchorPoint(Point(0, 0));
+  starLayer_->setPosition(position);
+  starLayer_->setStarLayerDelegate(this);
+  addChild(starLayer_, 1);
+  starLayer_->starLayerLock();
 }
 
 void GameLayer::updateStageLabels() {
-  if (stageLabel) stageLabel->setString(format("%d", gameData->getStage()).c_str());
-  if (targetLabel) targetLabel->setString(format("%d", gameData->getTargetScore()).c_str());
+  if (stageLabel_) stageLabel_->setString(format("%d", gameData_->getStage()).c_str());
+  if (targetLabel_) targetLabel_->setString(format("%d", gameData_->getTargetScore()).c_str());
 }
 
 // ---- The continue question, the paid retry and game over ----
@@ -749,10 +749,10 @@ void GameLayer::askQuestion(int tag, const std::string& text) {
 }
 
 void GameLayer::setAlertLayer(ZVAlertLayer* alert) {
-  if (alert == alertLayer) return;
+  if (alert == alertLayer_) return;
   if (alert) alert->retain();
-  if (alertLayer) alertLayer->release();
-  alertLayer = alert;
+  if (alertLayer_) alertLayer_->release();
+  alertLayer_ = alert;
 }
 
 void GameLayer::checkSubmitScore() {
@@ -767,11 +767,11 @@ void GameLayer::continueGame() {
     return;
   }
   user->setMagicStarNumber(user->getMagicStarNumber() - 5);
-  user->setCurrentGame(gameData);
-  if (magicFishLabel) magicFishLabel->reloadData();
-  gameData->backToBeginGameState();
+  user->setCurrentGame(gameData_);
+  if (magicFishLabel_) magicFishLabel_->reloadData();
+  gameData_->backToBeginGameState();
   replaceStarLayer();
-  if (scoreLabel) scoreLabel->setShowScore(static_cast<float>(gameData->getScore()), false);
+  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
   updateStageLabels();
   showStageStart();
 }
@@ -791,28 +791,28 @@ void GameLayer::showGameOver() {
 }
 
 void GameLayer::gameOverAction(Node* sprite) {
-  if (starLayer) {
-    starLayer->setStarLayerDelegate(nullptr);
-    starLayer->removeFromParentAndCleanup(true);
-    starLayer = nullptr;
+  if (starLayer_) {
+    starLayer_->setStarLayerDelegate(nullptr);
+    starLayer_->removeFromParentAndCleanup(true);
+    starLayer_ = nullptr;
   }
   if (sprite) {
     sprite->runAction(Sequence::create(FadeTo::create(0.7f, 0), CallFuncN::create(&GameLayer::removeSender)));
   }
-  topNode->stopAllActions();
-  topNode->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
+  topNode_->stopAllActions();
+  topNode_->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
   runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { backToMainMenu(); })));
 }
 
 void GameLayer::willBackToMainMenu() {
-  topNode->stopAllActions();
-  topNode->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
+  topNode_->stopAllActions();
+  topNode_->runAction(EaseExponentialIn::create(MoveTo::create(0.7f, Point(0, winSize().height + 300))));
   runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([this] { backToMainMenu(); })));
 }
 
 void GameLayer::backToMainMenu() {
-  if (hasLeftForMainMenu) return;
-  hasLeftForMainMenu = true;
+  if (hasLeftForMainMenu_) return;
+  hasLeftForMainMenu_ = true;
   Director::shared().replaceScene(MainMenuLayer::scene());
 }
 
@@ -824,7 +824,7 @@ void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) 
       checkSubmitScore();
     }
   }
-  if (alert && alertLayer == alert) setAlertLayer(nullptr);
+  if (alert && alertLayer_ == alert) setAlertLayer(nullptr);
 }
 
 // ---- Heads-up display, buttons, touches and the back key ----
@@ -832,30 +832,30 @@ void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) 
 float GameLayer::adOffset(bool adKnown) const {
   if (!adKnown) return 0;
   float a = ResolutionHelper::sharedResolutionHelper()->getAdHeight();
-  const float room = winSize().height - gameData->getCellSize() * 10 - topNode->getContentSize().height;
+  const float room = winSize().height - gameData_->getCellSize() * 10 - topNode_->getContentSize().height;
   if (a > room) a = room > 0 ? room : 0;
   return a;
 }
 
 void GameLayer::showTopItems() {
-  topNode->stopAllActions();
+  topNode_->stopAllActions();
   const bool adKnown = DataSource::sharedDataSource()->getDidReceiveAd();
   const float a = adOffset(adKnown);
-  if (adKnown) isTopItemsMovedForAd = true;
+  if (adKnown) isTopItemsMovedForAd_ = true;
   const float h = winSize().height;
-  topNode->runAction(EaseExponentialOut::create(MoveTo::create(0.8f, Point(0, h - a))));
-  if (magicStarLayer) {
-    magicStarLayer->stopAllActions();
-    magicStarLayer->showInNode(this, Point(0, h - magicStarLayer->getContentSize().height - a));
+  topNode_->runAction(EaseExponentialOut::create(MoveTo::create(0.8f, Point(0, h - a))));
+  if (magicStarLayer_) {
+    magicStarLayer_->stopAllActions();
+    magicStarLayer_->showInNode(this, Point(0, h - magicStarLayer_->getContentSize().height - a));
   }
 }
 
 void GameLayer::didReceiveAd(RefObject* /*object*/) {
-  if (!isTopItemsMovedForAd) showTopItems();
+  if (!isTopItemsMovedForAd_) showTopItems();
 }
 
 void GameLayer::didGetMagicFish(RefObject* /*object*/) {
-  if (magicFishLabel) magicFishLabel->reloadData();
+  if (magicFishLabel_) magicFishLabel_->reloadData();
 }
 
 void GameLayer::soundAction(RefObject* toggle) {
@@ -871,17 +871,17 @@ void GameLayer::soundAction(RefObject* toggle) {
 }
 
 void GameLayer::pauseAction(RefObject* /*item*/) {
-  if (starLayer && starLayer->getIsLock()) return;
-  if (isBackingToMainMenu) return;
+  if (starLayer_ && starLayer_->getIsLock()) return;
+  if (isBackingToMainMenu_) return;
   setAlertLayer(nullptr);
   GameUser* user = gameUser();
-  if (user->getHighScore() < gameData->getScore()) user->setHighScore(gameData->getScore());
+  if (user->getHighScore() < gameData_->getScore()) user->setHighScore(gameData_->getScore());
   playEffect(kGameSoundEffectButton);
-  isBackingToMainMenu = true;
-  if (starLayer) {
-    starLayer->unselectAllSelectedStars();
-    starLayer->starLayerLock();
-    starLayer->eliminateAllStarSprites();
+  isBackingToMainMenu_ = true;
+  if (starLayer_) {
+    starLayer_->unselectAllSelectedStars();
+    starLayer_->starLayerLock();
+    starLayer_->eliminateAllStarSprites();
   }
   DataSource::saveDataSource();
   runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this] { willBackToMainMenu(); })));
@@ -889,50 +889,50 @@ void GameLayer::pauseAction(RefObject* /*item*/) {
 
 void GameLayer::magicStarAction(RefObject* /*item*/) {
   playEffect(kGameSoundEffectSelectStar);
-  if (starLayer) starLayer->unselectAllSelectedStars();
-  if (magicStarLayer) {
-    magicStarLayer->removeFromParentAndCleanup(true);
-    magicStarLayer = nullptr;
+  if (starLayer_) starLayer_->unselectAllSelectedStars();
+  if (magicStarLayer_) {
+    magicStarLayer_->removeFromParentAndCleanup(true);
+    magicStarLayer_ = nullptr;
   }
-  const bool adKnown = DataSource::sharedDataSource()->getDidReceiveAd() || isTopItemsMovedForAd;
+  const bool adKnown = DataSource::sharedDataSource()->getDidReceiveAd() || isTopItemsMovedForAd_;
   const float a = adOffset(adKnown);
-  magicStarLayer = MagicStarLayer::create();
-  if (!magicStarLayer) return;
-  magicStarLayer->setDelegate(this);
-  magicStarLayer->showInNode(this, Point(0, winSize().height - magicStarLayer->getContentSize().height - a));
+  magicStarLayer_ = MagicStarLayer::create();
+  if (!magicStarLayer_) return;
+  magicStarLayer_->setDelegate(this);
+  magicStarLayer_->showInNode(this, Point(0, winSize().height - magicStarLayer_->getContentSize().height - a));
 }
 
 void GameLayer::magicStarLayerDidDismiss() {
-  magicStarLayer = nullptr;
+  magicStarLayer_ = nullptr;
 }
 
 void GameLayer::magicStarLayerTouch(const Point& location, StarValue value) {
-  if (!magicStarLayer) return;
+  if (!magicStarLayer_) return;
   // The picker's rule charges one fish and recolours the cat; an empty cell or a point off the board
   // charges nothing.
-  if (MagicStarLayer::replaceStarWithTouch(starLayer, location, value)) {
-    if (magicFishLabel) magicFishLabel->reloadData();
-    magicStarLayer->dismiss();
+  if (MagicStarLayer::replaceStarWithTouch(starLayer_, location, value)) {
+    if (magicFishLabel_) magicFishLabel_->reloadData();
+    magicStarLayer_->dismiss();
   } else {
-    magicStarLayer->dismiss();
-    magicStarLayer = nullptr;
+    magicStarLayer_->dismiss();
+    magicStarLayer_ = nullptr;
   }
 }
 
 void GameLayer::touchesBegan(const std::vector<Touch*>& touches) {
   Layer::touchesBegan(touches);
-  if (touches.empty() || !touches.front() || !starLayer) return;
-  starLayer->touchAtPosition(starLayer->convertTouchToNodeSpace(touches.front()));
+  if (touches.empty() || !touches.front() || !starLayer_) return;
+  starLayer_->touchAtPosition(starLayer_->convertTouchToNodeSpace(touches.front()));
 }
 
 void GameLayer::keyBackClicked() {
   if (StoreAlertLayer::dismissInNode(this)) return;
-  if (!alertLayer) {
+  if (!alertLayer_) {
     pauseAction(nullptr);
     return;
   }
-  if (alertLayer->getIsShow() || alertLayer->getIsDismiss()) return;
-  ZVAlertLayer* alert = alertLayer;
+  if (alertLayer_->getIsShow() || alertLayer_->getIsDismiss()) return;
+  ZVAlertLayer* alert = alertLayer_;
   alert->retain();
   if (alert->getTag() == kAlertTagContinue) alertLayerDidPressedButtonIndex(alert, 0);
   setAlertLayer(nullptr);
@@ -947,7 +947,7 @@ void GameLayer::removeSender(Node* node) {
 }
 
 void GameLayer::removePointWillGetLabel(Node* node) {
-  if (node && node == pointWillGetLabel) pointWillGetLabel = nullptr;
+  if (node && node == pointWillGetLabel_) pointWillGetLabel_ = nullptr;
   removeSender(node);
 }
 

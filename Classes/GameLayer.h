@@ -99,27 +99,27 @@ class GameLayer : public engine::Layer,
   static void stopParticle(engine::Node* particle);
 
   // Read access for the scene's observers (tests, the desktop player's demo).
-  GameData* getGameData() const { return gameData; }
-  StarLayer* getStarLayer() const { return starLayer; }
-  engine::Node* getTopNode() const { return topNode; }
-  engine::Menu* getMenu() const { return menu; }
-  engine::MenuItemToggle* getSoundToggle() const { return soundToggle; }
-  engine::MenuItem* getMagicStarItem() const { return magicStarItem; }
-  engine::Sprite* getScoreBackground() const { return scoreBackground; }
-  LabelSpriteFrame* getHighScoreLabel() const { return highScoreLabel; }
-  LabelSpriteFrame* getStageLabel() const { return stageLabel; }
-  LabelSpriteFrame* getTargetLabel() const { return targetLabel; }
-  ScoreLabel* getScoreLabel() const { return scoreLabel; }
-  MagicFishLabel* getMagicFishLabel() const { return magicFishLabel; }
-  engine::Sprite* getStageClearSprite() const { return stageClearSprite; }
-  engine::Label* getPointWillGetLabel() const { return pointWillGetLabel; }
-  engine::Label* getBonusLabel() const { return bonusLabel; }
-  engine::Label* getRemainLabel() const { return remainLabel; }
-  ZVAlertLayer* getAlertLayer() const { return alertLayer; }
-  MagicStarLayer* getMagicStarLayer() const { return magicStarLayer; }
-  int getStageClearCount() const { return stageClearCount; }
-  bool getIsBackingToMainMenu() const { return isBackingToMainMenu; }
-  bool getIsTopItemsMovedForAd() const { return isTopItemsMovedForAd; }
+  GameData* getGameData() const { return gameData_; }
+  StarLayer* getStarLayer() const { return starLayer_; }
+  engine::Node* getTopNode() const { return topNode_; }
+  engine::Menu* getMenu() const { return menu_; }
+  engine::MenuItemToggle* getSoundToggle() const { return soundToggle_; }
+  engine::MenuItem* getMagicStarItem() const { return magicStarItem_; }
+  engine::Sprite* getScoreBackground() const { return scoreBackground_; }
+  LabelSpriteFrame* getHighScoreLabel() const { return highScoreLabel_; }
+  LabelSpriteFrame* getStageLabel() const { return stageLabel_; }
+  LabelSpriteFrame* getTargetLabel() const { return targetLabel_; }
+  ScoreLabel* getScoreLabel() const { return scoreLabel_; }
+  MagicFishLabel* getMagicFishLabel() const { return magicFishLabel_; }
+  engine::Sprite* getStageClearSprite() const { return stageClearSprite_; }
+  engine::Label* getPointWillGetLabel() const { return pointWillGetLabel_; }
+  engine::Label* getBonusLabel() const { return bonusLabel_; }
+  engine::Label* getRemainLabel() const { return remainLabel_; }
+  ZVAlertLayer* getAlertLayer() const { return alertLayer_; }
+  MagicStarLayer* getMagicStarLayer() const { return magicStarLayer_; }
+  int getStageClearCount() const { return stageClearCount_; }
+  bool getIsBackingToMainMenu() const { return isBackingToMainMenu_; }
+  bool getIsTopItemsMovedForAd() const { return isTopItemsMovedForAd_; }
 
  private:
   void buildLayout();
@@ -130,28 +130,28 @@ class GameLayer : public engine::Layer,
   // The ad offset the display and the picker leave above themselves.
   float adOffset(bool adKnown) const;
 
-  GameData* gameData = nullptr;
-  engine::Node* topNode = nullptr;
-  LabelSpriteFrame* highScoreLabel = nullptr;
-  LabelSpriteFrame* stageLabel = nullptr;
-  LabelSpriteFrame* targetLabel = nullptr;
-  engine::Sprite* scoreBackground = nullptr;
-  engine::Menu* menu = nullptr;
-  engine::MenuItemToggle* soundToggle = nullptr;
-  engine::MenuItem* magicStarItem = nullptr;
-  ScoreLabel* scoreLabel = nullptr;
-  MagicFishLabel* magicFishLabel = nullptr;
-  engine::Sprite* stageClearSprite = nullptr;
-  StarLayer* starLayer = nullptr;
-  engine::Label* pointWillGetLabel = nullptr;
-  engine::Label* bonusLabel = nullptr;
-  engine::Label* remainLabel = nullptr;
-  MagicStarLayer* magicStarLayer = nullptr;
+  GameData* gameData_ = nullptr;
+  engine::Node* topNode_ = nullptr;
+  LabelSpriteFrame* highScoreLabel_ = nullptr;
+  LabelSpriteFrame* stageLabel_ = nullptr;
+  LabelSpriteFrame* targetLabel_ = nullptr;
+  engine::Sprite* scoreBackground_ = nullptr;
+  engine::Menu* menu_ = nullptr;
+  engine::MenuItemToggle* soundToggle_ = nullptr;
+  engine::MenuItem* magicStarItem_ = nullptr;
+  ScoreLabel* scoreLabel_ = nullptr;
+  MagicFishLabel* magicFishLabel_ = nullptr;
+  engine::Sprite* stageClearSprite_ = nullptr;
+  StarLayer* starLayer_ = nullptr;
+  engine::Label* pointWillGetLabel_ = nullptr;
+  engine::Label* bonusLabel_ = nullptr;
+  engine::Label* remainLabel_ = nullptr;
+  MagicStarLayer* magicStarLayer_ = nullptr;
   // Retained while held, so that a dialog that went away on its own never leaves a dangling reference.
-  ZVAlertLayer* alertLayer = nullptr;
-  int stageClearCount = 0;
-  bool isBackingToMainMenu = false;
-  bool isTopItemsMovedForAd = false;
-  bool hasEnteredStage = false;
-  bool hasLeftForMainMenu = false;
+  ZVAlertLayer* alertLayer_ = nullptr;
+  int stageClearCount_ = 0;
+  bool isBackingToMainMenu_ = false;
+  bool isTopItemsMovedForAd_ = false;
+  bool hasEnteredStage_ = false;
+  bool hasLeftForMainMenu_ = false;
 };
