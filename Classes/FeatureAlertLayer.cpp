@@ -48,14 +48,9 @@ bool FeatureAlertLayer::isLarge() const {
   return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType() == kResolution720x1280;
 }
 
-bool FeatureAlertLayer::isChinese() const {
-  Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 bool FeatureAlertLayer::init() {
   if (!ZVAdAlertBase::init()) return false;
-  Sprite* title = Sprite::createWithSpriteFrameName(isChinese() ? "ZVAdAlert/TitleZh.png" : "ZVAdAlert/TitleEn.png");
+  Sprite* title = Sprite::createWithSpriteFrameName(Application::isChinese() ? "ZVAdAlert/TitleZh.png" : "ZVAdAlert/TitleEn.png");
   title->setAnchorPoint(Point(0.5f, 0.5f));
   title->setPosition(isLarge() ? Point(302, 446) : Point(213, 308));
   getBackground()->addChild(title);
@@ -93,7 +88,7 @@ MenuItem* FeatureAlertLayer::getCloseMenuItem() {
 
 std::string FeatureAlertLayer::descriptionText() const {
   const zorviks::ZVAdUnit* unit = getUnit();
-  bool zh = isChinese();
+  bool zh = Application::isChinese();
   RefString* name = unit ? (zh ? unit->getAppNameZh() : unit->getAppNameEn()) : nullptr;
   RefString* text = RefString::createWithFormat(zh ? "安装并打开 %s 获得 %d 魔法鱼!" : "Install and play %s to get %d Magic Fish!",
                                                 name ? name->getCString() : "", pointsOf(unit));
@@ -111,7 +106,7 @@ Node* FeatureAlertLayer::getDescriptionNode() {
 }
 
 Node* FeatureAlertLayer::buttonPicture(bool pressed) {
-  bool zh = isChinese();
+  bool zh = Application::isChinese();
   float gap = isLarge() ? 4 : 2;
   Sprite* button = Sprite::createWithSpriteFrameName("ZVAdAlert/ButtonBG.png");
   button->setCascadeOpacityEnabled(true);

@@ -29,5 +29,4 @@ class FeatureAlertLayer : public zorviks::ZVAdAlertBase {
  private:
   engine::Node* buttonPicture(bool pressed);
   bool isLarge() const;
-  bool isChinese() const;
 };

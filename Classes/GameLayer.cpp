@@ -95,13 +95,8 @@ Point by3(const Point& t0, const Point& t12, const Point& t3) {
   return Point(by3(t0.x, t12.x, t3.x), by3(t0.y, t12.y, t3.y));
 }
 
-bool isChinese() {
-  Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 const char* lang(const char* zh, const char* en) {
-  return isChinese() ? zh : en;
+  return Application::isChinese() ? zh : en;
 }
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -222,7 +217,7 @@ bool GameLayer::init() {
 void GameLayer::buildLayout() {
   const Size win = winSize();
   const float w = win.width, h = win.height;
-  const bool zh = isChinese();
+  const bool zh = Application::isChinese();
 
   Sprite* background = Sprite::create("Game/GameBG.pvr.ccz");
   background->setAnchorPoint(Point(0.5f, 0.5f));
@@ -395,7 +390,7 @@ void GameLayer::onExit() {
 void GameLayer::showStageStart() {
   const Size win = winSize();
   const float w = win.width, h = win.height;
-  const char* font = isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
+  const char* font = Application::isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
 
   Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, by3(40, 26, 60));
   stageText->setAnchorPoint(Point(0.5f, 0.5f));

@@ -13,11 +13,6 @@ using namespace engine;
 
 namespace {
 
-bool isChinese() {
-  Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 }  // namespace
 
 LabelAction* LabelAction::create(float duration, int from, int to) {
@@ -38,7 +33,7 @@ void LabelAction::update(float t) {
   if (t < 1) value = static_cast<int>(std::trunc(from_ + static_cast<double>(delta_) * t));
   char text[64];
   if (isBonusAction_)
-    std::snprintf(text, sizeof text, isChinese() ? "奖励 %d 分 " : "BONUS %d ", value);
+    std::snprintf(text, sizeof text, Application::isChinese() ? "奖励 %d 分 " : "BONUS %d ", value);
   else
     std::snprintf(text, sizeof text, "%d", value);
   if (LabelSpriteFrame* picture = dynamic_cast<LabelSpriteFrame*>(target_))

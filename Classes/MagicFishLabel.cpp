@@ -32,8 +32,7 @@ MagicFishLabel::~MagicFishLabel() {
 
 bool MagicFishLabel::init() {
   if (!Node::init()) return false;
-  Application* app = Application::shared();
-  bool chinese = app && app->getCurrentLanguage() == kLanguageChinese;
+  bool chinese = Application::isChinese();
   ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
 
   assignRetained(picture_, Sprite::create(chinese ? "Game/MagicFish_Zh.png" : "Game/MagicFish_En.png"));

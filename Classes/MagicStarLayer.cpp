@@ -41,11 +41,6 @@ namespace {
 const char* const kNotificationDidGetMagicFish = "kNotificationDidGetMagicFish";
 const Color3B kPressedTint(128, 128, 128);
 
-bool isChinese() {
-  Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 // Type 0 / types 1-2 / type 3.
 float byType(float t0, float t12, float t3) {
   return ResolutionHelper::valueFor(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), t0, t12, t3);
@@ -70,7 +65,7 @@ MagicStarLayer::~MagicStarLayer() { NotificationCenter::shared().removeAllObserv
 
 bool MagicStarLayer::init() {
   if (!Layer::init()) return false;
-  const bool zh = isChinese();
+  const bool zh = Application::isChinese();
 
   Sprite* panel = Sprite::createWithSpriteFrameName("Game/MagicBrushBG.png");
   panel->setAnchorPoint(Point(0, 0));

@@ -102,11 +102,6 @@ MainMenuLayer* MainMenuLayer::create() { return createAutoreleased<MainMenuLayer
 
 MainMenuLayer::~MainMenuLayer() { NotificationCenter::shared().removeAllObservers(this); }
 
-bool MainMenuLayer::isChinese() const {
-  const Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 float MainMenuLayer::adHeight() const {
   return DataSource::sharedDataSource()->getDidReceiveAd() ? ResolutionHelper::sharedResolutionHelper()->getAdHeight()
                                                            : 0.0f;
@@ -148,7 +143,7 @@ bool MainMenuLayer::init() {
   laidOutForAd_ = data->getDidReceiveAd();
   const Size win = Director::shared().getWinSize();
   const float w = win.width, h = win.height;
-  const bool zh = isChinese();
+  const bool zh = Application::isChinese();
   const ResolutionType type = profile();
 
   Sprite* background = Sprite::create("Splash/Splash.jpg");
@@ -444,7 +439,7 @@ void MainMenuLayer::leaveWith(int pendingAction) {
 }
 
 void MainMenuLayer::showAlert(const char* chinese, const char* english, int tag) {
-  if (ZVAlertLayer* alert = ZVAlertLayer::create(isChinese() ? chinese : english)) {
+  if (ZVAlertLayer* alert = ZVAlertLayer::create(Application::isChinese() ? chinese : english)) {
     alert->setDelegate(this);
     alert->showInNode(this, tag);
   }

@@ -100,7 +100,6 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate {
   void leaveWith(int pendingAction);
   float adHeight() const;
   float panelY(float a) const;
-  bool isChinese() const;
 
   engine::Sprite* highScoreBG_ = nullptr;
   engine::Sprite* highScoreTitle_ = nullptr;

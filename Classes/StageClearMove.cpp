@@ -38,8 +38,7 @@ void StageClearMove::removeSender(Node* sender) {
 void StageClearMove::dropTrailCopy(Node* node) {
   Node* parent = node ? node->getParent() : nullptr;
   if (!parent) return;
-  Application* app = Application::shared();
-  bool chinese = app && app->getCurrentLanguage() == kLanguageChinese;
+  bool chinese = Application::isChinese();
   Sprite* copy = Sprite::createWithSpriteFrameName(chinese ? "Game/StageClear_Zh.png" : "Game/StageClear_En.png");
   copy->setAnchorPoint(node->getAnchorPoint());
   copy->setPosition(node->getPosition());

@@ -40,11 +40,6 @@ const char* const kSheet = "Game/Store.plist";
 const char* const kTexture = "Game/Store.pvr.ccz";
 const Color3B kPressedTint(200, 200, 200);
 
-bool isChinese() {
-  Application* app = Application::shared();
-  return app && app->getCurrentLanguage() == kLanguageChinese;
-}
-
 // Types 0 to 2 share the first value, type 3 has the second.
 float byType(float small, float large) {
   return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType() == kResolution720x1280 ? large : small;
@@ -88,7 +83,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
   if (!Layer::init()) return false;
   loadResources();
   const Size win = Director::shared().getWinSize();
-  const bool zh = isChinese();
+  const bool zh = Application::isChinese();
 
   shadow_ = LayerColor::create(Color4B(0, 0, 0, 128));
   if (!shadow_) return false;

@@ -47,8 +47,7 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   if (!Layer::init()) return false;
   const Size win = Director::shared().getWinSize();
   ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
-  Application* app = Application::shared();
-  const bool chinese = app && app->getCurrentLanguage() == kLanguageChinese;
+  const bool chinese = Application::isChinese();
 
   shadow_ = LayerColor::create(Color4B(0, 0, 0, 128), win.width, win.height);
   if (!shadow_) return false;

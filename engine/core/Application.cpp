@@ -63,6 +63,11 @@ LanguageType Application::deviceLanguage() {
   return kLanguageEnglish;
 }
 
+bool Application::isChinese() {
+  const Application* app = shared();
+  return app && app->getCurrentLanguage() == kLanguageChinese;
+}
+
 TargetPlatform Application::getTargetPlatform() const {
 #ifdef __ANDROID__
   return kTargetAndroid;

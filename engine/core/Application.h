@@ -43,6 +43,9 @@ class Application {
   LanguageType getCurrentLanguage() const { return deviceLanguage(); }
   // The same, before any application exists (the host may ask before start-up).
   static LanguageType deviceLanguage();
+  // Whether texts and pictures with words take their Chinese form: an application exists and the
+  // device language is Chinese. Every such choice asks here.
+  static bool isChinese();
   static void setCurrentLanguage(LanguageType language);
   static void clearCurrentLanguage();
   static void setUseProcessLocale(bool use);

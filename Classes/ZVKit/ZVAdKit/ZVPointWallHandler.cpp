@@ -23,16 +23,11 @@ const char* const kNotificationDidReceivePointsFromWall = "kNotificationDidRecei
 
 namespace {
 
-bool isChinese() {
-  engine::Application* app = engine::Application::shared();
-  return app && app->getCurrentLanguage() == engine::kLanguageChinese;
-}
-
 void pay(int points, engine::RefObject* notificationObject) {
   DataSource::sharedDataSource()->getGameUser()->addMagicStarNumber(points);
   DataSource::saveDataSource();
   engine::NotificationCenter::shared().postNotification("kNotificationDidGetMagicFish", notificationObject);
-  bool zh = isChinese();
+  bool zh = engine::Application::isChinese();
   engine::RefString* message =
       engine::RefString::createWithFormat(zh ? "您免费获得了 %d 魔法鱼." : "You got %d free Magic Fish.", points);
   ZVAdKitHost::showAlert(zh ? "恭喜" : "Congratulations", message->getCString(), zh ? "确定" : "OK");

@@ -66,6 +66,17 @@ TEST_F(HostEnvironmentTest, TheHostsLanguageWinsAndTheProcessLocaleCountsOnlyWhe
   }
 }
 
+TEST_F(HostEnvironmentTest, TheChineseFormsNeedAnApplicationAndTheHostsChinese) {
+  HostEnvironment::shared().setLanguage("zh_CN");
+  EXPECT_FALSE(Application::isChinese()) << "no application yet: English";
+  {
+    Application app;
+    EXPECT_TRUE(Application::isChinese());
+    HostEnvironment::shared().setLanguage("en");
+    EXPECT_FALSE(Application::isChinese());
+  }
+}
+
 TEST_F(HostEnvironmentTest, GivenFoldersReachTheFileLayerAndStartUpNamesThem) {
   const std::string content = testing::TempDir() + "host-env-content";
   const std::string writable = testing::TempDir() + "host-env-data/nested";
