@@ -18,6 +18,8 @@
 #include "DisplayCheck.h"
 #include "ExecutableDir.h"
 #include "InstanceLock.h"
+#include "SessionControl.h"
+#include "TemporaryFolder.h"
 #include "GameConfig.h"
 #include "NativeEntryPoints.h"
 #include "PlayerOptions.h"
@@ -47,6 +49,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitNoDisplay = 3;
 constexpr int kExitContentMissing = 4;
 constexpr int kExitDataFolderInUse = 5;
+constexpr int kExitBadRecording = 6;
 
 // Set by SIGINT/SIGTERM/SIGHUP: the loop ends as if the window had been closed, and the exit saves.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -133,10 +136,12 @@ void recreateSurface(SdlWindow& window) {
   surfaceReady(window);
 }
 
-int runScreenshot(SdlWindow& window, SdlInput& input, const PlayerOptions& options) {
-  const float step = 1.0f / 60.0f;
+int runScreenshot(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
+                  const PlayerOptions& options) {
   for (int i = 0; i < options.frames && !gStopRequested; ++i) {
     input.pump();
+    float step = 1.0f / 60.0f;
+    session.frame(&step);
     Director::shared().mainLoop(step);
     if (i + 1 < options.frames) window.swap();
     announceFirstFrame(options);
@@ -154,7 +159,29 @@ int runScreenshot(SdlWindow& window, SdlInput& input, const PlayerOptions& optio
   return 0;
 }
 
-void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& options) {
+// A replay in the window: the recorded steps and input, paced by wall time as they were recorded. The
+// window still closes; once the recording is over the player takes over with live input.
+void runReplay(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
+               const PlayerOptions& options) {
+  Clock::time_point next = Clock::now();
+  while (input.pump() && !Director::shared().isEnded() && !gStopRequested) {
+    float dt = 0;
+    if (!session.frame(&dt)) {
+      input.sink() = session.playerSink();
+      return;
+    }
+    Director::shared().mainLoop(dt);
+    window.swap();
+    announceFirstFrame(options);
+    startHostOnce(options);
+    if (options.offscreen) continue;  // nobody watches: as fast as it goes
+    next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
+    if (Clock::now() < next) std::this_thread::sleep_until(next);
+  }
+}
+
+void runInteractive(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
+                    const PlayerOptions& options) {
   bool showFps = options.showFps;
   bool wantRecreate = false;
   input.sink().otherKey = [&](int32_t key) {
@@ -187,6 +214,7 @@ void runInteractive(SdlWindow& window, SdlInput& input, const PlayerOptions& opt
     last = now;
     // A long stall (a debugger, a dragged window) must not jump the game forward.
     if (dt > 0.25f) dt = 0.25f;
+    session.frame(&dt);
     Director::shared().mainLoop(dt);
     window.swap();
     announceFirstFrame(options);
@@ -222,7 +250,7 @@ void limitSoftwareRasteriserThreads() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const PlayerOptions options = fizzlet_desktop::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
+  PlayerOptions options = fizzlet_desktop::parsePlayerOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (options.help) {
     std::fputs(fizzlet_desktop::playerUsage("fizzlet").c_str(), stdout);
     return 0;
@@ -236,6 +264,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   applyLogLevel(options);
+  fizzlet_desktop::SessionControl session;
+  std::string sessionError;
+  if (!session.loadReplay(&options, &sessionError)) {
+    std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());
+    return kExitBadRecording;
+  }
+  // A driver the user chose (SDL_VIDEODRIVER=offscreen included) is taken as asked for.
+  const bool driverChosen = std::getenv("SDL_VIDEODRIVER") != nullptr;
   if (!options.offscreen) {
     const std::string reason = fizzlet_desktop::missingDisplayReason();
     if (!reason.empty()) {
@@ -262,7 +298,12 @@ int main(int argc, char** argv) {
                                              : "--resources must name the Resources folder of a build or an install.");
     return kExitContentMissing;
   }
-  const std::string dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+  // A replay never touches the player's own saves: without --data-dir it plays in a temporary folder.
+  const fizzlet_desktop::TemporaryFolder replayFolder(session.isReplay() && options.dataDir.empty() ? "fizzlet-replay" : "");
+  if (session.isReplay() && options.dataDir.empty() && replayFolder.path().empty()) return kExitBadRecording;
+  const std::string dataDir = !replayFolder.path().empty() ? replayFolder.path()
+                              : options.dataDir.empty()    ? defaultDataDir()
+                                                           : options.dataDir;
   std::string lockError;
   const std::unique_ptr<fizzlet_desktop::InstanceLock> lock = fizzlet_desktop::InstanceLock::acquire(dataDir, &lockError);
   if (!lock) {
@@ -270,6 +311,10 @@ int main(int argc, char** argv) {
     return kExitDataFolderInUse;
   }
   HostEnvironment::shared().setWritableFolder(dataDir);
+  if (!session.prepare(options, dataDir, &sessionError)) {
+    std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());
+    return kExitBadRecording;
+  }
   fizzlet_desktop::quietAlsaErrors();
 
   SdlWindow::Options windowOptions;
@@ -285,7 +330,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fizzlet: no window with an OpenGL ES 2.0 context could be opened\n");
     return 1;
   }
-  if (!options.offscreen && fizzlet_desktop::isInvisibleVideoDriver(window->videoDriver())) {
+  if (!options.offscreen && !driverChosen && fizzlet_desktop::isInvisibleVideoDriver(window->videoDriver())) {
     const std::string reason = std::string("the display did not answer (SDL fell back to its ") + window->videoDriver() + " driver)";
     std::fprintf(stderr, "fizzlet: %s\n", fizzlet_desktop::noDisplayMessage(reason).c_str());
     return kExitNoDisplay;
@@ -295,17 +340,30 @@ int main(int argc, char** argv) {
   HostEnvironment::shared().setAudioEngine(&audio, "SDL2_mixer");
 
   installStopHandlers();
-  SdlInput input(SdlInput::engineSink());
-  input.sink().toggleFullscreen = [&window] { window->setFullscreen(!window->isFullscreen()); };
+  SdlInput::Sink engineSink = SdlInput::engineSink();
+  engineSink.toggleFullscreen = [&window] { window->setFullscreen(!window->isFullscreen()); };
+  SdlInput input(session.liveSink(engineSink));
   input.setSizes(options.width, options.height, window->drawableWidth(), window->drawableHeight());
 
   JNI_OnLoad(nullptr, nullptr);
   surfaceReady(*window);
+  session.begin(window->drawableWidth(), window->drawableHeight(), options);
 
-  const int status = options.frames > 0 ? runScreenshot(*window, input, options) : (runInteractive(*window, input, options), 0);
+  int status = 0;
+  if (options.frames > 0) {
+    status = runScreenshot(*window, input, session, options);
+  } else {
+    // Offscreen nobody can take over once a replay is over, so the player ends with it.
+    if (session.replaying()) runReplay(*window, input, session, options);
+    if (!session.isReplay() || !options.offscreen) runInteractive(*window, input, session, options);
+  }
+  session.endReplay();
   // Every way out (window closed, a signal, the last of --frames, the back key on the main menu) leaves
   // as going to the background does: the records and the ad kit's data are saved, before the host goes.
+  input.sink() = session.playerSink();
   input.enterBackground();
+  const int sessionStatus = session.finish();
+  if (status == 0) status = sessionStatus;
   // Sounds stop before the device goes; the director's scenes go with the process.
   audio.stopAllEffects();
   audio.stopBackgroundMusic();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "core/NavigationKey.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -23,6 +25,10 @@ class SdlInput {
     std::function<void()> quit;
     // F11, or Alt+Enter.
     std::function<void()> toggleFullscreen;
+    // Arrows, WASD, Tab, Enter and Space: keyboard play.
+    std::function<void(NavigationKey)> navigate;
+    // The mouse moved with no button down, in drawable pixels (hover).
+    std::function<void(float x, float y)> pointer;
     // Keys the engine does not use (developer shortcuts); SDL key codes.
     std::function<void(int32_t keycode)> otherKey;
   };

@@ -109,11 +109,12 @@ int PlayerProcess::run(double timeoutSeconds) {
 bool PlayerProcess::waitForOutput(const std::string& text, double timeoutSeconds) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
   while (std::chrono::steady_clock::now() < deadline) {
-    if (out().find(text) != std::string::npos) return true;
+    auto seen = [&] { return out().find(text) != std::string::npos || err().find(text) != std::string::npos; };
+    if (seen()) return true;
     int status = 0;
     if (status_ >= 0 || waitpid(pid_, &status, WNOHANG) == pid_) {
       if (status_ < 0) status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      return out().find(text) != std::string::npos;
+      return seen();
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

@@ -23,7 +23,8 @@ class PlayerProcess {
   int wait(double timeoutSeconds = 60);
   // Start and wait.
   int run(double timeoutSeconds = 60);
-  // Waits until the child's standard output holds text; false when it ended or the time ran out first.
+  // Waits until the child's standard output (or error) holds text; false when it ended or the time ran
+  // out first.
   bool waitForOutput(const std::string& text, double timeoutSeconds = 60);
   void signal(int number);
 

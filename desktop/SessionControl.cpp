@@ -1,0 +1,97 @@
+// Record and replay wired to the player: set-up, the input sink, the frame hook and the final check.
+#include "SessionControl.h"
+
+#include <cstdio>
+
+#include "GameSummary.h"
+#include "base/Log.h"
+#include "core/Application.h"
+
+namespace fizzlet_desktop {
+
+bool SessionControl::loadReplay(PlayerOptions* options, std::string* error) {
+  if (options->replayFile.empty()) return true;
+  replayer_ = SessionReplayer::load(options->replayFile, error);
+  if (!replayer_) return false;
+  const SessionRecording& r = replayer_->recording();
+  if (!r.complete) engine::logWarning("replay: %s has no end (the player was stopped); it plays up to its last frame", options->replayFile.c_str());
+  options->width = r.width;
+  options->height = r.height;
+  options->language = r.language;
+  options->channel = r.channel;
+  options->noHost = !r.host;
+  return true;
+}
+
+bool SessionControl::prepare(const PlayerOptions& options, const std::string& dataFolder, std::string* error) {
+  if (replayer_) {
+    if (!replayer_->prepareDataFolder(dataFolder, error)) return false;
+    replayer_->restoreRandomState();
+    return true;
+  }
+  if (options.recordFile.empty()) return true;
+  recorder_ = SessionRecorder::create(options.recordFile, dataFolder, error);
+  return recorder_ != nullptr;
+}
+
+engine::SdlInput::Sink SessionControl::liveSink(const engine::SdlInput::Sink& engine) {
+  engine_ = engine;
+  if (recorder_) return recorder_->wrap(engine);
+  if (!replayer_) return engine;
+  engine::SdlInput::Sink live;
+  live.quit = engine.quit;
+  live.toggleFullscreen = engine.toggleFullscreen;
+  live.otherKey = engine.otherKey;
+  return live;
+}
+
+engine::SdlInput::Sink SessionControl::playerSink() const { return recorder_ ? recorder_->wrap(engine_) : engine_; }
+
+void SessionControl::endReplay() {
+  if (!replayer_ || replayOver_ || replayer_->framesPlayed() < replayer_->recording().steps.size()) return;
+  float unused = 0;
+  frame(&unused);
+}
+
+void SessionControl::begin(int width, int height, const PlayerOptions& options) {
+  if (!recorder_) return;
+  engine::Application* app = engine::Application::shared();
+  const bool chinese = app && app->getCurrentLanguage() == engine::kLanguageChinese;
+  recorder_->begin(width, height, chinese ? "zh" : "en", options.channel, !options.noHost, FIZZ_VERSION);
+}
+
+bool SessionControl::frame(float* dt) {
+  if (recorder_) recorder_->step(*dt);
+  if (!replayer_) return true;
+  if (replayOver_) {
+    ++framesAfterReplay_;
+    return true;
+  }
+  if (replayer_->nextFrame(engine_, dt)) return true;
+  replayOver_ = true;
+  engine::logInfo("replay: the recording is over after %llu frames",
+                  static_cast<unsigned long long>(replayer_->framesPlayed()));
+  return false;
+}
+
+int SessionControl::finish() {
+  if (recorder_) {
+    recorder_->finish(summariseGame());
+    recorder_.reset();
+    return 0;
+  }
+  if (!replayer_) return 0;
+  const SessionRecording& r = replayer_->recording();
+  // Only a replay that ran exactly the recorded frames can be held to the recorded end.
+  if (!replayOver_ || framesAfterReplay_ > 0 || r.finalState.empty()) return 0;
+  const std::string replayed = summariseGame();
+  if (replayed == r.finalState) {
+    std::printf("replay: the game ends as recorded: %s\n", replayed.c_str());
+    return 0;
+  }
+  std::printf("replay: the game ends otherwise than recorded\n  recorded: %s\n  replayed: %s\n", r.finalState.c_str(),
+              replayed.c_str());
+  return 7;
+}
+
+}  // namespace fizzlet_desktop

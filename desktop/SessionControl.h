@@ -1,0 +1,48 @@
+// The player's --record and --replay, behind a few hooks in its start-up and frame loop.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "PlayerOptions.h"
+#include "SessionRecorder.h"
+#include "SessionReplayer.h"
+#include "backends/sdl/SdlInput.h"
+
+namespace fizzlet_desktop {
+
+class SessionControl {
+ public:
+  // Before anything starts: reads the recording to replay, and takes its set-up (size, language,
+  // channel, host) into the options. False with *error for a bad recording.
+  bool loadReplay(PlayerOptions* options, std::string* error);
+  // With the data folder locked, before the game starts: a replay puts its files there and restores
+  // the random state; a recording takes both. False with *error.
+  bool prepare(const PlayerOptions& options, const std::string& dataFolder, std::string* error);
+  // The sink for live input: recorded on the way when recording; during a replay, only what does not
+  // reach the game (quitting, fullscreen, developer keys).
+  engine::SdlInput::Sink liveSink(const engine::SdlInput::Sink& engine);
+  // The sink once live input reaches the game again (after a replay, and for the exit's save).
+  engine::SdlInput::Sink playerSink() const;
+  // Once the game has started: the recording's set-up is written.
+  void begin(int width, int height, const PlayerOptions& options);
+  // Before each frame. Replaying: hands the game the frame's recorded input and sets *dt to its step;
+  // false once the recording is over (the caller then hands input back to the player). Otherwise
+  // records *dt and returns true.
+  bool frame(float* dt);
+  bool replaying() const { return replayer_ && !replayOver_; }
+  bool isReplay() const { return replayer_ != nullptr; }
+  // When the loop ends: a replay that played all its frames hands on the events recorded after them.
+  void endReplay();
+  // After the exit's save: a recording gets its end; a replay that ran to its end compares the game
+  // with the recorded one and says so. Non-zero when a whole replay came out otherwise.
+  int finish();
+
+ private:
+  std::unique_ptr<SessionRecorder> recorder_;
+  std::unique_ptr<SessionReplayer> replayer_;
+  engine::SdlInput::Sink engine_;
+  bool replayOver_ = false;
+  uint64_t framesAfterReplay_ = 0;
+};
+
+}  // namespace fizzlet_desktop
