@@ -10,6 +10,7 @@
 
 #include "ContentProblemLayer.h"
 #include "NativeEntryPoints.h"
+#include "NativeEntryPoints.h"
 #include "SplashLayer.h"
 #include "StartupContent.h"
 #include "base/Log.h"
