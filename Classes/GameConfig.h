@@ -4,23 +4,16 @@
 #include <string>
 #include <vector>
 
-// Read from <resource root>/Config/fizzlet.cfg at first use. The keys exist only in that file: a missing
-// file, or a missing or malformed entry, is logged by key name only and leaves that value empty (zero for
-// the texture key), and the records, the kit's archive and billing then refuse to work with it rather
-// than write what could not be read back. Values are never logged.
+// The values are compiled in: the build turns config/fizzlet.cfg into constants and stops, naming the
+// key, when one is missing or malformed. So they are there before any entry point has run and depend
+// on no file or folder at run time. Values are never logged.
 class GameConfig {
  public:
   static GameConfig& shared();
-  // Where shared() reads from (tests); an empty path restores the resource-root default. Takes effect
-  // at the next reload().
-  static void setPathOverride(const std::string& path);
-  static std::string configPath();
 
-  // Empty values, then the file's entries. False when the file is missing or any line is malformed.
-  bool reload();
-  bool loadFromFile(const std::string& path);
-  bool loadFromText(const std::string& text);
-  void resetToDefaults();
+  // The compiled-in values.
+  GameConfig();
+  void restoreBuiltIn();
 
   const uint32_t* getTextureKey() const { return textureKey_; }
   bool getTexturesEnciphered() const { return texturesEnciphered_; }
@@ -32,11 +25,14 @@ class GameConfig {
   const std::string& getFeaturedGamesServer() const { return featuredGamesServer_; }
   int getDesktopChannel() const { return desktopChannel_; }
 
-  GameConfig();
+  // The non-secret settings may be changed at run time (a desktop run, a test's local server).
+  void setFeaturedGamesServer(const std::string& server) { featuredGamesServer_ = server; }
+  void setDesktopChannel(int channel) { desktopChannel_ = channel; }
+  // Empties the keys, as a configuration without them would leave them: for the tests of what the
+  // records and the kit refuse to do without a key.
+  void clearKeys();
 
  private:
-  bool applyEntry(const std::string& key, const std::string& value);
-
   uint32_t textureKey_[4];
   bool texturesEnciphered_;
   std::string savedValueKey_;

@@ -19,7 +19,6 @@ const char* const kProfileFiles[] = {
 const char* const kSharedFiles[] = {
     "Fonts/LiberationSans-Regular.ttf",
     "Fonts/wqy-microhei.ttc",
-    "Config/fizzlet.cfg",
 };
 
 // Empty when readable; else why not.

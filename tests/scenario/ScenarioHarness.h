@@ -51,7 +51,7 @@ class ScenarioHarness {
     struct stat info;
     if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
     FileUtils::shared().setSearchPaths({profile->getSearchDirectory()->getString(), "Sound"});
-    GameConfig::shared().reload();
+    GameConfig::shared().restoreBuiltIn();
     if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
 
     std::string folder = testing::TempDir() + name + "/";

@@ -52,11 +52,8 @@ class Session {
   std::string folder_;
 };
 
-// Quiet log and the committed cipher keys.
-inline void setUp() {
-  engine::setLogSink([](engine::LogLevel, const std::string&) {});
-  GameConfig::shared().loadFromFile(FIZZ_SOURCE_DIR "/config/fizzlet.cfg");
-}
+// Quiet log; the cipher keys are the compiled-in ones.
+inline void setUp() { engine::setLogSink([](engine::LogLevel, const std::string&) {}); }
 
 inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;

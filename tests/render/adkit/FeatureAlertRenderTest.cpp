@@ -55,7 +55,7 @@ TEST_F(FeatureAlertRender, ShadowPanelAndCachedIcon) {
   ResolutionHelper* profile = ResolutionHelper::sharedResolutionHelper();
   FileUtils::shared().setResourceRoot("Resources");
   FileUtils::shared().setSearchPaths({profile->getSearchDirectory()->getString(), "Sound"});
-  GameConfig::shared().reload();
+  GameConfig::shared().restoreBuiltIn();
   if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
 
   RecordingKitHost host;

@@ -61,7 +61,7 @@ class FeatureAlert : public testing::Test {
     director.setContentScaleFactor(profile->getContentScale());
     FileUtils::shared().setResourceRoot("Resources");
     FileUtils::shared().setSearchPaths({profile->getSearchDirectory()->getString(), "Sound"});
-    GameConfig::shared().reload();
+    GameConfig::shared().restoreBuiltIn();
     if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
     std::string root = freshFolder("adkit-alert");
     FileUtils::shared().setWritablePath(root + "/");

@@ -36,9 +36,6 @@ std::string fakeContent(const std::string& name) {
     fs::create_directories(fs::path(root + "/" + file).parent_path());
     std::ofstream(root + "/" + file) << "x";
   }
-  // The real configuration, so that launch reads its keys as usual.
-  std::error_code ignored;
-  fs::copy_file("Resources/Config/fizzlet.cfg", root + "/Config/fizzlet.cfg", fs::copy_options::overwrite_existing, ignored);
   return root;
 }
 

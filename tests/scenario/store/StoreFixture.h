@@ -92,7 +92,7 @@ class StoreFixture : public ::testing::Test {
     struct stat info;
     if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
     FileUtils::shared().setSearchPaths({profile->getSearchDirectory()->getString(), "Sound"});
-    GameConfig::shared().reload();
+    GameConfig::shared().restoreBuiltIn();
     if (GameConfig::shared().getTexturesEnciphered()) PvrCcz::setKey(GameConfig::shared().getTextureKey());
     const std::string folder = testing::TempDir() + "store_" + std::to_string(getpid()) + "/";
     mkdir(folder.c_str(), 0700);

@@ -73,11 +73,11 @@ class AdKitHelper : public testing::Test {
     host.rate = "1";
     host.install();
     ZVAdDate::setClock([this] { return now; });
-    useConfig("");
+    useFeaturedGamesServer("");
   }
   void TearDown() override {
     ZVAdDate::setClock(nullptr);
-    useConfig("");
+    useFeaturedGamesServer("");
   }
   ZVAdKitHelper* helperWith(RefArray* list) {
     ZVAdKitHelper* h = ZVAdKitHelper::create();
@@ -259,7 +259,7 @@ TEST_F(AdKitHelper, TheListIsFetchedOnceADayAndAFutureDateCountsAsFresh) {
   LocalHttpServer server;
   const char* path = "/FeaturedGames/Featured-Android.txt";
   server.set(path, "{\"FeaturedGames\":[{\"AppID\":\"new\",\"Price\":\"2\"}]}");
-  useConfig("featuredGamesServer = " + server.base() + "\n");
+  useFeaturedGamesServer(server.base());
 
   ZVAdKitHelper* h = ZVAdKitHelper::create();
   h->retain();

@@ -169,9 +169,9 @@ class FeatureListDownload : public testing::Test {
  protected:
   void SetUp() override {
     host.install();
-    useConfig("featuredGamesServer = " + server.base() + "\n");
+    useFeaturedGamesServer(server.base());
   }
-  void TearDown() override { useConfig(""); }
+  void TearDown() override { useFeaturedGamesServer(""); }
 
   RecordingDelegate load() {
     RecordingDelegate delegate;
@@ -237,10 +237,10 @@ TEST_F(FeatureListDownload, ASecondLoadWhileOneIsUnderWayStartsNothing) {
 }
 
 TEST(FeatureListUrl, FollowsTheConfiguredServer) {
-  useConfig("featuredGamesServer = http://games.example:8080/\n");
+  useFeaturedGamesServer("http://games.example:8080/");
   EXPECT_EQ("http://games.example:8080/FeaturedGames/Featured-Android.txt",
             ZVAdRequestManager::create()->getFeatureListUrl()->getString());
-  useConfig("");
+  useFeaturedGamesServer("");
   EXPECT_EQ("", ZVAdRequestManager::create()->getFeatureListUrl()->getString());
   RecordingDelegate delegate;
   ZVAdRequestManager* manager = ZVAdRequestManager::create();

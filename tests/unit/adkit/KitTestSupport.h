@@ -74,10 +74,8 @@ inline void pumpFor(int milliseconds) {
   }
 }
 
-// The shared configuration as the build ships it (its keys included), with extra lines on top.
-inline void useConfig(const std::string& extraLines) {
-  std::ifstream file("Resources/Config/fizzlet.cfg");
-  std::stringstream text;
-  text << file.rdbuf() << "\n" << extraLines;
-  GameConfig::shared().loadFromText(text.str());
+// The shared configuration as the build compiled it, with the featured-games server given (empty: none).
+inline void useFeaturedGamesServer(const std::string& server) {
+  GameConfig::shared().restoreBuiltIn();
+  GameConfig::shared().setFeaturedGamesServer(server);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Base64Encode.h"
+#include "GameConfig.h"
 #include "RC4Encrypt.h"
 #include "ZVEncryptRC4.h"
 #include "DrainPool.h"
@@ -126,7 +127,8 @@ TEST(Base64, DecoderToleratesDamageByItsRules) {
 
 TEST(ValueCipher, RoundTripsAndAgreesWithTheKitCopy) {
   DrainPool pool;
-  const char* key = "Kt7MFyf0XLiE1WYQUaH";
+  // The game's own key, as the records use it (it lives only in the configuration).
+  const char* key = GameConfig::shared().getSavedValueKey().c_str();
   const char* texts[] = {"", "0", "1", "-17", "123456789", "0_0:3;2_1:5;", "{\"a\":[1,2,3]}", "\x01\xfe long text!"};
   for (const char* text : texts) {
     engine::RefString* stored = RC4Encrypt::encrypt(text, key);
@@ -145,7 +147,8 @@ TEST(ValueCipher, RoundTripsAndAgreesWithTheKitCopy) {
 
 TEST(ValueCipher, DamagedStoredTextDecipheringRules) {
   DrainPool pool;
-  const char* key = "Kt7MFyf0XLiE1WYQUaH";
+  // The game's own key, as the records use it (it lives only in the configuration).
+  const char* key = GameConfig::shared().getSavedValueKey().c_str();
   std::string stored = RC4Encrypt::encrypt("1234567", key)->getString();  // 12 characters, one "="
   std::string broken = stored.substr(0, 6) + "\n" + stored.substr(6);
   EXPECT_EQ(RC4Encrypt::decrypt(broken.c_str(), key)->getString(), "1234567");

@@ -161,19 +161,12 @@ TEST_F(RecordsTest, WithoutAConfiguredKeyNothingIsOverwritten) {
   game->release();
   user.save(true);
   const std::string before[] = {stored("fiz100"), stored("fiz101"), stored("fiz103g104")};
-  // A configuration without keys (its file lost): the next save must not replace the values.
-  std::string path = dir_ + "/nokeys.cfg";
-  FILE* file = fopen(path.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  fputs("desktopChannel = 0\n", file);
-  fclose(file);
-  GameConfig::setPathOverride(path);
-  GameConfig::shared().reload();
+  // A configuration without keys: the next save must not replace the values.
+  GameConfig::shared().clearKeys();
   user.setHighScore(900);
   user.save(true);
   restart();
-  GameConfig::setPathOverride("");
-  GameConfig::shared().reload();
+  GameConfig::shared().restoreBuiltIn();
   EXPECT_EQ(stored("fiz100"), before[0]);
   EXPECT_EQ(stored("fiz101"), before[1]);
   EXPECT_EQ(stored("fiz103g104"), before[2]);
