@@ -13,11 +13,7 @@ constexpr float kOneFrame = 1.0f / 60.0f;
 }
 
 float FreeFallAction::defaultGravity() {
-  switch (ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType()) {
-    case kResolution480x800: return 2400;
-    case kResolution720x1280: return 4500;
-    default: return 2000;
-  }
+  return ResolutionHelper::valueFor(2400, 2000, 4500);
 }
 
 FreeFallAction* FreeFallAction::create(const Point& start, const Point& end) {

@@ -69,32 +69,6 @@ namespace {
 const char* const kScoreTexture = "Normal/ScoreNumber.png";
 const Color3B kPressedTint{128, 128, 128};
 
-ResolutionType resolutionType() {
-  return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
-}
-
-// Profile variants: type 0 / types 1-2 / type 3.
-float by3(float t0, float t12, float t3) { return ResolutionHelper::valueFor(resolutionType(), t0, t12, t3); }
-
-// Profile variants: type 0 / type 1 / type 2 / type 3.
-float by4(float t0, float t1, float t2, float t3) {
-  switch (resolutionType()) {
-    case kResolution320x480:
-      return t1;
-    case kResolution640x960:
-      return t2;
-    case kResolution720x1280:
-      return t3;
-    case kResolution480x800:
-    default:
-      return t0;
-  }
-}
-
-Point by3(const Point& t0, const Point& t12, const Point& t3) {
-  return Point(by3(t0.x, t12.x, t3.x), by3(t0.y, t12.y, t3.y));
-}
-
 const char* lang(const char* zh, const char* en) {
   return Application::isChinese() ? zh : en;
 }
@@ -229,8 +203,8 @@ void GameLayer::buildLayout() {
   topNode_->setPosition(Point(0, h + 300));
   addChild(topNode_, 10);
 
-  const float titleScale = by3(0.8f, 1.0f, 1.0f);
-  const float digitScale = by4(0.4f, 0.22f, 0.5f, 0.6f);
+  const float titleScale = ResolutionHelper::valueFor(0.8f, 1.0f, 1.0f);
+  const float digitScale = ResolutionHelper::valueFor(0.4f, 0.22f, 0.5f, 0.6f);
 
   // High score.
   Sprite* highBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
@@ -255,7 +229,7 @@ void GameLayer::buildLayout() {
   }
 
   // Stage and target.
-  const float g = by3(20, 10, 30);
+  const float g = ResolutionHelper::valueFor(20, 10, 30);
   Sprite* stageBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
   const float h2 = stageBox->getContentSize().height;
   stageBox->setAnchorPoint(Point(0, 0.5f));
@@ -276,7 +250,7 @@ void GameLayer::buildLayout() {
   }
   Sprite* targetTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Target_Zh.png" : "Game/Target_En.png");
   targetTitle->setAnchorPoint(Point(0, 0.5f));
-  targetTitle->setPosition(Point(by3(155, 104, 230), h2 / 2));
+  targetTitle->setPosition(Point(ResolutionHelper::valueFor(155, 104, 230), h2 / 2));
   targetTitle->setScale(titleScale);
   stageBox->addChild(targetTitle);
   targetLabel_ = LabelSpriteFrame::create(format("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
@@ -290,18 +264,18 @@ void GameLayer::buildLayout() {
   }
 
   // Running score.
-  const float g2 = by3(20, 5, 30);
+  const float g2 = ResolutionHelper::valueFor(20, 5, 30);
   scoreBackground_ = Sprite::createWithSpriteFrameName("Game/ScoreBG.png");
   const float s = scoreBackground_->getContentSize().height;
   scoreBackground_->setAnchorPoint(Point(0.5f, 0.5f));
-  scoreBackground_->setPosition(Point(w / 2 + by3(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
+  scoreBackground_->setPosition(Point(w / 2 + ResolutionHelper::valueFor(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
   topNode_->addChild(scoreBackground_, 0);
   scoreLabel_ = ScoreLabel::create(format("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
   if (scoreLabel_) {
     scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
     scoreLabel_->setAnchorPoint(Point(0.5f, 0.5f));
     scoreLabel_->setPosition(Point(scoreBackground_->getContentSize().width / 2, s / 2));
-    scoreLabel_->setScale(by4(0.44f, 0.25f, 0.5f, 0.6f));
+    scoreLabel_->setScale(ResolutionHelper::valueFor(0.44f, 0.25f, 0.5f, 0.6f));
     scoreBackground_->addChild(scoreLabel_);
   }
 
@@ -309,7 +283,7 @@ void GameLayer::buildLayout() {
   menu_ = Menu::create();
   menu_->setPosition(Point(0, 0));
   topNode_->addChild(menu_, 10);
-  const float buttonScale = by3(0.625f, 1.0f, 1.0f);
+  const float buttonScale = ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f);
   const float rowY = scoreBackground_->getPositionY();
 
   MenuItemSprite* soundOn = tintedItem("Game/SoundOn.png", nullptr);
@@ -317,33 +291,33 @@ void GameLayer::buildLayout() {
   soundToggle_ =
       MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
   soundToggle_->setAnchorPoint(Point(0.5f, 0.5f));
-  soundToggle_->setPosition(Point(by3(75, 65, 130), rowY));
+  soundToggle_->setPosition(Point(ResolutionHelper::valueFor(75, 65, 130), rowY));
   soundToggle_->setScale(buttonScale);
   soundToggle_->setSelectedIndex(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn() ? 0 : 1);
   menu_->addChild(soundToggle_);
 
   MenuItemSprite* quit = tintedItem("Game/Pause.png", [this](RefObject* sender) { pauseAction(sender); });
   quit->setAnchorPoint(Point(0.5f, 0.5f));
-  quit->setPosition(Point(by3(25, 25, 50), rowY));
+  quit->setPosition(Point(ResolutionHelper::valueFor(25, 25, 50), rowY));
   quit->setScale(buttonScale);
   menu_->addChild(quit);
 
   Sprite* magicSign = Sprite::create("Game/MagicStarBG.png");
   magicSign->setAnchorPoint(Point(0.5f, 1));
-  magicSign->setPosition(by3(Point(416, 30), Point(280, 18), Point(620, 50)));
-  magicSign->setScale(by3(0.6f, 0.84f, 1.0f));
+  magicSign->setPosition(ResolutionHelper::valueFor(Point(416, 30), Point(280, 18), Point(620, 50)));
+  magicSign->setScale(ResolutionHelper::valueFor(0.6f, 0.84f, 1.0f));
   topNode_->addChild(magicSign, 0);
   magicFishLabel_ = MagicFishLabel::create();
   if (magicFishLabel_) {
     magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-    magicFishLabel_->setPosition(by3(Point(120, 55), Point(55, 25), Point(120, 55)));
+    magicFishLabel_->setPosition(ResolutionHelper::valueFor(Point(120, 55), Point(55, 25), Point(120, 55)));
     magicSign->addChild(magicFishLabel_);
   }
 
   MenuItemSprite* magic = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
   magic->setAnchorPoint(Point(1, 1));
-  magic->setPosition(by3(Point(470, -20), Point(306, -12), Point(680, -40)));
-  magic->setScale(by3(0.7f, 1.0f, 1.0f));
+  magic->setPosition(ResolutionHelper::valueFor(Point(470, -20), Point(306, -12), Point(680, -40)));
+  magic->setScale(ResolutionHelper::valueFor(0.7f, 1.0f, 1.0f));
   menu_->addChild(magic);
   magicStarItem_ = magic;
 
@@ -351,7 +325,7 @@ void GameLayer::buildLayout() {
   if (gameData_->getIsStageCleared()) {
     stageClearSprite_ = Sprite::createWithSpriteFrameName(stageClearFrame());
     stageClearSprite_->setAnchorPoint(Point(0.5f, 0.5f));
-    stageClearSprite_->setPosition(Point(by3(320, 190, 440), s / 2));
+    stageClearSprite_->setPosition(Point(ResolutionHelper::valueFor(320, 190, 440), s / 2));
     stageClearSprite_->setScale(0.3f);
     scoreBackground_->addChild(stageClearSprite_);
   }
@@ -392,7 +366,7 @@ void GameLayer::showStageStart() {
   const float w = win.width, h = win.height;
   const char* font = Application::isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
 
-  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, by3(40, 26, 60));
+  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, ResolutionHelper::valueFor(40, 26, 60));
   stageText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size stageSize = stageText->getContentSize();
   const float stageY = h / 2 + stageSize.height / 2 + 3 - 40;
@@ -400,7 +374,7 @@ void GameLayer::showStageStart() {
   addChild(stageText);
 
   Label* targetText = Label::create(
-      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, by3(24, 20, 40));
+      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, ResolutionHelper::valueFor(24, 20, 40));
   targetText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size targetSize = targetText->getContentSize();
   const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
@@ -452,10 +426,10 @@ void GameLayer::starLayerDidSelectStars(int n) {
   }
   Label* label =
       Label::create(format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
-                    "Arial", by3(22, 12, 40));
+                    "Arial", ResolutionHelper::valueFor(22, 12, 40));
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point world =
-      scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, by3(-20, -8, -40)));
+      scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -8, -40)));
   label->setPosition(topNode_->convertToNodeSpace(world));
   label->setScale(0);
   topNode_->addChild(label);
@@ -481,13 +455,13 @@ void GameLayer::starLayerGetScore(RefDictionary* group) {
   const Size win = winSize();
   Sprite* sprite = Sprite::createWithSpriteFrameName(stageClearFrame());
   sprite->setAnchorPoint(Point(0.5f, 0.5f));
-  sprite->setPosition(scoreBackground_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-80, -40, -80))));
+  sprite->setPosition(scoreBackground_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-80, -40, -80))));
   sprite->setScale(3.0f);
   sprite->setOpacity(0);
   scoreBackground_->addChild(sprite);
   stageClearSprite_ = sprite;
 
-  const Point rest(by3(320, 190, 440), scoreBackground_->getContentSize().height / 2);
+  const Point rest(ResolutionHelper::valueFor(320, 190, 440), scoreBackground_->getContentSize().height / 2);
   sprite->runAction(
       Sequence::create(EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
                        DelayTime::create(1.0f),
@@ -508,13 +482,13 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point start = convertToNodeSpace(from->convertToWorldSpace(star->getPosition()));
   label->setPosition(start);
-  const float scale = by4(0.5f, 0.4f, 0.8f, 0.8f);
+  const float scale = ResolutionHelper::valueFor(0.5f, 0.4f, 0.8f, 0.8f);
   label->setScale(scale);
   addChild(label, 1);
 
   const Point target = convertToNodeSpace(scoreBackground_->convertToWorldSpace(scoreLabel_->getPosition()));
   const float distance = std::hypot(target.x - start.x, target.y - start.y);
-  const float t = distance / by3(500, 400, 800);
+  const float t = distance / ResolutionHelper::valueFor(500, 400, 800);
   label->runAction(Sequence::create(Spawn::create(EaseOut::create(MoveTo::create(t, target), 2),
                                                   EaseOut::create(ScaleTo::create(t, 0.3f * scale), 2)),
                                     ScaleTo::create(1.0f, 0.001f * scale),
@@ -533,12 +507,12 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
     if (label) {
       label->setAnchorPoint(Point(0.5f, 0.5f));
       label->setPosition(convertToNodeSpace(starLayer_->convertToWorldSpace(sprite->getPosition())));
-      label->setScale(by4(0.4f, 0.3f, 0.6f, 0.5f));
+      label->setScale(ResolutionHelper::valueFor(0.4f, 0.3f, 0.6f, 0.5f));
       addChild(label, 10);
       label->runAction(Sequence::create(
-          EaseExponentialOut::create(Spawn::create(MoveBy::create(0.5f, Point(0, by3(120, 100, 150))),
-                                                   ScaleTo::create(0.5f, by4(0.7f, 0.5f, 1.0f, 1.0f)))),
-          ScaleTo::create(1.5f, by4(0.3f, 0.2f, 0.4f, 0.4f)), FadeTo::create(1.0f, 0),
+          EaseExponentialOut::create(Spawn::create(MoveBy::create(0.5f, Point(0, ResolutionHelper::valueFor(120, 100, 150))),
+                                                   ScaleTo::create(0.5f, ResolutionHelper::valueFor(0.7f, 0.5f, 1.0f, 1.0f)))),
+          ScaleTo::create(1.5f, ResolutionHelper::valueFor(0.3f, 0.2f, 0.4f, 0.4f)), FadeTo::create(1.0f, 0),
           CallFuncN::create(&GameLayer::removeSender)));
     }
   }
@@ -615,16 +589,16 @@ void GameLayer::starLayerGameOver() {
     remainLabel_ = nullptr;
   }
   const Size win = winSize();
-  bonusLabel_ = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", by3(34, 24, 60));
+  bonusLabel_ = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", ResolutionHelper::valueFor(34, 24, 60));
   bonusLabel_->setScale(0.8f);
   bonusLabel_->setAnchorPoint(Point(0.5f, 0.5f));
   bonusLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
   topNode_->addChild(bonusLabel_);
 
   remainLabel_ = Label::create(format(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
-                              "Helvetica-BoldOblique", by3(24, 16, 40));
+                              "Helvetica-BoldOblique", ResolutionHelper::valueFor(24, 16, 40));
   remainLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-  remainLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + by3(-70, -65, -100))));
+  remainLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-70, -65, -100))));
   topNode_->addChild(remainLabel_);
   remainLabel_->runAction(Blink::create(0.7f, 5));
 }
@@ -649,7 +623,7 @@ void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
   const float t = std::max(static_cast<float>(bonus) / 500.0f, 0.5f);
   if (bonusLabel_) {
     const Point world =
-        scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, by3(-20, -16, -30)));
+        scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -16, -30)));
     LabelAction* count = LabelAction::create(t, bonus, 0);
     if (count) count->setIsBonusAction(true);
     bonusLabel_->runAction(
@@ -776,7 +750,7 @@ void GameLayer::showGameOver() {
   const Size win = winSize();
   Sprite* sprite = Sprite::createWithSpriteFrameName(lang("Game/GameOver_Zh.png", "Game/GameOver_En.png"));
   sprite->setAnchorPoint(Point(0.5f, 0.5f));
-  sprite->setPosition(Point(win.width / 2, win.height / 2 + by3(-40, -20, -40)));
+  sprite->setPosition(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-40, -20, -40)));
   sprite->setOpacity(0);
   sprite->setScale(0);
   addChild(sprite, 10);

@@ -38,7 +38,7 @@ bool MagicFishLabel::init() {
   assignRetained(picture_, Sprite::create(chinese ? "Game/MagicFish_Zh.png" : "Game/MagicFish_En.png"));
   picture_->setAnchorPoint(Point(0, 0.5f));
   picture_->setPosition(Point(0, picture_->getContentSize().height / 2));
-  picture_->setScale(type == kResolution480x800 ? 1.1f : 1.0f);
+  picture_->setScale(ResolutionHelper::valueFor(type, 1.1f, 1.0f, 1.0f));
   addChild(picture_);
 
   int fish = magicFish();
@@ -47,11 +47,7 @@ bool MagicFishLabel::init() {
   if (!number) return false;
   assignRetained(number_, number);
   number_->setAnchorPoint(Point(0, 0.5f));
-  const float scale = type == kResolution480x800   ? 0.5f
-                      : type == kResolution320x480 ? 0.2f
-                      : type == kResolution640x960 ? 0.4f
-                                                   : 0.44f;
-  number_->setScale(scale);
+  number_->setScale(ResolutionHelper::valueFor(type, 0.5f, 0.2f, 0.4f, 0.44f));
   addChild(number_);
   layout();
   return true;

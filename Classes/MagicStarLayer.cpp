@@ -41,14 +41,6 @@ namespace {
 const char* const kNotificationDidGetMagicFish = "kNotificationDidGetMagicFish";
 const Color3B kPressedTint(128, 128, 128);
 
-// Type 0 / types 1-2 / type 3.
-float byType(float t0, float t12, float t3) {
-  return ResolutionHelper::valueFor(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), t0, t12, t3);
-}
-Point byType(const Point& t0, const Point& t12, const Point& t3) {
-  return Point(byType(t0.x, t12.x, t3.x), byType(t0.y, t12.y, t3.y));
-}
-
 MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callback) {
   Sprite* pressed = Sprite::createWithSpriteFrameName(frame);
   pressed->setColor(kPressedTint);
@@ -88,59 +80,59 @@ bool MagicStarLayer::init() {
                                [this](RefObject* sender) { magicStarSelected(sender); });
     item->setAnchorPoint(Point(0.5f, 0.5f));
     const float fi = static_cast<float>(i);
-    item->setPosition(byType(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
+    item->setPosition(ResolutionHelper::valueFor(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
     const float width = item->getContentSize().width;
-    if (width > 0) item->setScale(byType(46, 32, 70) / width);
+    if (width > 0) item->setScale(ResolutionHelper::valueFor(46, 32, 70) / width);
     menu_->addChild(item, 0, i);
   }
 
-  const Point fishButton = byType(Point(415, 70), Point(264, 45), Point(610, 105));
+  const Point fishButton = ResolutionHelper::valueFor(Point(415, 70), Point(264, 45), Point(610, 105));
   const int channel = getChannel();
   if (channel == 0 || channel == 4) {
     MenuItemSprite* shop = tintedButton(zh ? "Game/Shop_ZhHans.png" : "Game/Shop.png",
                                         [this](RefObject* sender) { fishStoreAction(sender); });
     shop->setAnchorPoint(Point(0.5f, 0.5f));
     shop->setPosition(fishButton);
-    shop->setScale(byType(0.8f, 0.8f, 1.0f));
+    shop->setScale(ResolutionHelper::valueFor(0.8f, 0.8f, 1.0f));
     menu_->addChild(shop, 0, kTagShop);
   } else {
     MenuItemSprite* free =
         tintedButton("Game/FreeFish.png", [this](RefObject* sender) { freeFishAction(sender); });
     free->setAnchorPoint(Point(0.5f, 0.5f));
     free->setPosition(fishButton);
-    free->setScale(byType(0.8f, 0.8f, 0.85f));
+    free->setScale(ResolutionHelper::valueFor(0.8f, 0.8f, 0.85f));
     free->setVisible(zh);
     menu_->addChild(free, 0, kTagFreeFish);
   }
 
   MenuItemSprite* close = tintedButton("Game/Close.png", [this](RefObject* sender) { closeAction(sender); });
   close->setAnchorPoint(Point(0.5f, 0.5f));
-  close->setPosition(byType(Point(455, 30), Point(294, 20), Point(680, 40)));
-  close->setScale(byType(0.625f, 1.0f, 1.0f));
+  close->setPosition(ResolutionHelper::valueFor(Point(455, 30), Point(294, 20), Point(680, 40)));
+  close->setScale(ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f));
   menu_->addChild(close, 0, kTagClose);
 
   Sprite* sign = Sprite::create("Game/MagicStarBG.png");
   sign->setAnchorPoint(Point(0.5f, 1));
-  sign->setPosition(byType(Point(400, P + 30), Point(260, P + 22), Point(600, P + 50)));
-  sign->setScale(byType(0.625f, 1.0f, 1.0f));
+  sign->setPosition(ResolutionHelper::valueFor(Point(400, P + 30), Point(260, P + 22), Point(600, P + 50)));
+  sign->setScale(ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f));
   addChild(sign);
 
   magicFishLabel_ = MagicFishLabel::create();
   if (magicFishLabel_) {
     magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-    magicFishLabel_->setPosition(byType(Point(120, 55), Point(55, 25), Point(120, 55)));
+    magicFishLabel_->setPosition(ResolutionHelper::valueFor(Point(120, 55), Point(55, 25), Point(120, 55)));
     sign->addChild(magicFishLabel_);
   }
 
   const std::string font = zh ? "Arial" : "Helvetica-BoldOblique";
-  const float size = byType(16, 10, 22);
+  const float size = ResolutionHelper::valueFor(16, 10, 22);
   Label* first = Label::create(zh ? "您可以从这里选择一个猫猫" : "Pick up a Cat here to help you", font, size);
   first->setAnchorPoint(Point(0, 0.5f));
-  first->setPosition(byType(Point(18, 114), Point(15, 74), Point(25, 170)));
+  first->setPosition(ResolutionHelper::valueFor(Point(18, 114), Point(15, 74), Point(25, 170)));
   addChild(first);
   Label* second = Label::create(zh ? "来替代游戏区域域中的猫猫。" : "replace any Cat in the game area.", font, size);
   second->setAnchorPoint(Point(0, 0.5f));
-  second->setPosition(byType(Point(18, 98), Point(15, 64), Point(25, 144)));
+  second->setPosition(ResolutionHelper::valueFor(Point(18, 98), Point(15, 64), Point(25, 144)));
   addChild(second);
 
   setTouchPriority(kTouchPriority);
@@ -203,7 +195,7 @@ void MagicStarLayer::magicStarSelected(RefObject* sender) {
   frame->setPosition(Point(item->getContentSize().width / 2, item->getContentSize().height / 2));
   frame->setColor(Color3B(94, 219, 207));
   const float frameWidth = frame->getContentSize().width;
-  if (frameWidth > 0 && item->getScale() != 0) frame->setScale(byType(50, 34, 74) / frameWidth / item->getScale());
+  if (frameWidth > 0 && item->getScale() != 0) frame->setScale(ResolutionHelper::valueFor(50, 34, 74) / frameWidth / item->getScale());
   item->addChild(frame, -1, kTagSelectedFrame);
 
   item->runAction(Sequence::create(EaseSineInOut::create(MoveBy::create(0.1f, Point(0, 3))),

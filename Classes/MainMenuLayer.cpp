@@ -51,11 +51,6 @@ namespace {
 const char* const kDidReceiveAd = "kNotificationDidReceiveAd";
 const Color3B kPressedTint(128, 128, 128);
 
-ResolutionType profile() { return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(); }
-
-// A value by profile: type 0 / types 1 and 2 / type 3.
-float pick(float type0, float type12, float type3) { return ResolutionHelper::valueFor(profile(), type0, type12, type3); }
-
 // A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
 // as a float the largest draws would round up to 1.
 double random01() { return static_cast<double>(lrand48()) / 2147483648.0; }
@@ -109,7 +104,7 @@ float MainMenuLayer::adHeight() const {
 
 float MainMenuLayer::panelY(float a) const {
   const float h = Director::shared().getWinSize().height;
-  return h - pick(8, 8, 16) - a;
+  return h - ResolutionHelper::valueFor(8, 8, 16) - a;
 }
 
 Sprite* MainMenuLayer::getStar(int n) const {
@@ -144,7 +139,7 @@ bool MainMenuLayer::init() {
   const Size win = Director::shared().getWinSize();
   const float w = win.width, h = win.height;
   const bool zh = Application::isChinese();
-  const ResolutionType type = profile();
+  const ResolutionType type = ResolutionHelper::currentType();
 
   Sprite* background = Sprite::create("Splash/Splash.jpg");
   background->setAnchorPoint(Point(0.5f, 0.5f));
@@ -167,46 +162,42 @@ bool MainMenuLayer::init() {
   const std::string best = std::to_string(data->getGameUser()->getHighScore());
   highScoreNumber_ = LabelSpriteFrame::create(best, "TopNumber/", "Normal/ScoreNumber.png");
   // Without the digit sheet the number is written in a plain font rather than left out.
-  if (!highScoreNumber_) highScoreNumber_ = Label::create(best, "Arial", pick(30, 20, 44));
+  if (!highScoreNumber_) highScoreNumber_ = Label::create(best, "Arial", ResolutionHelper::valueFor(30, 20, 44));
   highScoreNumber_->setAnchorPoint(Point(0, 0.5f));
   highScoreNumber_->setPosition(Point(highScoreTitle_->getPositionX() + highScoreTitle_->getContentSize().width + 4,
-                                      panel.height / 2 - pick(2, 1, 3)));
-  float numberScale = 0.4f;
-  if (type == kResolution320x480) numberScale = 0.25f;
-  else if (type == kResolution640x960) numberScale = 0.5f;
-  else if (type == kResolution720x1280) numberScale = 0.6f;
-  highScoreNumber_->setScale(numberScale);
+                                      panel.height / 2 - ResolutionHelper::valueFor(2, 1, 3)));
+  highScoreNumber_->setScale(ResolutionHelper::valueFor(type, 0.4f, 0.25f, 0.5f, 0.6f));
   highScoreNumber_->setColor(Color3B(255, 0, 0));
   highScoreNumber_->setOpacity(0);
   highScoreBG_->addChild(highScoreNumber_);
 
   star1_ = frameSprite("MainMenu/Star1.png");
   star1_->setAnchorPoint(Point(0.5f, 0.5f));
-  star1_->setPosition(Point(pick(38, 54, 37), pick(675, 411, 1079)));
+  star1_->setPosition(Point(ResolutionHelper::valueFor(38, 54, 37), ResolutionHelper::valueFor(675, 411, 1079)));
   star1_->setOpacity(0);
   addChild(star1_, 1);
   star2_ = frameSprite("MainMenu/Star2.png");
   star2_->setAnchorPoint(Point(0.5f, 0.5f));
-  star2_->setPosition(Point(pick(110, -20, 156), pick(654, 335, 1042)));
+  star2_->setPosition(Point(ResolutionHelper::valueFor(110, -20, 156), ResolutionHelper::valueFor(654, 335, 1042)));
   star2_->setOpacity(0);
   addChild(star2_, 1);
   star3_ = frameSprite("MainMenu/Star3.png");
   star3_->setAnchorPoint(Point(0, 0.5f));
-  star3_->setPosition(Point(0, pick(453, 248, 720)));
+  star3_->setPosition(Point(0, ResolutionHelper::valueFor(453, 248, 720)));
   star3_->setOpacity(0);
   addChild(star3_, 1);
 
   logo_ = frameSprite("MainMenu/Logo.png");
   logo_->setAnchorPoint(Point(0.5f, 0.5f));
-  logo_->setPosition(Point(w / 2, pick(570, 342, 930) - a / 2));
+  logo_->setPosition(Point(w / 2, ResolutionHelper::valueFor(570, 342, 930) - a / 2));
   logo_->setOpacity(0);
   addChild(logo_, 2);
 
   AppInfo* info = data->getAppInfo();
-  versionLabel_ = Label::create(info->getCurrentAppVersion(), "Arial", pick(15, 12, 22));
+  versionLabel_ = Label::create(info->getCurrentAppVersion(), "Arial", ResolutionHelper::valueFor(15, 12, 22));
   if (versionLabel_) {
     versionLabel_->setAnchorPoint(Point(1, 0));
-    versionLabel_->setPosition(Point(w - 10, pick(10, 10, 20)));
+    versionLabel_->setPosition(Point(w - 10, ResolutionHelper::valueFor(10, 10, 20)));
     versionLabel_->setOpacity(0);
     addChild(versionLabel_, 3);
   }
@@ -221,7 +212,7 @@ bool MainMenuLayer::init() {
                                                     tintedFrameSprite("MainMenu/MainSoundOff.png"));
   soundItem_ = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* s) { soundAction(s); });
   soundItem_->setAnchorPoint(Point(1, 0.5f));
-  soundItem_->setPosition(Point(w + pick(-4, -4, 4), panelY(a) - panel.height / 2));
+  soundItem_->setPosition(Point(w + ResolutionHelper::valueFor(-4, -4, 4), panelY(a) - panel.height / 2));
   soundItem_->setSelectedIndex(data->getAppSetting()->getIsSoundOn() ? 0 : 1);
   soundItem_->setCascadeOpacityEnabled(true);
   soundItem_->setOpacity(0);
@@ -231,11 +222,11 @@ bool MainMenuLayer::init() {
                                         frameSprite(zh ? "MainMenu/NewGameOn_Zh.png" : "MainMenu/NewGameOn_En.png"),
                                         [this](RefObject* s) { newGameAction(s); });
   newGameItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  newGameItem_->setPosition(Point(w / 2, pick(362, 220, 600) - a / 2));
+  newGameItem_->setPosition(Point(w / 2, ResolutionHelper::valueFor(362, 220, 600) - a / 2));
   newGameItem_->setOpacity(0);
   menu_->addChild(newGameItem_);
 
-  const float rowStep = pick(92, 60, 146);
+  const float rowStep = ResolutionHelper::valueFor(92, 60, 146);
   continueItem_ = MenuItemSprite::create(
       frameSprite(zh ? "MainMenu/Continue_Zh.png" : "MainMenu/Continue_En.png"),
       frameSprite(zh ? "MainMenu/ContinueOn_Zh.png" : "MainMenu/ContinueOn_En.png"),
@@ -262,11 +253,11 @@ bool MainMenuLayer::init() {
   storeItem_->setOpacity(0);
   menu_->addChild(storeItem_);
 
-  const float iconStep = pick(60, 45, 80);
+  const float iconStep = ResolutionHelper::valueFor(60, 45, 80);
   supportItem_ = MenuItemSprite::create(frameSprite("MainMenu/Support.png"), tintedFrameSprite("MainMenu/Support.png"),
                                         [this](RefObject* s) { supportAction(s); });
   supportItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  supportItem_->setPosition(Point(pick(32, 24, 50), pick(32, 24, 50)));
+  supportItem_->setPosition(Point(ResolutionHelper::valueFor(32, 24, 50), ResolutionHelper::valueFor(32, 24, 50)));
   supportItem_->setOpacity(0);
   menu_->addChild(supportItem_);
   reviewItem_ = MenuItemSprite::create(frameSprite("MainMenu/Review.png"), tintedFrameSprite("MainMenu/Review.png"),
@@ -284,7 +275,7 @@ bool MainMenuLayer::init() {
 
   moon_ = frameSprite("MainMenu/Moon.png");
   moon_->setAnchorPoint(Point(0.5f, 0.5f));
-  moon_->setPosition(Point(pick(380, 267, 590), h + moon_->getContentSize().height / 2));
+  moon_->setPosition(Point(ResolutionHelper::valueFor(380, 267, 590), h + moon_->getContentSize().height / 2));
   addChild(moon_, 1);
 
   house_ = frameSprite("MainMenu/House.png");
@@ -295,7 +286,7 @@ bool MainMenuLayer::init() {
   light_ = Sprite::create("MainMenu/MainLight.pvr.ccz");
   light_->setAnchorPoint(Point(0.5f, 0.5f));
   light_->setPosition(Point(w / 2, 0));
-  light_->setScale(pick(1, 1.2f, 1.6f));
+  light_->setScale(ResolutionHelper::valueFor(1, 1.2f, 1.6f));
   light_->setOpacity(0);
   light_->runAction(RepeatForever::create(RotateBy::create(40, 360)));
   addChild(light_, 0);
@@ -332,7 +323,7 @@ void MainMenuLayer::showCloud(RefObject* number) {
   cloud->setVisible(false);
   cloud->setScale(static_cast<float>(0.5 + 0.5 * random01()));
   const float width = cloud->getContentSize().width;
-  const float y = static_cast<float>(win.height - pick(130, 65, 300) * random01() - adHeight() / 2);
+  const float y = static_cast<float>(win.height - ResolutionHelper::valueFor(130, 65, 300) * random01() - adHeight() / 2);
   cloud->setPosition(Point(-width, y));
   addChild(cloud, 1);
   const float delay = static_cast<float>(10 * random01());
@@ -383,7 +374,7 @@ void MainMenuLayer::showAllItems() {
   const float a = adHeight();
   if (moon_) {
     moon_->runAction(EaseExponentialOut::create(
-        MoveTo::create(1, Point(moon_->getPositionX(), pick(700, 415, 1110) - a / 2))));
+        MoveTo::create(1, Point(moon_->getPositionX(), ResolutionHelper::valueFor(700, 415, 1110) - a / 2))));
   }
   fadeTo(star1_, 0, 1, 255);
   fadeTo(star2_, 0, 1, 255);
@@ -535,17 +526,17 @@ void MainMenuLayer::didReceiveAd(RefObject* /*object*/) {
     highScoreBG_->runAction(MoveTo::create(0.5f, Point(4, y)));
     if (soundItem_) {
       soundItem_->runAction(MoveTo::create(
-          0.5f, Point(w + pick(-4, -4, 4), y - highScoreBG_->getContentSize().height / 2)));
+          0.5f, Point(w + ResolutionHelper::valueFor(-4, -4, 4), y - highScoreBG_->getContentSize().height / 2)));
     }
   }
   if (moon_) {
     moon_->stopAllActions();
     moon_->runAction(EaseExponentialOut::create(
-        MoveTo::create(1, Point(moon_->getPositionX(), pick(700, 415, 1110) - a / 2))));
+        MoveTo::create(1, Point(moon_->getPositionX(), ResolutionHelper::valueFor(700, 415, 1110) - a / 2))));
   }
-  const float newGameY = pick(362, 220, 600) - a / 2;
-  const float rowStep = pick(92, 60, 146);
-  if (logo_) logo_->runAction(MoveTo::create(0.5f, Point(w / 2, pick(570, 342, 930) - a / 2)));
+  const float newGameY = ResolutionHelper::valueFor(362, 220, 600) - a / 2;
+  const float rowStep = ResolutionHelper::valueFor(92, 60, 146);
+  if (logo_) logo_->runAction(MoveTo::create(0.5f, Point(w / 2, ResolutionHelper::valueFor(570, 342, 930) - a / 2)));
   if (newGameItem_) newGameItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY)));
   if (continueItem_) continueItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - rowStep)));
   if (storeItem_) storeItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - 2 * rowStep)));

@@ -53,16 +53,36 @@ const char* ResolutionHelper::searchDirectoryFor(ResolutionType type) {
   }
 }
 
-float ResolutionHelper::valueFor(ResolutionType type, float type0, float types12, float type3) {
+float ResolutionHelper::valueFor(ResolutionType type, float type0, float type1, float type2, float type3) {
   switch (type) {
-    case kResolution720x1280:
-      return type3;
-    case kResolution320x480:
-    case kResolution640x960:
-      return types12;
-    default:
-      return type0;
+    case kResolution320x480: return type1;
+    case kResolution640x960: return type2;
+    case kResolution720x1280: return type3;
+    case kResolution480x800:
+    default: return type0;
   }
+}
+
+float ResolutionHelper::valueFor(ResolutionType type, float type0, float types12, float type3) {
+  return valueFor(type, type0, types12, types12, type3);
+}
+
+engine::Point ResolutionHelper::valueFor(ResolutionType type, const engine::Point& type0,
+                                         const engine::Point& types12, const engine::Point& type3) {
+  return engine::Point(valueFor(type, type0.x, types12.x, type3.x), valueFor(type, type0.y, types12.y, type3.y));
+}
+
+float ResolutionHelper::valueFor(float type0, float types12, float type3) {
+  return valueFor(currentType(), type0, types12, type3);
+}
+
+float ResolutionHelper::valueFor(float type0, float type1, float type2, float type3) {
+  return valueFor(currentType(), type0, type1, type2, type3);
+}
+
+engine::Point ResolutionHelper::valueFor(const engine::Point& type0, const engine::Point& types12,
+                                         const engine::Point& type3) {
+  return valueFor(currentType(), type0, types12, type3);
 }
 
 float ResolutionHelper::cellSizeFor(ResolutionType type) {

@@ -35,8 +35,17 @@ class ResolutionHelper : public engine::RefObject {
   static float adHeightFor(float bannerPixels, float scaleY, float viewportBottom);
   // Board cell side in design units for the profile.
   static float cellSizeFor(ResolutionType type);
-  // A layout value given as type 0 / types 1–2 / type 3.
+  // The one way to pick a value by profile: given as type 0 / types 1–2 / type 3, or as
+  // type 0 / type 1 / type 2 / type 3, for a named profile or (without one) the current profile.
   static float valueFor(ResolutionType type, float type0, float types12, float type3);
+  static float valueFor(ResolutionType type, float type0, float type1, float type2, float type3);
+  static engine::Point valueFor(ResolutionType type, const engine::Point& type0, const engine::Point& types12,
+                                const engine::Point& type3);
+  static float valueFor(float type0, float types12, float type3);
+  static float valueFor(float type0, float type1, float type2, float type3);
+  static engine::Point valueFor(const engine::Point& type0, const engine::Point& types12, const engine::Point& type3);
+  // The current profile's type.
+  static ResolutionType currentType() { return sharedResolutionHelper()->getCurrentResolutionType(); }
 
   explicit ResolutionHelper(ResolutionType type) : type_(type) {}
 

@@ -77,8 +77,7 @@ StarLayer* StarLayer::create(GameData* data) {
 float StarLayer::cellSize() const { return gameData_->getCellSize(); }
 
 float StarLayer::normalScaleFor(Node* sprite) const {
-  ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
-  float margin = (type == kResolution480x800 || type == kResolution720x1280) ? 2.0f : 0.0f;
+  float margin = ResolutionHelper::valueFor(2.0f, 0.0f, 2.0f);
   float width = sprite->getContentSize().width;
   return width > 0 ? (cellSize() - margin) / width : 1.0f;
 }

@@ -43,11 +43,7 @@ void StarSprite::setStarData(StarData* data) {
 }
 
 float StarSprite::selectedFrameSide() {
-  switch (ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType()) {
-    case kResolution480x800: return 50;
-    case kResolution720x1280: return 74;
-    default: return 34;
-  }
+  return ResolutionHelper::valueFor(50, 34, 74);
 }
 
 void StarSprite::selected() {

@@ -40,11 +40,6 @@ const char* const kSheet = "Game/Store.plist";
 const char* const kTexture = "Game/Store.pvr.ccz";
 const Color3B kPressedTint(200, 200, 200);
 
-// Types 0 to 2 share the first value, type 3 has the second.
-float byType(float small, float large) {
-  return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType() == kResolution720x1280 ? large : small;
-}
-
 Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
 // Normal picture and the same one tinted for the pressed state.
@@ -100,7 +95,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
 
   Sprite* title = frameSprite(zh ? "Store/TitleZh.png" : "Store/TitleEn.png");
   title->setAnchorPoint(Point(0.5f, 0.5f));
-  title->setPosition(Point(bg.width / 2, bg.height - byType(10, 20)));
+  title->setPosition(Point(bg.width / 2, bg.height - ResolutionHelper::valueFor(10, 10, 20)));
   background_->addChild(title);
 
   menu_ = Menu::create();
@@ -114,7 +109,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
   MenuItemSprite* closeItem =
       MenuItemSprite::create(close.first, close.second, [this](RefObject* sender) { closeAction(sender); });
   closeItem->setAnchorPoint(Point(0.5f, 0.5f));
-  closeItem->setPosition(Point(byType(410, 617), byType(455, 692)));
+  closeItem->setPosition(Point(ResolutionHelper::valueFor(410, 410, 617), ResolutionHelper::valueFor(455, 455, 692)));
   closeItem->setCascadeOpacityEnabled(true);
   menu_->addChild(closeItem, 0, kTagClose);
 
@@ -123,7 +118,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
     MenuItemSprite* freeItem =
         MenuItemSprite::create(free.first, free.second, [this](RefObject* sender) { freeAction(sender); });
     freeItem->setAnchorPoint(Point(0.5f, 0.5f));
-    freeItem->setPosition(Point(byType(52, 76), byType(480, 706)));
+    freeItem->setPosition(Point(ResolutionHelper::valueFor(52, 52, 76), ResolutionHelper::valueFor(480, 480, 706)));
     freeItem->setCascadeOpacityEnabled(true);
     menu_->addChild(freeItem, 0, kTagFree);
     const Point centre(freeItem->getContentSize().width / 2, freeItem->getContentSize().height / 2);
@@ -149,7 +144,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
 
     Sprite* fish = frameSprite("Store/Fish.png");
     fish->setAnchorPoint(Point(0, 0.5f));
-    fish->setPosition(Point(byType(42, 53), byType(390 - 77 * i, 589 - 115 * i)));
+    fish->setPosition(Point(ResolutionHelper::valueFor(42, 42, 53), ResolutionHelper::valueFor(390 - 77 * i, 390 - 77 * i, 589 - 115 * i)));
     fish->setCascadeOpacityEnabled(true);
     background_->addChild(fish);
 
@@ -157,14 +152,14 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
     if (LabelSpriteFrame* number = LabelSpriteFrame::create(reward->getCString(), "Store/Number/", kTexture)) {
       number->setCharacterOffset(Point(-2, 0));
       number->setAnchorPoint(Point(0, 0.5f));
-      number->setPosition(Point(byType(50, 80), byType(12, 16)));
+      number->setPosition(Point(ResolutionHelper::valueFor(50, 50, 80), ResolutionHelper::valueFor(12, 12, 16)));
       fish->addChild(number);
     }
     const char* priceText = cfg->getPrice() ? cfg->getPrice()->getCString() : "";
     if (LabelSpriteFrame* price = LabelSpriteFrame::create(priceText, "Store/PriceNumber/", kTexture)) {
-      price->setCharacterOffset(Point(byType(-5, -9), 0));
+      price->setCharacterOffset(Point(ResolutionHelper::valueFor(-5, -5, -9), 0));
       price->setAnchorPoint(Point(0.5f, 0.5f));
-      price->setPosition(Point(bg.width / 2, byType(387 - 77 * i, 582 - 115 * i)));
+      price->setPosition(Point(bg.width / 2, ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
       background_->addChild(price);
     }
 
@@ -173,7 +168,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
         StoreMenuItem::create(buyPictures.first, buyPictures.second, [this](RefObject* sender) { storeAction(sender); });
     if (!item) continue;
     item->setAnchorPoint(Point(0.5f, 0.5f));
-    item->setPosition(Point(byType(357, 534), byType(387 - 77 * i, 582 - 115 * i)));
+    item->setPosition(Point(ResolutionHelper::valueFor(357, 357, 534), ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
     item->setProductCfg(cfg);
     item->setCascadeOpacityEnabled(true);
     menu_->addChild(item, 0, kTagFirstBuy + static_cast<int>(n));

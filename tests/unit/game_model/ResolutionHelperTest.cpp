@@ -31,11 +31,12 @@ TEST(ResolutionProfile, ValuesPerProfile) {
     const char* folder;
     float cell;
     float layoutValue;  // which of the three variants (10 / 20 / 30) the profile takes
+    float fourWayValue;  // which of the four variants (1 / 2 / 3 / 4)
   };
-  const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48, 10},
-                        {kResolution320x480, 320, 480, "320480", 32, 20},
-                        {kResolution640x960, 320, 480, "640960", 32, 20},
-                        {kResolution720x1280, 720, 1280, "7201280", 72, 30}};
+  const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48, 10, 1},
+                        {kResolution320x480, 320, 480, "320480", 32, 20, 2},
+                        {kResolution640x960, 320, 480, "640960", 32, 20, 3},
+                        {kResolution720x1280, 720, 1280, "7201280", 72, 30, 4}};
   for (const Case& c : cases) {
     ResolutionHelper helper(c.type);
     EXPECT_EQ(helper.getDesignResolution(), engine::Size(c.w, c.h));
@@ -43,6 +44,9 @@ TEST(ResolutionProfile, ValuesPerProfile) {
     EXPECT_EQ(helper.getContentScale(), 1.0f);
     EXPECT_EQ(ResolutionHelper::cellSizeFor(c.type), c.cell);
     EXPECT_EQ(ResolutionHelper::valueFor(c.type, 10, 20, 30), c.layoutValue);
+    EXPECT_EQ(ResolutionHelper::valueFor(c.type, 1, 2, 3, 4), c.fourWayValue);
+    EXPECT_EQ(ResolutionHelper::valueFor(c.type, engine::Point(10, 1), engine::Point(20, 2), engine::Point(30, 3)),
+              engine::Point(c.layoutValue, c.layoutValue / 10));
   }
 }
 
