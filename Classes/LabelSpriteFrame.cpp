@@ -90,11 +90,9 @@ void LabelSpriteFrame::setCharacterOffset(const Point& offset) {
 }
 
 void LabelSpriteFrame::updateLabel() {
-  if (text_.empty()) {
-    // Nothing is shown, so nothing is measured either.
-    setContentSize(Size());
-    return;
-  }
+  // An empty text hides the characters (setString did) and keeps the last size, so a label that is
+  // cleared for a moment does not make the layout around it jump.
+  if (text_.empty()) return;
   std::vector<std::vector<std::string>> lines = splitLines(text_);
   size_t n = 0;
   for (const auto& line : lines) n += line.size();

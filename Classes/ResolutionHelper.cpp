@@ -2,6 +2,7 @@
 #include "ResolutionHelper.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "DataSource.h"
 #include "base/RefString.h"
@@ -23,9 +24,12 @@ ResolutionType ResolutionHelper::chooseResolutionType(float w, float h) {
   if (w == 720 && h == 1280) return kResolution720x1280;
   if (w <= 480) return kResolution480x800;
   if (w < 720) {
-    // Nearer to 3:5 than to 9:16 keeps the 480 x 800 layout; a tie goes to 720 x 1280.
-    double r = static_cast<double>(w) / static_cast<double>(h);
-    return std::fabs(0.6 - r) < std::fabs(0.5625 - r) ? kResolution480x800 : kResolution720x1280;
+    // Nearer to 3:5 than to 9:16 keeps the 480 x 800 layout; a tie goes to 720 x 1280. Compared in whole
+    // pixels, |3/5 - w/h| < |9/16 - w/h| times 80h, so that a frame exactly between is a tie and not a
+    // rounding error of w / h.
+    const long long wi = std::llround(w), hi = std::llround(h);
+    return std::llabs(48 * hi - 80 * wi) < std::llabs(45 * hi - 80 * wi) ? kResolution480x800
+                                                                        : kResolution720x1280;
   }
   return kResolution720x1280;
 }

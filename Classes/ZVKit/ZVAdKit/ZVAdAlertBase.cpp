@@ -226,9 +226,11 @@ void ZVAdAlertBase::showInNode(Node* node) {
   if (animated) {
     shadow_->setOpacity(0);
     shadow_->runAction(FadeTo::create(0.5f, target));
-    background_->setOpacity(0);
-    background_->runAction(FadeTo::create(0.5f, 255));
-    if (a == 2) {
+    // Only the fade-in fades the panel; the others show it fully opaque while it springs or slides.
+    if (a == 1) {
+      background_->setOpacity(0);
+      background_->runAction(FadeTo::create(0.5f, 255));
+    } else if (a == 2) {
       background_->setScale(0);
       background_->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.2f, 1.1f)),
                                               EaseSineIn::create(ScaleTo::create(0.2f, 1.0f))));

@@ -1,6 +1,8 @@
 // The feature alert in the real frame loop with the game's content: texts, animations, buttons,
 // and the icon taken from the kit's folder or downloaded from a local server and cached there.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +234,37 @@ TEST_F(FeatureAlert, EverySlideAndFadeEndsOnTheScreenAndLeaves) {
     alert->closeAction(nullptr);
     advance(0.45f);
     EXPECT_EQ(nullptr, alert->getParent());
+    alert->release();
+  }
+}
+
+TEST_F(FeatureAlert, OnlyTheFadeInFadesThePanelAndWhatItHolds) {
+  for (int animation = 1; animation <= 7; ++animation) {
+    SCOPED_TRACE(animation);
+    FeatureAlertLayer* alert = shown(unit("a", 4), animation);
+    alert->retain();
+    std::vector<int> panel, parts;
+    for (int step = 0; step < 4; ++step) {
+      panel.push_back(alert->getBackground()->getDisplayedOpacity());
+      int faintest = 255;
+      for (Node* child : alert->getBackground()->getChildren()) faintest = std::min<int>(faintest, child->getDisplayedOpacity());
+      parts.push_back(faintest);
+      advance(0.1f);
+    }
+    // The shadow fades in with every animation.
+    EXPECT_LT(alert->getShadow()->getOpacity(), 178);
+    if (animation == 1) {
+      EXPECT_EQ(0, panel[0]);
+      EXPECT_NEAR(51, panel[1], 3);
+      EXPECT_NEAR(102, panel[2], 3);
+      EXPECT_LE(parts[1], panel[1]);  // the title, icon and buttons fade with the panel
+    } else {
+      EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), panel);
+      EXPECT_EQ((std::vector<int>{255, 255, 255, 255}), parts);
+    }
+    advance(0.5f);
+    alert->closeAction(nullptr);
+    advance(0.5f);
     alert->release();
   }
 }

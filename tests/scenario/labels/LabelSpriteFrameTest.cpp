@@ -97,9 +97,13 @@ TEST_F(LabelSpriteFrameTest, ShorterTextHidesExtraCharactersAndLongerTextReusesT
   EXPECT_EQ(character(0)->getContentSize(), Size(15, 25));
   EXPECT_EQ(label->getString(), "321");
 
+  // An empty text hides every character and changes nothing else: the size stays that of "321".
+  const Size before = label->getContentSize();
   label->setString("");
   for (Node* child : label->getChildren()) EXPECT_FALSE(child->isVisible());
-  EXPECT_EQ(label->getContentSize(), Size());
+  EXPECT_EQ(label->getContentSize(), before);
+  EXPECT_GT(before.width, 0);
+  EXPECT_EQ(label->getString(), "");
 }
 
 TEST_F(LabelSpriteFrameTest, OffsetChangeLaysOutAgain) {

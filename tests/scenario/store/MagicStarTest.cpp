@@ -1,5 +1,6 @@
 // The magic-star panel over a real board in a plain scene without a host (channel 0): picking,
 // the price of one fish, the touch rule, sliding in and out, and the shop button.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST_F(MagicStarTest, BuildsTheGooglePlayPanel) {
   EXPECT_FLOAT_EQ(h - panel->getContentSize().height, panel->getPositionY());
   EXPECT_FALSE(panel->getIsShowing());
   EXPECT_EQ("10", fishShown(panel));
+}
+
+// The state of the one shared generator, read without consuming a number.
+std::vector<unsigned short> generatorState() {
+  unsigned short probe[3] = {1, 2, 3};
+  const unsigned short* previous = seed48(probe);
+  unsigned short state[3] = {previous[0], previous[1], previous[2]};
+  seed48(state);
+  return {state[0], state[1], state[2]};
+}
+
+TEST_F(MagicStarTest, ThePanelDrawsNothingFromTheSharedGenerator) {
+  const std::vector<unsigned short> before = generatorState();
+  MagicStarLayer* panel = openPanel();
+  ASSERT_NE(nullptr, panel);
+  tapNode(panelItem(panel, 4));
+  advance(0.3f);
+  tapNode(panelItem(panel, 4));
+  tapNode(panelItem(panel, 1));
+  panel->dismiss();
+  advance(0.5f);
+  EXPECT_EQ(before, generatorState()) << "board generation after the panel must see the same numbers";
 }
 
 TEST_F(MagicStarTest, PickingTheSameColourTwiceClearsTheSelection) {

@@ -18,6 +18,10 @@ TEST(ResolutionProfile, ChoiceForFrameSizes) {
       {600, 1024, kResolution480x800},  {600, 1060, kResolution720x1280}, {1080, 1920, kResolution720x1280},
       {480, 854, kResolution480x800},   {800, 480, kResolution720x1280},  {0, 0, kResolution480x800},
       {600, 0, kResolution720x1280},    {481, 800, kResolution480x800},   {719, 1280, kResolution720x1280},
+      // Exactly between 3:5 and 9:16 (w / h = 0.58125): a tie, which the 720 x 1280 layout takes.
+      {558, 960, kResolution720x1280},  {651, 1120, kResolution720x1280},
+      // One pixel either side of those ties.
+      {559, 960, kResolution480x800},   {557, 960, kResolution720x1280},  {652, 1120, kResolution480x800},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResolutionHelper::chooseResolutionType(c.w, c.h), c.type) << c.w << " x " << c.h;
