@@ -17,6 +17,7 @@
 #include "base/RefString.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "nodes/TextRasterizer.h"
 #include "resources/FileUtils.h"
 #include "resources/PvrCcz.h"
 #include "services/AudioEngine.h"
@@ -42,6 +43,8 @@ bool GameApp::applicationDidFinishLaunching() {
   paths.push_back(profile->getSearchDirectory()->getString());
   paths.push_back("Sound");
   FileUtils::shared().setSearchPaths(paths);
+  // The feature alert's font file is the full CJK font, stored once for every profile.
+  TextRasterizer::shared().setFontFileAlias("Normal/x.ttf", "Fonts/wqy-microhei.ttc");
 
   director.setAnimationInterval(1.0 / 60.0);
   // The host's purchase answers and the splash's price request reach the catalogue through these.

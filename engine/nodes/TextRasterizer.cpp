@@ -19,6 +19,8 @@ namespace {
 const char* const kSystemLatinDir = "/usr/share/fonts/truetype/liberation/";
 const char* const kSystemCjkDir = "/usr/share/fonts/truetype/wqy/";
 const char* const kCjkFile = "wqy-microhei.ttc";
+// The glyphs of the game's own texts, cut from the full font when the content is built.
+const char* const kCjkSubsetFile = "wqy-microhei-subset.ttf";
 
 bool endsWith(const std::string& s, const char* suffix) {
   const std::string t(suffix);
@@ -115,6 +117,7 @@ std::vector<std::string> tokens(const std::string& paragraph) {
 struct TextRasterizer::OpenFont {
   std::string path;
   int size;
+  int style;
   TTF_Font* font;
 };
 
@@ -133,8 +136,32 @@ void TextRasterizer::closeFonts() {
   fonts_.clear();
 }
 
+void TextRasterizer::setFontFileAlias(const std::string& fontName, const std::string& pathUnderResources) {
+  for (auto& alias : aliases_) {
+    if (alias.first == fontName) {
+      alias.second = pathUnderResources;
+      return;
+    }
+  }
+  aliases_.emplace_back(fontName, pathUnderResources);
+}
+
+int TextRasterizer::fallbackStyleFor(const std::string& fontName) {
+  int style = TTF_STYLE_NORMAL;
+  if (fontName.find("Bold") != std::string::npos) style |= TTF_STYLE_BOLD;
+  if (fontName.find("Oblique") != std::string::npos || fontName.find("Italic") != std::string::npos)
+    style |= TTF_STYLE_ITALIC;
+  return style;
+}
+
 std::string TextRasterizer::fontPathFor(const std::string& fontName) const {
   FileUtils& files = FileUtils::shared();
+  for (const auto& alias : aliases_) {
+    if (alias.first != fontName) continue;
+    const std::string path = files.getResourceRoot() + "/" + alias.second;
+    if (files.isFileExist(path)) return path;
+    logWarning("label: font file \"%s\" for \"%s\" not found", alias.second.c_str(), fontName.c_str());
+  }
   if (endsWith(fontName, ".ttf") || endsWith(fontName, ".ttc") || endsWith(fontName, ".otf")) {
     const std::string path = files.fullPathForFilename(fontName);
     if (!path.empty() && files.isFileExist(path)) return path;
@@ -162,10 +189,19 @@ std::string TextRasterizer::fallbackFontPath() const {
   return std::string();
 }
 
-void* TextRasterizer::openFont(const std::string& path, int sizePixels) {
+std::vector<std::string> TextRasterizer::fallbackFontPaths() const {
+  std::vector<std::string> paths;
+  const std::string subset = FileUtils::shared().getResourceRoot() + "/Fonts/" + kCjkSubsetFile;
+  if (FileUtils::shared().isFileExist(subset)) paths.push_back(subset);
+  const std::string full = fallbackFontPath();
+  if (!full.empty()) paths.push_back(full);
+  return paths;
+}
+
+TextRasterizer::OpenFont* TextRasterizer::openFont(const std::string& path, int sizePixels, int style) {
   if (path.empty()) return nullptr;
   for (OpenFont* f : fonts_)
-    if (f->size == sizePixels && f->path == path) return f->font;
+    if (f->size == sizePixels && f->style == style && f->path == path) return f;
   if (!ttfReady_) {
     if (ttfFailed_) return nullptr;
     if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -177,30 +213,49 @@ void* TextRasterizer::openFont(const std::string& path, int sizePixels) {
   }
   TTF_Font* font = TTF_OpenFont(path.c_str(), sizePixels);
   if (!font) logWarning("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+  // FreeType emboldens and slants the outlines: the CJK font has no bold or oblique faces of its own.
+  if (font && style != TTF_STYLE_NORMAL) TTF_SetFontStyle(font, style);
   // Failures are remembered too, so a broken font is reported once.
-  fonts_.push_back(new OpenFont{path, sizePixels, font});
-  return font;
+  fonts_.push_back(new OpenFont{path, sizePixels, style, font});
+  return fonts_.back();
 }
 
-void* TextRasterizer::fontFor(const std::string& text, const std::string& fontName, int sizePixels) {
+TextRasterizer::OpenFont* TextRasterizer::fontFor(const std::string& text, const std::string& fontName,
+                                                  int sizePixels) {
   if (sizePixels <= 0) sizePixels = 1;
   sizePixels = std::min(sizePixels, 1000);
-  TTF_Font* primary = static_cast<TTF_Font*>(openFont(fontPathFor(fontName), sizePixels));
-  bool needsFallback = !primary;
-  for (size_t i = 0; i < text.size() && !needsFallback;) {
-    const uint32_t cp = nextCodepoint(text, &i);
-    if (cp >= 0x80 && !TTF_GlyphIsProvided32(primary, cp)) needsFallback = true;
+  // Every glyph beyond ASCII present: then the font draws the whole text.
+  auto coversText = [&text](TTF_Font* font) {
+    for (size_t i = 0; i < text.size();) {
+      const uint32_t cp = nextCodepoint(text, &i);
+      if (cp >= 0x80 && !TTF_GlyphIsProvided32(font, cp)) return false;
+    }
+    return true;
+  };
+  OpenFont* primary = openFont(fontPathFor(fontName), sizePixels, TTF_STYLE_NORMAL);
+  if (primary && primary->font && coversText(primary->font)) return primary;
+  // The first fallback that has every glyph; else the last one (the full font) draws what it has.
+  OpenFont* last = nullptr;
+  const int style = fallbackStyleFor(fontName);
+  for (const std::string& path : fallbackFontPaths()) {
+    OpenFont* font = openFont(path, sizePixels, style);
+    if (!font || !font->font) continue;
+    if (coversText(font->font)) return font;
+    last = font;
   }
-  if (needsFallback) {
-    if (TTF_Font* cjk = static_cast<TTF_Font*>(openFont(fallbackFontPath(), sizePixels))) return cjk;
-  }
-  return primary;
+  return last ? last : primary;
+}
+
+std::string TextRasterizer::fontFileFor(const std::string& text, const std::string& fontName, int sizePixels) {
+  OpenFont* font = fontFor(text, fontName, sizePixels);
+  return font && font->font ? font->path : std::string();
 }
 
 bool TextRasterizer::layout(const std::string& text, const std::string& fontName, int sizePixels, int boxWidth,
                             int boxHeight, Layout* out) {
   *out = Layout();
-  TTF_Font* font = static_cast<TTF_Font*>(fontFor(text, fontName, sizePixels));
+  OpenFont* chosen = fontFor(text, fontName, sizePixels);
+  TTF_Font* font = chosen ? chosen->font : nullptr;
   if (!font) return false;
   out->lineHeight = TTF_FontLineSkip(font);
 
@@ -263,7 +318,8 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
   if (!layout(text, fontName, sizePixels, boxWidth, boxHeight, &lay)) return nullptr;
   if (layoutOut) *layoutOut = lay;
   if (lay.width <= 0 || lay.height <= 0) return nullptr;
-  TTF_Font* font = static_cast<TTF_Font*>(fontFor(text, fontName, sizePixels));
+  OpenFont* chosen = fontFor(text, fontName, sizePixels);
+  TTF_Font* font = chosen ? chosen->font : nullptr;
   if (!font) return nullptr;
 
   // Absurdly long text must not ask for gigabytes: the picture is cut to the largest common texture.

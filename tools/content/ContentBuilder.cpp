@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ContentChecker.h"
+#include "FontSubsetter.h"
 #include "SheetPacker.h"
 #include "Template.h"
 #include "base/AutoreleasePool.h"
@@ -62,7 +64,7 @@ engine::RefString* str(const std::string& s) { return engine::RefString::create(
 }  // namespace
 
 std::string ContentBuilder::outputPath(const Output& output, size_t profile) const {
-  if (output.kind == OutputKind::Shared || output.kind == OutputKind::Sound) return o_.resourcesDir + "/" + output.name;
+  if (isSharedOutput(output.kind)) return o_.resourcesDir + "/" + output.name;
   return o_.resourcesDir + "/" + m_.profiles()[profile].folder + "/" + output.name;
 }
 
@@ -179,6 +181,27 @@ bool ContentBuilder::copyFile(const std::string& from, const std::string& to, st
   return true;
 }
 
+bool ContentBuilder::buildSubset(const Output& output, std::vector<std::string>* deps, std::string* error) {
+  if (o_.textsDir.empty()) {
+    *error = output.name + ": a font subset needs the game's sources (--texts)";
+    return false;
+  }
+  deps->push_back(output.source);
+  std::vector<std::string> literals;
+  for (const std::string& file : ContentChecker::sourceFiles(o_.textsDir)) {
+    deps->push_back(file);
+    std::string text;
+    if (!readFile(file, &text)) {
+      *error = file + ": cannot read (for " + output.name + ")";
+      return false;
+    }
+    for (std::string& literal : ContentChecker::stringLiterals(text)) literals.push_back(std::move(literal));
+  }
+  const std::string out = outputPath(output, 0);
+  makeParents(out);
+  return FontSubsetter::write(output.source, FontSubsetter::textCharacters(literals), out, o_.workDir, error);
+}
+
 bool ContentBuilder::buildSheet(const Output& output, size_t profile, std::vector<std::string>* deps,
                                 std::string* error) {
   std::vector<Bitmap> bitmaps(output.frames.size());
@@ -286,6 +309,8 @@ bool ContentBuilder::build(const Output& output, size_t profile, std::vector<std
     case OutputKind::Shared:
       deps->push_back(output.source);
       return copyFile(output.source, outputPath(output, profile), error);
+    case OutputKind::Subset:
+      return buildSubset(output, deps, error);
     case OutputKind::Sound:
       *error = output.name + ": sounds are made by the synthesiser";
       return false;

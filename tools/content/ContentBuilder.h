@@ -12,6 +12,7 @@ namespace content {
 struct BuildOptions {
   std::string resourcesDir;  // <build>/Resources
   std::string workDir;       // temporary files
+  std::string textsDir;      // the game's sources, whose texts a font subset covers
   TextureKeyConfig texture;
 };
 
@@ -36,6 +37,7 @@ class ContentBuilder {
  private:
   bool buildSheet(const Output& output, size_t profile, std::vector<std::string>* deps, std::string* error);
   bool buildParticle(const Output& output, size_t profile, std::vector<std::string>* deps, std::string* error);
+  bool buildSubset(const Output& output, std::vector<std::string>* deps, std::string* error);
   bool copyFile(const std::string& from, const std::string& to, std::string* error);
   const Manifest& m_;
   BuildOptions o_;

@@ -64,7 +64,7 @@ std::vector<std::string> ContentChecker::checkResources(const std::string& resou
   for (size_t p = 0; p < m_.profiles().size(); ++p) {
     std::string folder = resourcesDir + "/" + m_.profiles()[p].folder + "/";
     for (auto& o : m_.outputs()) {
-      bool shared = o.kind == OutputKind::Shared || o.kind == OutputKind::Sound;
+      bool shared = isSharedOutput(o.kind);
       if (shared && p > 0) continue;
       std::string path = (shared ? resourcesDir + "/" : folder) + o.name;
       if (!exists(path)) {
@@ -177,12 +177,20 @@ bool ContentChecker::covers(const std::string& name) const {
     }
     return false;
   }
-  return all.count(name) || all.count("Sound/" + name) || all.count("Fonts/" + name);
+  if (all.count(name) || all.count("Sound/" + name) || all.count("Fonts/" + name)) return true;
+  auto alias = m_.aliases().find(name);
+  return alias != m_.aliases().end() && all.count(alias->second);
+}
+
+std::vector<std::string> ContentChecker::sourceFiles(const std::string& dir) {
+  std::vector<std::string> files;
+  listSources(dir, &files);
+  return files;
 }
 
 std::vector<std::string> ContentChecker::checkSources(const std::string& dir) const {
-  std::vector<std::string> files, missing;
-  listSources(dir, &files);
+  std::vector<std::string> missing;
+  const std::vector<std::string> files = sourceFiles(dir);
   for (auto& f : files) {
     std::ifstream in(f, std::ios::binary);
     std::ostringstream s;

@@ -16,6 +16,8 @@ class ContentChecker {
   // texture decodes at the size the sheet states. One line per problem.
   std::vector<std::string> checkResources(const std::string& resourcesDir) const;
 
+  // The .cpp and .h files under dir, recursively, in name order.
+  static std::vector<std::string> sourceFiles(const std::string& dir);
   // String literals of C++ source text (comments skipped, escapes decoded).
   static std::vector<std::string> stringLiterals(const std::string& source);
   // The resource names among literals: names ending in a content extension, and frame-name prefixes
@@ -25,6 +27,7 @@ class ContentChecker {
   // as "file: name".
   std::vector<std::string> checkSources(const std::string& dir) const;
   // Whether one name from the code is covered: a file or frame (directly, or under "Sound/" or "Fonts/"),
+  // an alias of one,
   // a "%d" pattern with at least one match, or a digit prefix with all ten digits.
   bool covers(const std::string& name) const;
 

@@ -175,6 +175,11 @@ bool Manifest::parse(const std::string& text, const std::string& fileName, std::
       continue;
     }
     if (profiles_.empty()) return fail("profiles must come first");
+    if (cmd == "alias") {
+      if (args.size() != 2 || !safeRelative(args[0]) || !safeRelative(args[1])) return fail("expected: alias NAME FILE");
+      aliases_[args[0]] = args[1];
+      continue;
+    }
     auto readPictureOptions = [&](Picture& p) -> bool {
       for (auto& [k, v] : opts) {
         if (k == "scale") {
@@ -252,6 +257,11 @@ bool Manifest::parse(const std::string& text, const std::string& fileName, std::
     } else if (cmd == "copy" || cmd == "shared") {
       if (args.size() != 2) return fail("expected: " + cmd + " NAME SOURCE");
       o.kind = cmd == "copy" ? OutputKind::Copy : OutputKind::Shared;
+      o.name = args[0];
+      o.source = args[1];
+    } else if (cmd == "subset") {
+      if (args.size() != 2) return fail("expected: subset NAME FONTFILE");
+      o.kind = OutputKind::Subset;
       o.name = args[0];
       o.source = args[1];
     } else if (cmd == "sound") {

@@ -24,13 +24,18 @@ struct Picture {
   int line = 0;
 };
 
-enum class OutputKind { Sheet, Picture, Particle, Copy, Shared, Sound };
+enum class OutputKind { Sheet, Picture, Particle, Copy, Shared, Subset, Sound };
+
+// Written once under Resources/ rather than into every profile folder.
+inline bool isSharedOutput(OutputKind kind) {
+  return kind == OutputKind::Shared || kind == OutputKind::Subset || kind == OutputKind::Sound;
+}
 
 struct Output {
   OutputKind kind = OutputKind::Picture;
   std::string name;         // relative to the profile folder (Shared and Sound: to Resources/)
   std::string texture;      // sheets: texture file; particles: their texture file name
-  std::string source;       // copies: the file copied; particles: the parameters' template
+  std::string source;       // copies and subsets: the file read; particles: the parameters' template
   std::vector<Picture> frames;  // sheets: the frames; pictures: exactly one
   std::map<std::string, std::string> vars;
   int line = 0;
@@ -46,6 +51,8 @@ class Manifest {
   const std::vector<Output>& outputs() const { return outputs_; }
   const std::map<std::string, std::string>& palette() const { return palette_; }
   const std::string& paletteFile() const { return paletteFile_; }
+  // Names the code uses for a file stored under another name (the game resolves them at run time).
+  const std::map<std::string, std::string>& aliases() const { return aliases_; }
   const Output* find(const std::string& name) const;
   // Every frame name of every sheet, and every file name (both per profile).
   std::vector<std::string> allFrameNames() const;
@@ -61,6 +68,7 @@ class Manifest {
   std::vector<Profile> profiles_;
   std::vector<Output> outputs_;
   std::map<std::string, std::string> palette_;
+  std::map<std::string, std::string> aliases_;
   std::string paletteFile_;
   std::string baseDir_ = ".";
 };

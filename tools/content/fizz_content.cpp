@@ -1,5 +1,6 @@
 // The content tool: builds one manifest output for one profile, checks the content, writes contact sheets.
 //   fizz_content build   --manifest M --resources R --work W --config C --profile P --output NAME [--depfile D]
+//                        [--texts DIR]   (the game's sources, for font subsets)
 //   fizz_content check   --manifest M --resources R --config C --classes DIR [--stamp S]
 //   fizz_content preview --manifest M --resources R --work W --profile P --output NAME --out FILE.png
 //   fizz_content contact --manifest M --resources R --config C --work W --out DIR
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     o.workDir = opt["work"].empty() ? "/tmp" : opt["work"];
     mkdir(o.workDir.c_str(), 0755);
     o.texture = texture;
+    o.textsDir = opt["texts"];
     size_t profile = manifest.profiles().size();
     for (size_t i = 0; i < manifest.profiles().size(); ++i)
       if (manifest.profiles()[i].folder == opt["profile"]) profile = i;

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "ContentChecker.h"
+#include "FontSubsetter.h"
 #include "Manifest.h"
 #include "TextureKeyConfig.h"
 #include "base/AutoreleasePool.h"
+#include "nodes/TextRasterizer.h"
 #include "resources/FileUtils.h"
 #include "resources/PvrCcz.h"
 #include "resources/SpriteFrame.h"
@@ -125,7 +132,8 @@ TEST(ContentCheck, CoversNamesPatternsAndDigitPrefixes) {
   content::Manifest full;
   ASSERT_TRUE(full.parse("profile 480800 1\nsheet A/A.plist A/A.png\nframe Game/Cat1.png t.svg 4x4\n"
                          "frame Top/Number/0.png t.svg 4x4\n" + more + "frame Half/Number/0.png t.svg 4x4\n"
-                         "sound Sound/EffectButton.wav\nshared Fonts/F.ttf /dev/null\n",
+                         "sound Sound/EffectButton.wav\nshared Fonts/F.ttf /dev/null\n"
+                         "subset Fonts/S.ttf /dev/null\nalias Normal/x.ttf Fonts/F.ttf\nalias Normal/y.ttf Fonts/G.ttf\n",
                          "m.txt", &error))
       << error;
   struct Case {
@@ -136,10 +144,45 @@ TEST(ContentCheck, CoversNamesPatternsAndDigitPrefixes) {
       {"Game/Dog%d.png", false},      {"Top/Number/", true},        {"Half/Number/", false},
       {"EffectButton.wav", true},     {"Sound/EffectButton.wav", true}, {"EffectFall.wav", false},
       {"F.ttf", true},                {"A/A.png", true},            {"Game/Cat%dx.png", false},
+      {"S.ttf", true},                {"Normal/x.ttf", true},       {"Normal/y.ttf", false},  // alias of nothing
   };
   content::ContentChecker checker(full);
   for (auto& c : cases) EXPECT_EQ(checker.covers(c.name), c.covered) << c.name;
   EXPECT_TRUE(content::ContentChecker(m).covers("Splash/Splash.jpg"));
+}
+
+TEST(ContentCheck, AFontSubsetKeepsEachCharacterOfTheTextsOnceInCodePointOrder) {
+  struct Case {
+    std::vector<std::string> literals;
+    std::string characters;
+  } cases[] = {
+      {{"Game/Cat1.png", "%d Cats %d Points"}, ""},             // ASCII is always kept, adds nothing
+      {{"第 %d 关 ", "本关目标分数为 %d 分 "}, "为关分数本标目第"},  // each once, by code point
+      {{"BONUS ¥", "¥5"}, "¥"},                                 // Latin-1 too
+      {{"a\xff\xfe关"}, "关"},                                 // stray bytes are skipped
+      {{"\xe5\x85"}, ""},                                      // a cut sequence adds nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(content::FontSubsetter::textCharacters(c.literals), c.characters);
+}
+
+TEST(ContentCheck, TheBuiltFontSubsetHasEveryCharacterOfTheGameTexts) {
+  if (!isDir("Resources/Fonts")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
+  std::vector<std::string> literals;
+  for (const std::string& file : content::ContentChecker::sourceFiles(FIZZ_SOURCE_DIR "/Classes")) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    for (const std::string& literal : content::ContentChecker::stringLiterals(text.str())) literals.push_back(literal);
+  }
+  const std::string characters = content::FontSubsetter::textCharacters(literals);
+  EXPECT_GT(characters.size(), 300u) << "the Chinese texts of the game";
+  // The label's font choice takes the subset only when it has every glyph of the text.
+  engine::FileUtils::shared().setResourceRoot("Resources");
+  const std::string file = engine::TextRasterizer::shared().fontFileFor(characters, "Arial", 20);
+  EXPECT_NE(file.find("wqy-microhei-subset.ttf"), std::string::npos) << file;
+  // A character no game text uses needs the full font.
+  EXPECT_NE(engine::TextRasterizer::shared().fontFileFor("龘", "Arial", 20).find("wqy-microhei.ttc"), std::string::npos);
+  engine::TextRasterizer::shared().closeFonts();
 }
 
 }  // namespace

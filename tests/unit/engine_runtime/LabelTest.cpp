@@ -97,6 +97,36 @@ TEST_F(LabelTest, FontNamesMapToBundledOrSystemFonts) {
   EXPECT_GT(plain->getContentSize().width, 0);
 }
 
+// Total ink of a text drawn with a font name.
+long inkOf(const std::string& text, const std::string& fontName) {
+  Image* image = TextRasterizer::shared().render(text, fontName, 30, 0, 0, TextHAlignment::Left, TextVAlignment::Top);
+  if (!image) return 0;
+  long ink = 0;
+  for (size_t i = 3; i < image->getPixels().size(); i += 4) ink += image->getPixels()[i];
+  image->release();
+  return ink;
+}
+
+TEST_F(LabelTest, ChineseTextIsBoldAndObliqueWhereTheLatinFontIs) {
+  const struct {
+    const char* name;
+    int style;
+  } styles[] = {{"Arial", 0}, {"Helvetica-Bold", 1}, {"Helvetica-Oblique", 2}, {"Helvetica-BoldOblique", 3},
+                {"Arial-BoldItalicMT", 3}, {"Normal/x.ttf", 0}};
+  for (const auto& c : styles) EXPECT_EQ(TextRasterizer::fallbackStyleFor(c.name), c.style) << c.name;
+
+  // The CJK font has no bold face: the bold text is emboldened, so it carries clearly more ink.
+  const std::string stage = "第 12 关";
+  const long regular = inkOf(stage, "Arial"), bold = inkOf(stage, "Helvetica-Bold");
+  ASSERT_GT(regular, 0);
+  EXPECT_GT(bold, regular * 6 / 5);
+  // Oblique leans the same strokes over: about the same ink, a different picture.
+  const long oblique = inkOf(stage, "Helvetica-Oblique");
+  EXPECT_NEAR(static_cast<double>(oblique), static_cast<double>(regular), regular * 0.1);
+  // Latin text keeps the Latin font's own faces.
+  EXPECT_EQ(TextRasterizer::shared().fontFileFor("STAGE 12", "Helvetica-BoldOblique", 30).find("wqy"), std::string::npos);
+}
+
 TEST_F(LabelTest, RendersWhiteOnTransparentTintedByTheNodeColourWhenDrawn) {
   Scene* scene = runScene();
   Label* label = Label::create("Go", "Arial", 30, Size(100, 50), TextHAlignment::Right, TextVAlignment::Bottom);
