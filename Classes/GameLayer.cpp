@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 
 #include "AppSetting.h"
@@ -49,6 +48,7 @@
 #include "actions/Spawn.h"
 #include "base/Log.h"
 #include "base/RefDictionary.h"
+#include "base/TextFormat.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Touch.h"
@@ -71,16 +71,6 @@ const Color3B kPressedTint{128, 128, 128};
 
 const char* lang(const char* zh, const char* en) {
   return Application::isChinese() ? zh : en;
-}
-
-std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* fmt, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, fmt);
-  vsnprintf(buffer, sizeof buffer, fmt, args);
-  va_end(args);
-  return buffer;
 }
 
 Size winSize() {
@@ -108,7 +98,7 @@ MenuItemSprite* tintedItem(const std::string& frame, MenuItem::Callback callback
 }
 
 std::string bonusText(int value) {
-  return format(lang("奖励 %d 分 ", "BONUS %d "), value);
+  return formatText(lang("奖励 %d 分 ", "BONUS %d "), value);
 }
 
 const char* stageClearFrame() {
@@ -218,7 +208,7 @@ void GameLayer::buildLayout() {
   highTitle->setScale(titleScale);
   highBox->addChild(highTitle);
   highScoreLabel_ =
-      LabelSpriteFrame::create(format("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
+      LabelSpriteFrame::create(formatText("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
   if (highScoreLabel_) {
     highScoreLabel_->setAnchorPoint(Point(0, 0.5f));
     highScoreLabel_->setPosition(
@@ -240,7 +230,7 @@ void GameLayer::buildLayout() {
   stageTitle->setPosition(Point(4, h2 / 2));
   stageTitle->setScale(titleScale);
   stageBox->addChild(stageTitle);
-  stageLabel_ = LabelSpriteFrame::create(format("%d", gameData_->getStage()).c_str(), "TopNumber/", kScoreTexture);
+  stageLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getStage()).c_str(), "TopNumber/", kScoreTexture);
   if (stageLabel_) {
     stageLabel_->setAnchorPoint(Point(0, 0.5f));
     stageLabel_->setPosition(
@@ -253,7 +243,7 @@ void GameLayer::buildLayout() {
   targetTitle->setPosition(Point(ResolutionHelper::valueFor(155, 104, 230), h2 / 2));
   targetTitle->setScale(titleScale);
   stageBox->addChild(targetTitle);
-  targetLabel_ = LabelSpriteFrame::create(format("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
+  targetLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
   if (targetLabel_) {
     targetLabel_->setAnchorPoint(Point(0, 0.5f));
     targetLabel_->setPosition(
@@ -270,7 +260,7 @@ void GameLayer::buildLayout() {
   scoreBackground_->setAnchorPoint(Point(0.5f, 0.5f));
   scoreBackground_->setPosition(Point(w / 2 + ResolutionHelper::valueFor(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
   topNode_->addChild(scoreBackground_, 0);
-  scoreLabel_ = ScoreLabel::create(format("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
+  scoreLabel_ = ScoreLabel::create(formatText("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
   if (scoreLabel_) {
     scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
     scoreLabel_->setAnchorPoint(Point(0.5f, 0.5f));
@@ -366,7 +356,7 @@ void GameLayer::showStageStart() {
   const float w = win.width, h = win.height;
   const char* font = Application::isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
 
-  Label* stageText = Label::create(format(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, ResolutionHelper::valueFor(40, 26, 60));
+  Label* stageText = Label::create(formatText(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, ResolutionHelper::valueFor(40, 26, 60));
   stageText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size stageSize = stageText->getContentSize();
   const float stageY = h / 2 + stageSize.height / 2 + 3 - 40;
@@ -374,7 +364,7 @@ void GameLayer::showStageStart() {
   addChild(stageText);
 
   Label* targetText = Label::create(
-      format(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, ResolutionHelper::valueFor(24, 20, 40));
+      formatText(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, ResolutionHelper::valueFor(24, 20, 40));
   targetText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size targetSize = targetText->getContentSize();
   const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
@@ -425,7 +415,7 @@ void GameLayer::starLayerDidSelectStars(int n) {
     pointWillGetLabel_ = nullptr;
   }
   Label* label =
-      Label::create(format(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
+      Label::create(formatText(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
                     "Arial", ResolutionHelper::valueFor(22, 12, 40));
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point world =
@@ -477,7 +467,7 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
   if (!from || !scoreLabel_) return;
 
   LabelSpriteFrame* label =
-      LabelSpriteFrame::create(format("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
+      LabelSpriteFrame::create(formatText("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
   if (!label) return;
   label->setAnchorPoint(Point(0.5f, 0.5f));
   const Point start = convertToNodeSpace(from->convertToWorldSpace(star->getPosition()));
@@ -503,7 +493,7 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
   }
   if (sprite && starLayer_) {
     LabelSpriteFrame* label =
-        LabelSpriteFrame::create(format("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
+        LabelSpriteFrame::create(formatText("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
     if (label) {
       label->setAnchorPoint(Point(0.5f, 0.5f));
       label->setPosition(convertToNodeSpace(starLayer_->convertToWorldSpace(sprite->getPosition())));
@@ -578,7 +568,7 @@ void GameLayer::starLayerGameOver() {
   }
   GameUser* user = gameUser();
   if (user->getHighScore() < gameData_->getScore()) user->setHighScore(gameData_->getScore());
-  if (highScoreLabel_) highScoreLabel_->setString(format("%d", user->getHighScore()).c_str());
+  if (highScoreLabel_) highScoreLabel_->setString(formatText("%d", user->getHighScore()).c_str());
 
   if (bonusLabel_) {
     bonusLabel_->removeFromParentAndCleanup(true);
@@ -595,7 +585,7 @@ void GameLayer::starLayerGameOver() {
   bonusLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
   topNode_->addChild(bonusLabel_);
 
-  remainLabel_ = Label::create(format(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
+  remainLabel_ = Label::create(formatText(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
                               "Helvetica-BoldOblique", ResolutionHelper::valueFor(24, 16, 40));
   remainLabel_->setAnchorPoint(Point(0.5f, 0.5f));
   remainLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-70, -65, -100))));
@@ -686,8 +676,8 @@ void GameLayer::replaceStarLayer() {
 }
 
 void GameLayer::updateStageLabels() {
-  if (stageLabel_) stageLabel_->setString(format("%d", gameData_->getStage()).c_str());
-  if (targetLabel_) targetLabel_->setString(format("%d", gameData_->getTargetScore()).c_str());
+  if (stageLabel_) stageLabel_->setString(formatText("%d", gameData_->getStage()).c_str());
+  if (targetLabel_) targetLabel_->setString(formatText("%d", gameData_->getTargetScore()).c_str());
 }
 
 // ---- The continue question, the paid retry and game over ----

@@ -2,10 +2,10 @@
 #include "LabelAction.h"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "LabelSpriteFrame.h"
+#include "base/TextFormat.h"
 #include "core/Application.h"
 #include "nodes/Label.h"
 
@@ -31,13 +31,10 @@ void LabelAction::update(float t) {
   // The last step shows exactly `to`, whatever the float arithmetic gives on the way.
   int value = to_;
   if (t < 1) value = static_cast<int>(std::trunc(from_ + static_cast<double>(delta_) * t));
-  char text[64];
-  if (isBonusAction_)
-    std::snprintf(text, sizeof text, Application::isChinese() ? "奖励 %d 分 " : "BONUS %d ", value);
-  else
-    std::snprintf(text, sizeof text, "%d", value);
+  const std::string text =
+      isBonusAction_ ? formatText(Application::isChinese() ? "奖励 %d 分 " : "BONUS %d ", value) : std::to_string(value);
   if (LabelSpriteFrame* picture = dynamic_cast<LabelSpriteFrame*>(target_))
-    picture->setString(text);
+    picture->setString(text.c_str());
   else if (Label* label = dynamic_cast<Label*>(target_))
     label->setString(text);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "base/Log.h"
+#include "base/TextFormat.h"
 
 namespace fizzlet_desktop {
 
@@ -14,13 +15,12 @@ namespace {
 
 // The shape of ALSA's snd_lib_error_handler_t.
 void alsaToLog(const char* file, int line, const char* function, int err, const char* format, ...) {
-  char text[512];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(text, sizeof text, format ? format : "", args);
+  const std::string text = engine::formatTextV(format ? format : "", args);
   va_end(args);
   engine::log(engine::LogLevel::Debug, "alsa: %s:%d (%s) %s%s%d", file ? file : "?", line, function ? function : "?",
-              text, err ? " error " : "", err);
+              text.c_str(), err ? " error " : "", err);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
+#include "base/TextFormat.h"
 
 using engine::RefArray;
 using engine::RefDictionary;
@@ -85,12 +86,7 @@ ZVJsonParser* ZVJsonParser::create() {
 void ZVJsonParser::addErrorf(int code, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string message(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-  if (n > 0) vsnprintf(&message[0], message.size() + 1, format, args);
+  const std::string message = engine::formatTextV(format, args);
   va_end(args);
   addError(code, message.c_str());
 }

@@ -9,6 +9,7 @@
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
+#include "base/TextFormat.h"
 
 using engine::RefArray;
 using engine::RefDictionary;
@@ -18,25 +19,6 @@ using engine::RefString;
 namespace zorviks {
 
 const char* const ZVJsonWriter::m_escapeChars = "\"\\";
-
-namespace {
-
-template <typename... Args>
-void appendFormatted(std::string& out, const char* format, Args... args) {
-  char small[64];
-  int n = snprintf(small, sizeof small, format, args...);
-  if (n < 0) return;
-  if (static_cast<size_t>(n) < sizeof small) {
-    out.append(small, static_cast<size_t>(n));
-    return;
-  }
-  // "%f" of a large double can run to hundreds of digits.
-  std::string big(static_cast<size_t>(n) + 1, '\0');
-  snprintf(&big[0], big.size(), format, args...);
-  out.append(big.data(), static_cast<size_t>(n));
-}
-
-}  // namespace
 
 ZVJsonWriter* ZVJsonWriter::create() {
   auto* w = new ZVJsonWriter();
@@ -133,7 +115,7 @@ void ZVJsonWriter::appendText(const std::string& text, std::string& out) {
       case 0x0D: out += "\\r"; break;
       default:
         if (c < 0x20) {
-          appendFormatted(out, "\\u%04x", static_cast<unsigned int>(c));
+          out += engine::formatText("\\u%04x", static_cast<unsigned int>(c));
         } else {
           out += static_cast<char>(c);
         }
@@ -153,9 +135,9 @@ bool ZVJsonWriter::appendNumber(ZVNumber* number, std::string& out) {
   if (type == ZVNumber::kBool) {
     out += number->boolValue() ? "true" : "false";
   } else if (type == ZVNumber::kInt) {
-    appendFormatted(out, "%d", number->intValue());
+    out += engine::formatText("%d", number->intValue());
   } else if (type == ZVNumber::kInt64) {
-    appendFormatted(out, "%lld", static_cast<long long>(number->int64Value()));
+    out += engine::formatText("%lld", static_cast<long long>(number->int64Value()));
   } else {
     // "inf" or "nan" would make a text no parser reads back, so such a tree is refused.
     if (!std::isfinite(number->doubleValue())) {
@@ -164,7 +146,7 @@ bool ZVJsonWriter::appendNumber(ZVNumber* number, std::string& out) {
     }
     // Floats are written from the double view too: for a number made from a float it is the float
     // widened, and for one read from a text it keeps the digits a float would lose.
-    appendFormatted(out, "%f", number->doubleValue());
+    out += engine::formatText("%f", number->doubleValue());
   }
   return true;
 }

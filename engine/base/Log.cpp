@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "TextFormat.h"
+
 namespace engine {
 namespace {
 
@@ -33,21 +35,10 @@ const char* levelName(LogLevel level) {
 
 void vlog(LogLevel level, const char* format, va_list args) {
   if (level < minimumLevel()) return;
-  char stackBuffer[1024];
-  va_list copy;
-  va_copy(copy, args);
-  int n = vsnprintf(stackBuffer, sizeof stackBuffer, format, copy);
-  va_end(copy);
-  std::string line;
-  if (n < 0) {
-    line = format;
-  } else if (static_cast<size_t>(n) < sizeof stackBuffer) {
-    line.assign(stackBuffer, static_cast<size_t>(n));
-  } else {
-    line.resize(static_cast<size_t>(n) + 1);
-    vsnprintf(&line[0], line.size(), format, args);
-    line.resize(static_cast<size_t>(n));
-  }
+  bool formatted = false;
+  std::string line = formatTextV(format, args, &formatted);
+  // A format that cannot be expanded is still worth seeing as written.
+  if (!formatted && format) line = format;
   std::lock_guard<std::mutex> lock(sinkMutex());
   if (currentSink()) {
     currentSink()(level, line);

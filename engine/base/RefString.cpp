@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "TextFormat.h"
+
 namespace engine {
 
 RefString* RefString::create(const std::string& text) {
@@ -17,16 +19,7 @@ RefString* RefString::create(const std::string& text) {
 RefString* RefString::createWithFormat(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int n = vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text;
-  if (n > 0) {
-    text.resize(static_cast<size_t>(n) + 1);
-    vsnprintf(&text[0], text.size(), format, args);
-    text.resize(static_cast<size_t>(n));
-  }
+  std::string text = formatTextV(format, args);
   va_end(args);
   return create(text);
 }
