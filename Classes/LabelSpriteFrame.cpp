@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
 #include "nodes/Sprite.h"
 #include "resources/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
@@ -16,15 +17,10 @@ namespace {
 // Splits UTF-8 text into characters; a byte that does not start a whole sequence stands alone.
 std::vector<std::string> characters(const std::string& line) {
   std::vector<std::string> out;
-  size_t i = 0;
-  while (i < line.size()) {
-    unsigned char lead = static_cast<unsigned char>(line[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (i + length > line.size()) length = 1;
-    for (size_t k = 1; k < length; ++k)
-      if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80) length = 1;
-    out.push_back(line.substr(i, length));
-    i += length;
+  for (size_t i = 0; i < line.size();) {
+    const size_t start = i;
+    decodeUtf8(line, i);
+    out.push_back(line.substr(start, i - start));
   }
   return out;
 }

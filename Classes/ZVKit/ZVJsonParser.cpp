@@ -12,6 +12,7 @@
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "base/TextFormat.h"
+#include "base/Utf8.h"
 
 using engine::RefArray;
 using engine::RefDictionary;
@@ -44,24 +45,6 @@ const ByteClasses& byteClasses() {
 }
 
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-
-void appendUtf8(std::string* out, unsigned int cp) {
-  if (cp < 0x80) {
-    out->push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 }  // namespace
 
@@ -355,7 +338,7 @@ bool ZVJsonParser::scanUnicodeChar(std::string* buffer) {
     }
     v = 0x10000 + (v - 0xD800) * 0x400 + (w - 0xDC00);
   }
-  appendUtf8(buffer, v);
+  engine::appendUtf8(*buffer, v);
   return true;
 }
 

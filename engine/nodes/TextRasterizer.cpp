@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 
@@ -25,27 +26,6 @@ const char* const kCjkSubsetFile = "wqy-microhei-subset.ttf";
 bool endsWith(const std::string& s, const char* suffix) {
   const std::string t(suffix);
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
-}
-
-// Decodes one UTF-8 sequence at i; malformed bytes decode as U+FFFD and advance one byte.
-uint32_t nextCodepoint(const std::string& s, size_t* i) {
-  const unsigned char c = static_cast<unsigned char>(s[*i]);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  if (extra < 0 || *i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
-    ++*i;
-    return 0xFFFD;
-  }
-  uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-  for (int k = 1; k <= extra; ++k) {
-    const unsigned char n = static_cast<unsigned char>(s[*i + static_cast<size_t>(k)]);
-    if ((n >> 6) != 2) {
-      ++*i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (n & 0x3F);
-  }
-  *i += static_cast<size_t>(extra) + 1;
-  return cp;
 }
 
 bool isWideBreakable(uint32_t cp) { return cp >= 0x2E80; }
@@ -81,7 +61,7 @@ std::vector<std::string> tokens(const std::string& paragraph) {
   size_t i = 0;
   while (i < paragraph.size()) {
     const size_t start = i;
-    const uint32_t cp = nextCodepoint(paragraph, &i);
+    const uint32_t cp = decodeUtf8(paragraph, i);
     const std::string ch = paragraph.substr(start, i - start);
     if (isNoLineStart(cp)) {
       if (!current.empty() && kind == 0) {
@@ -227,7 +207,7 @@ TextRasterizer::OpenFont* TextRasterizer::fontFor(const std::string& text, const
   // Every glyph beyond ASCII present: then the font draws the whole text.
   auto coversText = [&text](TTF_Font* font) {
     for (size_t i = 0; i < text.size();) {
-      const uint32_t cp = nextCodepoint(text, &i);
+      const uint32_t cp = decodeUtf8(text, i);
       if (cp >= 0x80 && !TTF_GlyphIsProvided32(font, cp)) return false;
     }
     return true;
@@ -292,7 +272,7 @@ bool TextRasterizer::layout(const std::string& text, const std::string& fontName
         size_t i = 0;
         while (i < token.size()) {
           const size_t s = i;
-          nextCodepoint(token, &i);
+          decodeUtf8(token, i);
           const std::string ch = token.substr(s, i - s);
           if (!line.empty() && textWidth(font, line + ch) > boxWidth) {
             out->lines.push_back(line);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/Log.h"
+#include "base/Utf8.h"
 
 namespace engine {
 namespace {
@@ -28,24 +29,6 @@ bool discardException(JNIEnv* env) {
   return true;
 }
 
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 void appendUtf16(std::u16string& out, uint32_t cp) {
   if (cp >= 0x10000) {
     cp -= 0x10000;
@@ -54,46 +37,6 @@ void appendUtf16(std::u16string& out, uint32_t cp) {
   } else {
     out += static_cast<char16_t>(cp);
   }
-}
-
-// Decodes one UTF-8 sequence at i; malformed, overlong and surrogate encodings yield U+FFFD and
-// consume one byte, so decoding always advances.
-uint32_t decodeUtf8(const std::string& s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int extra = 0;
-  uint32_t cp = 0, minimum = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, cp = b0 & 0x1F, minimum = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, cp = b0 & 0x0F, minimum = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, cp = b0 & 0x07, minimum = 0x10000;
-  } else {
-    ++i;
-    return 0xFFFD;
-  }
-  if (i + static_cast<size_t>(extra) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return 0xFFFD;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return 0xFFFD;
-  }
-  i += static_cast<size_t>(extra) + 1;
-  return cp;
 }
 
 }  // namespace
@@ -179,7 +122,7 @@ jstring JniHelper::newString(JNIEnv* env, const std::string& text) {
   if (!env) return nullptr;
   std::u16string units;
   units.reserve(text.size());
-  for (size_t i = 0; i < text.size();) appendUtf16(units, decodeUtf8(text, i));
+  for (size_t i = 0; i < text.size();) appendUtf16(units, decodeUtf8(text, i, Utf8Rule::kScalarValues));
   jstring result = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   if (clearException(env, "NewString")) return nullptr;
   return result;

@@ -9,35 +9,19 @@
 #include <utility>
 
 #include "ProcessRunner.h"
+#include "base/Utf8.h"
 #include "resources/FileUtils.h"
 
 namespace content {
-namespace {
-
-// The length of the UTF-8 sequence that starts with byte c; 1 for stray bytes, which are then skipped.
-size_t sequenceLength(unsigned char c) {
-  if (c >= 0xF0 && c < 0xF8) return 4;
-  if (c >= 0xE0) return c < 0xF0 ? 3 : 1;
-  if (c >= 0xC0) return 2;
-  return 1;
-}
-
-uint32_t decode(const std::string& s, size_t i, size_t n) {
-  const unsigned char c = static_cast<unsigned char>(s[i]);
-  uint32_t cp = n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
-
-}  // namespace
 
 std::string FontSubsetter::textCharacters(const std::vector<std::string>& literals) {
   std::set<std::pair<uint32_t, std::string>> characters;
   for (const std::string& literal : literals) {
     for (size_t i = 0; i < literal.size();) {
-      const size_t n = sequenceLength(static_cast<unsigned char>(literal[i]));
-      if (n > 1 && i + n <= literal.size()) characters.insert({decode(literal, i, n), literal.substr(i, n)});
-      i += n;
+      // ASCII is always in the font; a stray byte decodes alone and is skipped too.
+      const size_t start = i;
+      const uint32_t cp = engine::decodeUtf8(literal, i);
+      if (i - start > 1) characters.insert({cp, literal.substr(start, i - start)});
     }
   }
   std::string out;
