@@ -18,6 +18,8 @@ class RefObject {
   // Hands one reference to the current autorelease pool; returns this for chaining.
   RefObject* autorelease();
   unsigned int getReferenceCount() const { return referenceCount_; }
+  // Objects alive in the process right now, for leak checks in tests and soaks.
+  static long liveCount();
 
  private:
   unsigned int referenceCount_ = 1;
