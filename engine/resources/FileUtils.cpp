@@ -1,6 +1,7 @@
 // Finding and reading files: search paths under the resource root, and the writable folder.
 #include "resources/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -117,7 +118,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   std::string temp = fullPath + ".tmp-XXXXXX";
   std::vector<char> pattern(temp.begin(), temp.end());
   pattern.push_back('\0');
-  int fd = ::mkstemp(pattern.data());
+  int fd = stepFails(FileStep::kOpen) ? -1 : ::mkstemp(pattern.data());
   if (fd < 0) {
     logError("FileUtils: cannot create a temporary file beside %s: %s", fullPath.c_str(), std::strerror(errno));
     return false;
@@ -128,7 +129,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   size_t left = length;
   bool ok = true;
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = stepFails(FileStep::kWrite) ? -1 : ::write(fd, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -137,11 +138,18 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), fullPath.c_str()) != 0) ok = false;
+  if (ok && (stepFails(FileStep::kSync) || ::fsync(fd) != 0)) ok = false;
+  int error = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
+  if (ok && (stepFails(FileStep::kRename) || ::rename(temp.c_str(), fullPath.c_str()) != 0)) {
+    ok = false;
+    error = errno;
+  }
   if (!ok) {
-    logError("FileUtils: writing %s failed: %s", fullPath.c_str(), std::strerror(errno));
+    logError("FileUtils: writing %s failed: %s", fullPath.c_str(), std::strerror(error));
     ::unlink(temp.c_str());
     return false;
   }
@@ -189,5 +197,49 @@ bool FileUtils::createDirectory(const std::string& path) const {
 }
 
 bool FileUtils::removeFile(const std::string& path) const { return !path.empty() && ::unlink(path.c_str()) == 0; }
+
+void FileUtils::removeLeftoverTemporaries(const std::string& path) const {
+  if (path.empty()) return;
+  const std::string folder = parentFolder(path);
+  const size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string marker = ".tmp-";
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  int removed = 0;
+  while (dirent* entry = ::readdir(dir)) {
+    const std::string found = entry->d_name;
+    // mkstemp's six characters follow the marker.
+    if (found.size() < name.size() + marker.size() + 6 || found.compare(0, name.size(), name) != 0) continue;
+    const size_t at = found.size() - 6 - marker.size();
+    if (found.compare(at, marker.size(), marker) != 0 || (!name.empty() && at != name.size())) continue;
+    if (::unlink(joinPath(folder, found).c_str()) == 0) ++removed;
+  }
+  ::closedir(dir);
+  if (removed > 0) logInfo("FileUtils: removed %d leftover temporary files beside %s", removed, path.c_str());
+}
+
+void FileUtils::failStep(int nth, FileStep kind, int error, bool persistent) {
+  fault_ = Fault();
+  fault_.nth = nth < 0 ? 0 : nth;
+  fault_.kind = kind;
+  fault_.error = error;
+  fault_.persistent = persistent;
+}
+
+int FileUtils::stepCount(FileStep kind) const { return fault_.counts[static_cast<int>(kind)]; }
+
+bool FileUtils::stepFails(FileStep kind) const {
+  ++fault_.counts[static_cast<int>(FileStep::kAny)];
+  ++fault_.counts[static_cast<int>(kind)];
+  if (fault_.nth == 0) return false;
+  const int seen = fault_.counts[static_cast<int>(fault_.kind)];
+  if (fault_.kind != FileStep::kAny && fault_.kind != kind) return false;
+  if (seen == fault_.nth || (fault_.persistent && seen > fault_.nth)) {
+    errno = fault_.error;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace engine

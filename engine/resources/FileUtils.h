@@ -5,6 +5,9 @@
 
 namespace engine {
 
+// The steps of an atomic write that the fault hook can make fail.
+enum class FileStep { kAny, kOpen, kWrite, kSync, kRename };
+
 class FileUtils {
  public:
   static FileUtils& shared();
@@ -31,11 +34,32 @@ class FileUtils {
   std::string getWritablePath() const;
   bool createDirectory(const std::string& path) const;
   bool removeFile(const std::string& path) const;
+  // Removes what killed atomic writes left beside path ("<name>.tmp-XXXXXX"); the file itself is
+  // whole either way. With an empty name part ("folder/"), every such leftover in the folder goes.
+  void removeLeftoverTemporaries(const std::string& path) const;
+
+  // Test hook, as SQLite tests its I/O: from now on, the nth step of the kind (counted from 1, all
+  // kinds together for kAny) of writeFileAtomically fails with the error; with persistent, every later
+  // one fails too, as in a full or read-only folder. nth 0 turns the hook off. Reads are not touched.
+  void failStep(int nth, FileStep kind = FileStep::kAny, int error = 5 /* EIO */, bool persistent = false);
+  // Steps of the kind seen since the last failStep call, the failed ones included.
+  int stepCount(FileStep kind = FileStep::kAny) const;
 
  private:
   std::string resourceRoot_ = "Resources";
   std::vector<std::string> searchPaths_;
   std::string writablePath_;
+
+  // The fault hook's state; main thread only, like every file write of the game.
+  bool stepFails(FileStep kind) const;
+  struct Fault {
+    int nth = 0;
+    FileStep kind = FileStep::kAny;
+    int error = 0;
+    bool persistent = false;
+    int counts[5] = {0, 0, 0, 0, 0};
+  };
+  mutable Fault fault_;
 };
 
 }  // namespace engine

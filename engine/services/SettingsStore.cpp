@@ -2,7 +2,10 @@
 #include "services/SettingsStore.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -42,23 +45,6 @@ bool toDouble(const RefObject* v, double* out) {
   return true;
 }
 
-// A process killed during a flush leaves its temporary file behind ("<name>.tmp-XXXXXX"); the real
-// file is whole either way, so the leftovers are only clutter.
-void removeStaleTemporaries(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
-  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".tmp-";
-  DIR* dir = opendir(folder.c_str());
-  if (!dir) return;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0) {
-      ::unlink((folder + "/" + name).c_str());
-    }
-  }
-  closedir(dir);
-}
-
 // A file can name control characters through character references; such a value reads, but could
 // never be written again, so every later flush would fail and lose the game's saves. It is dropped
 // at load instead, and the rest of the file stays.
@@ -72,6 +58,58 @@ void dropUnwritable(RefDictionary* values) {
   for (const std::string& key : unwritable) values->removeObjectForKey(key);
   if (!unwritable.empty()) {
     logError("SettingsStore: %zu stored values with control characters were dropped", unwritable.size());
+  }
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The values of a settings file, or null when the bytes are not one.
+RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) {
+  RefDictionary* loaded = bytes.empty() ? nullptr : PropertyList::dictionaryWithData(bytes.data(), bytes.size());
+  if (loaded) dropUnwritable(loaded);
+  return loaded;
+}
+
+// Numbers of the "<name>.bad-N" entries beside path, in increasing order.
+std::vector<long> asideNumbers(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".bad-";
+  std::vector<long> numbers;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return numbers;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    numbers.push_back(std::stol(digits));
+  }
+  ::closedir(dir);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+// Moves a damaged file (or whatever stands in its place) aside under a new number, so that no
+// earlier damaged file is ever overwritten, and keeps only the newest few.
+void setAside(const std::string& path, const char* what) {
+  std::vector<long> numbers = asideNumbers(path);
+  long next = numbers.empty() ? 1 : numbers.back() + 1;
+  std::string aside = path + ".bad-" + std::to_string(next);
+  while (exists(aside)) aside = path + ".bad-" + std::to_string(++next);
+  if (std::rename(path.c_str(), aside.c_str()) != 0) {
+    logError("SettingsStore: %s is damaged and could not be moved aside", what);
+    return;
+  }
+  logError("SettingsStore: %s is damaged; kept aside as %s", what, aside.c_str());
+  numbers.push_back(next);
+  for (size_t i = 0; i + SettingsStore::kKeptAside < numbers.size(); ++i) {
+    std::string old = path + ".bad-" + std::to_string(numbers[i]);
+    if (::unlink(old.c_str()) != 0 && ::rmdir(old.c_str()) != 0)
+      logWarning("SettingsStore: an old damaged file could not be removed: %s", old.c_str());
   }
 }
 
@@ -91,34 +129,85 @@ std::string SettingsStore::getFilePath() const {
 void SettingsStore::setFilePath(const std::string& path) {
   filePath_ = path;
   releaseAndClear(values_);
+  notices_.clear();
+  saveFailureTold_ = false;
 }
 
 void SettingsStore::reload() {
   releaseAndClear(values_);
+  notices_.clear();
+  saveFailureTold_ = false;
   values();
 }
 
 RefDictionary* SettingsStore::values() {
   if (values_) return values_;
-  std::string path = getFilePath();
-  RefDictionary* loaded = nullptr;
-  removeStaleTemporaries(path);
-  if (::access(path.c_str(), F_OK) == 0) {
-    loaded = PropertyList::dictionaryWithContentsOfFile(path);
-    if (!loaded) {
-      // Keep the damaged file for inspection instead of overwriting it on the next flush.
-      std::string aside = path + ".bad";
-      if (std::rename(path.c_str(), aside.c_str()) == 0) {
-        logError("SettingsStore: the settings file is damaged; kept aside as %s, starting empty", aside.c_str());
-      } else {
-        logError("SettingsStore: the settings file is damaged and could not be moved aside; starting empty");
-      }
-    }
-  }
-  if (loaded) dropUnwritable(loaded);
+  RefDictionary* loaded = load();
   values_ = loaded ? loaded : RefDictionary::create();
   values_->retain();
   return values_;
+}
+
+RefDictionary* SettingsStore::load() {
+  FileUtils& files = FileUtils::shared();
+  const std::string path = getFilePath();
+  const std::string copy = getCopyPath();
+  files.removeLeftoverTemporaries(path);
+  files.removeLeftoverTemporaries(copy);
+
+  const bool hadFile = exists(path);
+  if (hadFile) {
+    std::vector<unsigned char> bytes;
+    RefDictionary* loaded = files.readFile(path, &bytes, kMaxFileBytes) ? parseSettings(bytes) : nullptr;
+    if (loaded) {
+      // The copy follows the file that was read, so that it is good even if it was never written.
+      std::vector<unsigned char> copied;
+      if (!files.readFile(copy, &copied, kMaxFileBytes) || copied != bytes) {
+        if (!files.writeFileAtomically(copy, bytes.data(), bytes.size()))
+          logWarning("SettingsStore: the last good copy could not be written");
+      }
+      return loaded;
+    }
+    setAside(path, "the settings file");
+  }
+  if (!exists(copy)) {
+    if (hadFile) {
+      logError("SettingsStore: no last good copy; starting from the defaults");
+      notify(Notice::kResetToDefaults);
+    }
+    return nullptr;
+  }
+  std::vector<unsigned char> bytes;
+  if (RefDictionary* loaded = files.readFile(copy, &bytes, kMaxFileBytes) ? parseSettings(bytes) : nullptr) {
+    // Put back as the file at once: a run that ends before its first save still starts from it next time.
+    if (!files.writeFileAtomically(path, bytes.data(), bytes.size()))
+      logWarning("SettingsStore: the settings file could not be restored from its copy");
+    logError("SettingsStore: the settings were read from the last good copy");
+    notify(Notice::kRestoredFromCopy);
+    return loaded;
+  }
+  setAside(copy, "the last good copy of the settings");
+  logError("SettingsStore: starting from the defaults");
+  notify(Notice::kResetToDefaults);
+  return nullptr;
+}
+
+void SettingsStore::notify(Notice notice) { notices_.push_back(notice); }
+
+std::vector<SettingsStore::Notice> SettingsStore::takeNotices() {
+  std::vector<Notice> out;
+  out.swap(notices_);
+  return out;
+}
+
+std::string SettingsStore::serialize() { return PropertyList::toXml(values()); }
+
+bool SettingsStore::loadFromData(const unsigned char* data, size_t size) {
+  releaseAndClear(values_);
+  RefDictionary* loaded = data ? parseSettings(std::vector<unsigned char>(data, data + size)) : nullptr;
+  values_ = loaded ? loaded : RefDictionary::create();
+  values_->retain();
+  return loaded != nullptr;
 }
 
 RefObject* SettingsStore::find(const std::string& key) { return values()->objectForKey(key); }
@@ -199,16 +288,17 @@ bool SettingsStore::hasKey(const std::string& key) { return find(key) != nullptr
 void SettingsStore::removeKey(const std::string& key) { values()->removeObjectForKey(key); }
 
 bool SettingsStore::flush() {
-  std::string xml = PropertyList::toXml(values());
-  if (xml.empty()) {
-    logError("SettingsStore: the settings cannot be written");
+  std::string xml = serialize();
+  bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size());
+  if (!saved) {
+    logError(xml.empty() ? "SettingsStore: the settings cannot be written" : "SettingsStore: flushing the settings failed");
+    if (!saveFailureTold_) notify(Notice::kSaveFailed);
+    saveFailureTold_ = true;
     return false;
   }
-  std::string path = getFilePath();
-  if (!FileUtils::shared().writeFileAtomically(path, xml.data(), xml.size())) {
-    logError("SettingsStore: flushing the settings failed");
-    return false;
-  }
+  // The values are saved; a copy that could not follow is brought up to date at the next start.
+  if (!FileUtils::shared().writeFileAtomically(getCopyPath(), xml.data(), xml.size()))
+    logWarning("SettingsStore: the last good copy could not be written");
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Typed settings by key, kept in memory and written to one XML file in the writable folder on flush.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -8,11 +9,23 @@ class RefDictionary;
 class RefObject;
 
 // Used from the main thread. The file is a property list, replaced atomically on flush, so a crash
-// leaves either the previous or the new complete file. A damaged file is moved aside to
-// "<name>.bad" and the store starts empty. A value read that no file could carry (a control
-// character named by a character reference) is dropped on its own, with a log line.
+// leaves either the previous or the new complete file. Beside it, "<name>.last" holds the last file
+// that was read or written whole. A damaged file (unreadable, not a settings file, or larger than
+// kMaxFileBytes) is moved aside to "<name>.bad-N", never over an earlier one, the newest kKeptAside
+// kept; then the last good copy is read, and when that is damaged too, the store starts empty. A
+// value read that no file could carry (a control character named by a character reference) is
+// dropped on its own, with a log line.
 class SettingsStore {
  public:
+  // What the player should be told about their saved values; each is handed out once.
+  enum class Notice {
+    kRestoredFromCopy,  // the file was damaged; the last good copy was read (at most one save lost)
+    kResetToDefaults,   // the file and its copy were damaged; the defaults are in use
+    kSaveFailed,        // a flush failed (the first time in this run only); the stored files are unharmed
+  };
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+  static constexpr int kKeptAside = 5;
+
   static SettingsStore& shared();
   ~SettingsStore();
 
@@ -34,8 +47,17 @@ class SettingsStore {
   bool hasKey(const std::string& key);
   void removeKey(const std::string& key);
 
-  // Writes every value; false (and a log line) when the file could not be written.
+  // Writes every value, then the last good copy; false (and a log line) when the file could not be
+  // written, in which case the files on disk are as they were.
   bool flush();
+  // Notices not handed out yet, oldest first (reading the file happens on the first use of a value).
+  std::vector<Notice> takeNotices();
+
+  // In memory, for tools and fuzzing: the bytes a flush would write (empty when a value cannot be
+  // written), and the values read from bytes as a start reading that file would (false, and no
+  // values, when they are not a settings file). Neither touches a file.
+  std::string serialize();
+  bool loadFromData(const unsigned char* data, size_t size);
 
   // The file in use; by default "Settings.xml" in FileUtils' writable folder.
   std::string getFilePath() const;
@@ -43,15 +65,20 @@ class SettingsStore {
   void setFilePath(const std::string& path);
   // Drops the values in memory and reads the file again, as a restarted program would.
   void reload();
+  std::string getCopyPath() const { return getFilePath() + ".last"; }
 
  private:
   SettingsStore() = default;
   RefDictionary* values();
   RefObject* find(const std::string& key);
   void store(const std::string& key, RefObject* value);
+  RefDictionary* load();
+  void notify(Notice notice);
 
   std::string filePath_;
   RefDictionary* values_ = nullptr;
+  std::vector<Notice> notices_;
+  bool saveFailureTold_ = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "resources/FileUtils.h"
 
 namespace testing_support {
 
@@ -64,5 +65,31 @@ class LogCapture {
   engine::LogSink previous_;
   std::vector<std::string> lines_;
 };
+
+// Runs one save again and again, failing its first file step, then its second, and so on until a run
+// no longer reaches the failing step; after each failed run, checkAfter(saveResult) looks at what is
+// on disk. Then a save without faults must succeed. Returns the number of steps the save has.
+template <typename Save, typename Check>
+int failEveryStepOf(Save save, Check checkAfter) {
+  engine::FileUtils& files = engine::FileUtils::shared();
+  int steps = 0;
+  for (int nth = 1; nth < 100; ++nth) {
+    SCOPED_TRACE("failing step " + std::to_string(nth));
+    files.failStep(nth);
+    const bool saved = save();
+    const bool reached = files.stepCount() >= nth;
+    files.failStep(0);
+    if (!reached) {
+      EXPECT_TRUE(saved) << "a save that met no fault";
+      steps = nth - 1;
+      break;
+    }
+    checkAfter(saved);
+    if (testing::Test::HasFatalFailure()) return steps;
+  }
+  EXPECT_GE(steps, 4) << "open, write, sync and rename at least";
+  EXPECT_TRUE(save()) << "the next save succeeds";
+  return steps;
+}
 
 }  // namespace testing_support

@@ -4,9 +4,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
+#include <functional>
 #include <random>
 
+#include "resources/FileUtils.h"
 #include "services/SettingsStore.h"
 #include "unit/engine_resources/TestSupport.h"
 
@@ -14,6 +20,7 @@ using namespace engine;
 using testing_support::LogCapture;
 using testing_support::readBytes;
 using testing_support::TempFolder;
+using testing_support::failEveryStepOf;
 using testing_support::writeBytes;
 
 namespace {
@@ -119,31 +126,184 @@ TEST_F(SettingsStoreTest, ReadTextThatCannotBeWrittenIsDroppedAndTheRestStillFlu
   }
 }
 
-TEST_F(SettingsStoreTest, DamagedFileGivesDefaultsAndIsKeptAside) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-  } cases[] = {
-      {"not xml", "garbage \x01\x02 {"},
-      {"empty", ""},
-      {"wrong root", "<plist><array/></plist>"},
-      {"truncated", "<?xml version=\"1.0\"?><plist><dict><key>best</key><integer>12"},
-      {"value without key", "<plist><dict><integer>12</integer></dict></plist>"},
+namespace {
+
+using Notices = std::vector<SettingsStore::Notice>;
+
+// The ways a settings file is found damaged; each replaces the file at path.
+struct Damage {
+  const char* name;
+  std::function<void(const std::string& path)> apply;
+};
+
+std::vector<Damage> damages() {
+  return {
+      {"cut short", [](const std::string& p) { writeBytes(p, readBytes(p).substr(0, readBytes(p).size() / 2)); }},
+      {"empty", [](const std::string& p) { writeBytes(p, ""); }},
+      {"garbage", [](const std::string& p) { writeBytes(p, "garbage \x01\x02 {"); }},
+      {"one flipped byte",
+       [](const std::string& p) {
+         std::string bytes = readBytes(p);
+         bytes[bytes.find("<dict>") + 1] ^= 0x20;
+         writeBytes(p, bytes);
+       }},
+      {"a folder in its place",
+       [](const std::string& p) {
+         ASSERT_EQ(unlink(p.c_str()), 0);
+         ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
+         writeBytes(p + "/inside", "x");
+       }},
+      {"oversized",
+       [](const std::string& p) {
+         std::string bytes = readBytes(p);
+         bytes.insert(bytes.find("<dict>") + 6, "<!--" + std::string(SettingsStore::kMaxFileBytes, ' ') + "-->");
+         writeBytes(p, bytes);
+       }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    writeBytes(path(), c.bytes);
+}
+
+size_t entriesIn(const std::string& folder) {
+  size_t n = 0;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* e = readdir(dir)) n += e->d_name[0] != '.';
+    closedir(dir);
+  }
+  return n;
+}
+
+}  // namespace
+
+TEST_F(SettingsStoreTest, DamagedFileGivesBackTheLastGoodValuesAndIsKeptAside) {
+  for (const Damage& d : damages()) {
+    SCOPED_TRACE(d.name);
+    TempFolder folder;
+    const std::string file = folder.file("Settings.xml");
+    store().setFilePath(file);
+    store().setIntegerForKey("best", 12);
+    store().setStringForKey("name", "cat");
+    ASSERT_TRUE(store().flush());
+    const std::string good = readBytes(file);
+    EXPECT_EQ(readBytes(store().getCopyPath()), good);
+    d.apply(file);
+    if (HasFatalFailure()) return;
+
     LogCapture logs;
     store().reload();
-    EXPECT_EQ(store().getIntegerForKey("best", 5), 5);
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+    EXPECT_EQ(store().getStringForKey("name"), "cat");
+    EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kRestoredFromCopy});
+    EXPECT_TRUE(store().takeNotices().empty()) << "told once";
     EXPECT_FALSE(logs.lines().empty());
-    EXPECT_EQ(readBytes(path() + ".bad"), c.bytes);
-    // The next flush writes a good file and leaves the damaged one alone.
-    store().setIntegerForKey("best", 9);
-    ASSERT_TRUE(store().flush());
-    EXPECT_EQ(readBytes(path() + ".bad"), c.bytes);
+    // The damage is kept for inspection, and the file is whole again at once.
+    struct stat st;
+    EXPECT_EQ(lstat((file + ".bad-1").c_str(), &st), 0);
+    EXPECT_EQ(readBytes(file), good);
     store().reload();
-    EXPECT_EQ(store().getIntegerForKey("best"), 9);
+    EXPECT_TRUE(store().takeNotices().empty());
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+  }
+}
+
+TEST_F(SettingsStoreTest, DamagedCopiesAreNeverOverwrittenAndOnlyTheNewestAreKept) {
+  store().setIntegerForKey("best", 1);
+  ASSERT_TRUE(store().flush());
+  std::vector<std::string> kept;
+  for (int round = 1; round <= SettingsStore::kKeptAside + 2; ++round) {
+    const std::string damage = "damage " + std::to_string(round);
+    writeBytes(path(), damage);
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), round) << "the last save is what comes back";
+    store().setIntegerForKey("best", round + 1);
+    ASSERT_TRUE(store().flush());
+    kept.push_back(damage);
+  }
+  // The newest ones, each under its own name; the oldest beyond the bound are gone.
+  for (int n = 1; n <= SettingsStore::kKeptAside + 2; ++n) {
+    const std::string aside = path() + ".bad-" + std::to_string(n);
+    if (n <= 2) EXPECT_NE(access(aside.c_str(), F_OK), 0) << aside;
+    else EXPECT_EQ(readBytes(aside), kept[n - 1]) << aside;
+  }
+}
+
+TEST_F(SettingsStoreTest, BothFilesDamagedGiveTheDefaultsAndBothAreKeptAside) {
+  store().setIntegerForKey("best", 12);
+  ASSERT_TRUE(store().flush());
+  writeBytes(path(), "file damage");
+  writeBytes(store().getCopyPath(), "copy damage");
+  store().reload();
+  EXPECT_EQ(store().getIntegerForKey("best", 5), 5);
+  EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kResetToDefaults});
+  EXPECT_EQ(readBytes(path() + ".bad-1"), "file damage");
+  EXPECT_EQ(readBytes(store().getCopyPath() + ".bad-1"), "copy damage");
+  store().setIntegerForKey("best", 7);
+  ASSERT_TRUE(store().flush());
+  store().reload();
+  EXPECT_EQ(store().getIntegerForKey("best"), 7);
+  EXPECT_TRUE(store().takeNotices().empty());
+  // A damaged file without any copy (as an older version left it) is the same case.
+  ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
+  writeBytes(path(), "again");
+  store().reload();
+  EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kResetToDefaults});
+  EXPECT_EQ(readBytes(path() + ".bad-2"), "again");
+  // A first start is no damage.
+  TempFolder fresh;
+  store().setFilePath(fresh.file("Settings.xml"));
+  EXPECT_FALSE(store().hasKey("best"));
+  EXPECT_TRUE(store().takeNotices().empty());
+  EXPECT_EQ(entriesIn(fresh.path()), 0u);
+}
+
+TEST_F(SettingsStoreTest, AFailureAtAnyStepOfAFlushLeavesTheSavedValuesWholeAndIsTold) {
+  store().setIntegerForKey("best", 1);
+  ASSERT_TRUE(store().flush());
+  int value = 1;
+  const int steps = failEveryStepOf(
+      [&] {
+        store().setIntegerForKey("best", ++value);
+        return store().flush();
+      },
+      [&](bool saved) {
+        // Either the file took the new value (only the copy failed) or both files hold the old one.
+        const Notices told = store().takeNotices();
+        store().reload();
+        EXPECT_EQ(store().getIntegerForKey("best"), saved ? value : value - 1);
+        EXPECT_TRUE(store().takeNotices().empty()) << "the files read back whole";
+        EXPECT_EQ(told, saved ? Notices{} : Notices{SettingsStore::Notice::kSaveFailed});
+        EXPECT_EQ(readBytes(store().getCopyPath()), readBytes(path()));
+        if (!saved) --value;
+      });
+  EXPECT_EQ(steps, 8) << "the file and its copy: open, write, sync, rename each";
+  store().reload();
+  EXPECT_EQ(store().getIntegerForKey("best"), value);
+  EXPECT_EQ(entriesIn(dir_.path()), 2u) << "no temporary file is left";
+}
+
+TEST_F(SettingsStoreTest, UnwritableOrFullFolderFailsEverySaveButIsToldOnceAndHarmsNothing) {
+  struct Case {
+    const char* name;
+    FileStep step;
+    int error;
+  } cases[] = {{"unwritable", FileStep::kOpen, EACCES}, {"full", FileStep::kWrite, ENOSPC}, {"I/O error", FileStep::kSync, EIO}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    store().setIntegerForKey("best", 10);
+    ASSERT_TRUE(store().flush());
+    store().reload();
+    const std::string before = readBytes(path());
+    FileUtils::shared().failStep(1, c.step, c.error, true);
+    for (int save = 0; save < 3; ++save) {
+      store().setIntegerForKey("best", 20 + save);
+      EXPECT_FALSE(store().flush());
+    }
+    EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kSaveFailed}) << "once, not at every save";
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(readBytes(store().getCopyPath()), before);
+    // The space comes back: the next save keeps what was played meanwhile.
+    FileUtils::shared().failStep(0);
+    EXPECT_TRUE(store().flush());
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 22);
   }
 }
 
@@ -202,7 +362,8 @@ TEST_F(SettingsStoreTest, SurvivesBeingKilledWhileFlushing) {
     }
     lastSeen = n;
   }
-  EXPECT_NE(access((path() + ".bad").c_str(), F_OK), 0);
-  // Temporary files of killed flushes are cleared when the store loads.
-  EXPECT_EQ(std::system(("test $(ls -A '" + dir_.path() + "' | wc -l) -eq 1").c_str()), 0);
+  EXPECT_NE(access((path() + ".bad-1").c_str(), F_OK), 0);
+  EXPECT_TRUE(store().takeNotices().empty());
+  // Temporary files of killed flushes are cleared when the store loads: the file and its copy are left.
+  EXPECT_EQ(entriesIn(dir_.path()), 2u);
 }
