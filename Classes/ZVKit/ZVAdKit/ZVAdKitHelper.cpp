@@ -118,6 +118,10 @@ bool ZVAdKitHelper::init() {
 }
 
 void ZVAdKitHelper::load() {
+  // Writes killed before their rename leave temporary files beside the data file and the icons.
+  engine::FileUtils::shared().removeLeftoverTemporaries(dataFilePath());
+  const std::string icons = ZVAdKitHost::kitFolderPath();
+  if (!icons.empty()) engine::FileUtils::shared().removeLeftoverTemporaries(icons + "/");
   RefDictionary* data = ZVKeyedArchiver::unarchiveFromFile(RefString::create(GameConfig::shared().getAdKitDataKey()),
                                                           RefString::create(dataFilePath()));
   engine::assignRetained(clickedUnits_, RefDictionary::create());

@@ -19,8 +19,11 @@
 #include "nodes/MenuItem.h"
 #include "nodes/Node.h"
 #include "nodes/Sprite.h"
+#include "ZVNumber.h"
 #include "resources/FileUtils.h"
+#include "resources/Image.h"
 #include "services/SettingsStore.h"
+#include "unit/engine_resources/TestSupport.h"
 
 using namespace engine;
 using namespace zorviks;
@@ -296,3 +299,62 @@ TEST_F(AdKitHelper, TheListIsFetchedOnceADayAndAFutureDateCountsAsFresh) {
 }
 
 }  // namespace
+
+TEST_F(AdKitHelper, LeftoversOfKilledWritesAreGoneAtTheNextStartAndTheStateIsKept) {
+  host.folder = folder + "icons";
+  ASSERT_TRUE(FileUtils::shared().createDirectory(host.folder));
+  ZVAdKitHelper* h = helperWith(units({unit("a")}));
+  h->save();
+  const std::string data = ZVAdKitHelper::dataFilePath();
+  const std::vector<std::string> leftovers = {data + ".tmp-Ab12Cd", host.folder + "/a_1.png.tmp-x9Y8z7",
+                                              host.folder + "/b_3.png.tmp-000000"};
+  const std::vector<std::string> kept = {host.folder + "/a_1.png", folder + "notes.tmp-1", host.folder + "/x.tmp-12345"};
+  for (const std::string& f : leftovers) std::ofstream(f) << "half";
+  for (const std::string& f : kept) std::ofstream(f) << "mine";
+
+  ZVAdKitHelper* restarted = ZVAdKitHelper::create();
+  EXPECT_EQ("a", ids(restarted->getFeatureUnitList()));
+  for (const std::string& f : leftovers) EXPECT_NE(access(f.c_str(), F_OK), 0) << f;
+  for (const std::string& f : kept) EXPECT_EQ(access(f.c_str(), F_OK), 0) << f;
+}
+
+TEST_F(AdKitHelper, AFailureAtAnyStepOfSavingTheStateOrAnIconLeavesTheOldFileWhole) {
+  RefString* key = RefString::create(GameConfig::shared().getAdKitDataKey());
+  RefString* path = RefString::create(ZVAdKitHelper::dataFilePath());
+  int index = 1;
+  auto archive = [&](int value) {
+    RefDictionary* data = RefDictionary::create();
+    data->setObject(units({unit("a")}), "featureUnitList");
+    data->setObject(ZVNumber::create(value), "featureGameIndex");
+    return ZVKeyedArchiver::archiveDictionarytoFile(data, key, path);
+  };
+  ASSERT_TRUE(archive(index));
+  testing_support::failEveryStepOf([&] { return archive(++index); },
+                                   [&](bool saved) {
+                                     EXPECT_FALSE(saved) << "a failed write is reported";
+                                     --index;
+                                     ZVAdKitHelper* r = ZVAdKitHelper::create();
+                                     EXPECT_EQ(index, r->getFeatureGameIndex()) << "the old state reads back";
+                                     EXPECT_EQ("a", ids(r->getFeatureUnitList()));
+                                   });
+  EXPECT_EQ(index, ZVAdKitHelper::create()->getFeatureGameIndex());
+
+  // A cached icon: the picture that was there stays readable.
+  host.folder = folder + "icons";
+  ASSERT_TRUE(FileUtils::shared().createDirectory(host.folder));
+  const std::string icon = unit("a")->getIconFile()->getString();
+  auto picture = [](uint8_t shade) {
+    return Image::createWithPremultipliedRGBA(4, 4, std::vector<uint8_t>(4 * 4 * 4, shade));
+  };
+  uint8_t shade = 10;
+  ASSERT_TRUE(picture(shade)->saveToPNG(icon));
+  testing_support::failEveryStepOf([&] { return picture(++shade)->saveToPNG(icon); },
+                                   [&](bool saved) {
+                                     EXPECT_FALSE(saved);
+                                     --shade;
+                                     Image* old = Image::createWithFile(icon);
+                                     ASSERT_NE(nullptr, old);
+                                     EXPECT_EQ(shade, old->getPixels()[0]);
+                                   });
+  EXPECT_EQ(shade, Image::createWithFile(icon)->getPixels()[0]);
+}
