@@ -8,6 +8,7 @@
 #include "ContentProblemLayer.h"
 #include "GameConfig.h"
 #include "IAPHelper.h"
+#include "PlayerNotice.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "StartupContent.h"
@@ -61,6 +62,8 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
   }
   director.runWithScene(SplashLayer::scene());
+  // Damaged or unsaved settings are told in the game itself, whatever the host.
+  PlayerNotice::start();
   return true;
 }
 

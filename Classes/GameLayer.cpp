@@ -786,6 +786,24 @@ void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) 
   if (alert && alertLayer_ == alert) setAlertLayer(nullptr);
 }
 
+bool GameLayer::canShowPlayerNotice() const {
+  if (!starLayer || starLayer->getIsLock() || alertLayer || magicStarLayer || hasLeftForMainMenu) return false;
+  if (!menu || !menu->isEnabled() || gameData->getIsGameOver()) return false;
+  for (Node* child : getChildren())
+    if (dynamic_cast<StoreAlertLayer*>(child)) return false;
+  return true;
+}
+
+void GameLayer::showPlayerNotice(const std::string& message) {
+  ZVAlertLayer* alert = ZVAlertLayer::create(message);
+  if (!alert) return;
+  // Held as the scene's dialog, so that the back key closes it and the board waits under it.
+  alert->setCanTouchToDismiss(false);
+  alert->setDelegate(this);
+  alert->showInNode(this, kAlertTagNotice);
+  setAlertLayer(alert);
+}
+
 // ---- Heads-up display, buttons, touches and the back key ----
 
 float GameLayer::adOffset(bool adKnown) const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "MagicStarLayerDelegate.h"
+#include "PlayerNoticeHost.h"
 #include "StarData.h"
 #include "StarLayerDelegate.h"
 #include "ZVAlertLayerDelegate.h"
@@ -33,12 +34,13 @@ class StarLayer;
 class StarSprite;
 class ZVAlertLayer;
 
-enum GameLayerAlertTag { kAlertTagContinue = 102 };
+enum GameLayerAlertTag { kAlertTagContinue = 102, kAlertTagNotice = 104 };
 
 class GameLayer : public engine::Layer,
                   public StarLayerDelegate,
                   public MagicStarLayerDelegate,
-                  public ZVAlertLayerDelegate {
+                  public ZVAlertLayerDelegate,
+                  public PlayerNoticeHost {
  public:
   static engine::Scene* scene();
   static GameLayer* create();
@@ -66,6 +68,9 @@ class GameLayer : public engine::Layer,
   void magicStarLayerTouch(const engine::Point& location, StarValue value) override;
 
   void alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) override;
+  // While the board waits for a touch and nothing else is open over it.
+  bool canShowPlayerNotice() const override;
+  void showPlayerNotice(const std::string& message) override;
 
   static void loadResources();
   static void unloadResources();

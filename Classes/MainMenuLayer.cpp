@@ -515,6 +515,21 @@ void MainMenuLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int ind
   }
 }
 
+bool MainMenuLayer::canShowPlayerNotice() const {
+  if (!menu_ || !menu_->isTouchEnabled() || pendingAction_ != kPendingNone) return false;
+  for (Node* child : getChildren()) {
+    if (dynamic_cast<ZVAlertLayer*>(child) || dynamic_cast<FeatureAlertLayer*>(child) ||
+        dynamic_cast<StoreAlertLayer*>(child))
+      return false;
+  }
+  return true;
+}
+
+void MainMenuLayer::showPlayerNotice(const std::string& message) {
+  // The default tag: the back key closes it as it closes any dialog here.
+  if (ZVAlertLayer* alert = ZVAlertLayer::create(message)) alert->showInNode(this, kTagDefaultAlert);
+}
+
 void MainMenuLayer::didReceiveAd(RefObject* /*object*/) {
   if (laidOutForAd_) return;
   laidOutForAd_ = true;

@@ -3,6 +3,7 @@
 #pragma once
 #include "nodes/Layer.h"
 
+#include "PlayerNoticeHost.h"
 #include "ZVAlertLayerDelegate.h"
 
 namespace engine {
@@ -17,7 +18,7 @@ class Sprite;
 
 class ZVAlertLayer;
 
-class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate {
+class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public PlayerNoticeHost {
  public:
   // Pending actions, set just before the items are dismissed.
   static constexpr int kPendingNone = 0;
@@ -43,6 +44,9 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate {
   void onExit() override;
   void keyBackClicked() override;
   void alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) override;
+  // Once the items have come in and while no dialog, prompt or feature alert is open.
+  bool canShowPlayerNotice() const override;
+  void showPlayerNotice(const std::string& message) override;
 
   void setShouldShowInterstitialAd(bool show) { shouldShowInterstitialAd_ = show; }
   bool getShouldShowInterstitialAd() const { return shouldShowInterstitialAd_; }

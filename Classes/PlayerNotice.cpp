@@ -1,0 +1,72 @@
+// Collecting the settings store's notices and showing them, one at a time, over a scene that can take one.
+#include "PlayerNotice.h"
+
+#include <deque>
+
+#include "PlayerNoticeHost.h"
+#include "base/Log.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/Scheduler.h"
+#include "nodes/Scene.h"
+
+using engine::SettingsStore;
+
+namespace {
+
+std::deque<SettingsStore::Notice>& pending() {
+  static std::deque<SettingsStore::Notice> notices;
+  return notices;
+}
+
+bool chinese() {
+  const engine::Application* app = engine::Application::shared();
+  return app && app->getCurrentLanguage() == engine::kLanguageChinese;
+}
+
+PlayerNoticeHost* runningHost() {
+  engine::Scene* scene = engine::Director::shared().getRunningScene();
+  if (!scene) return nullptr;
+  for (engine::Node* child : scene->getChildren())
+    if (auto* host = dynamic_cast<PlayerNoticeHost*>(child)) return host;
+  return nullptr;
+}
+
+const char kTimerKey[] = "PlayerNotice";
+int g_timerTarget;
+
+}  // namespace
+
+void PlayerNotice::start() {
+  engine::Scheduler* scheduler = engine::Director::shared().getScheduler();
+  if (!scheduler) return;
+  scheduler->schedule([](float) { check(); }, &g_timerTarget, kTimerKey, kCheckInterval, false);
+}
+
+void PlayerNotice::check() {
+  for (SettingsStore::Notice notice : SettingsStore::shared().takeNotices()) pending().push_back(notice);
+  if (pending().empty()) return;
+  PlayerNoticeHost* host = runningHost();
+  if (!host || !host->canShowPlayerNotice()) return;
+  SettingsStore::Notice notice = pending().front();
+  pending().pop_front();
+  engine::logInfo("PlayerNotice: telling the player about the saved values (%d)", static_cast<int>(notice));
+  host->showPlayerNotice(textFor(notice, chinese()));
+}
+
+size_t PlayerNotice::pendingCount() { return pending().size(); }
+
+std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
+  switch (notice) {
+    case SettingsStore::Notice::kRestoredFromCopy:
+      return zh ? "存档文件已损坏，已从备份恢复。最近几步的进度可能丢失。"
+                : "Your saved game was damaged and has been restored from a copy. Your last few moves may be lost.";
+    case SettingsStore::Notice::kResetToDefaults:
+      return zh ? "存档文件已损坏，无法恢复。游戏将重新开始。"
+                : "Your saved game was damaged and could not be restored. The game starts afresh.";
+    case SettingsStore::Notice::kSaveFailed:
+      return zh ? "无法保存游戏进度。游戏会继续尝试，请检查设备的存储空间。"
+                : "Your progress could not be saved. The game will keep trying; please free some space on your device.";
+  }
+  return std::string();
+}

@@ -1,0 +1,21 @@
+// Tells the player, once each, that the saved values were restored or reset and that a save failed.
+#pragma once
+#include <string>
+
+#include "services/SettingsStore.h"
+
+// The settings store hands out what happened to the saved values; this shows each in the alert
+// dialog over the running scene as soon as that scene's layer (a PlayerNoticeHost) can take one.
+// Nothing waits for the player: a notice that finds no such scene (the splash, the exit) waits.
+class PlayerNotice {
+ public:
+  static constexpr float kCheckInterval = 0.25f;
+
+  // Checks every kCheckInterval seconds on the director's scheduler, from now on.
+  static void start();
+  // One check: collects the store's notices and shows the oldest waiting one if the scene can take it.
+  static void check();
+  // Notices collected but not shown yet.
+  static size_t pendingCount();
+  static std::string textFor(engine::SettingsStore::Notice notice, bool chinese);
+};

@@ -1,0 +1,187 @@
+// The player is told in the game itself: saved values restored from the last good copy, reset to the
+// defaults, and a failed save, each once, over the main menu or the game, booted as a host boots it.
+// Each test needs a process of its own (CTest runs them so): the settings are read once per start.
+#include <gtest/gtest.h>
+#include <jni.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "AppSetting.h"
+#include "DataSource.h"
+#include "GameData.h"
+#include "GameLayer.h"
+#include "GameUser.h"
+#include "MainMenuLayer.h"
+#include "PlayerNotice.h"
+#include "StarLayer.h"
+#include "ZVAlertLayer.h"
+#include "base/RefDictionary.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/KeypadDispatcher.h"
+#include "nodes/Label.h"
+#include "nodes/MenuItemSprite.h"
+#include "nodes/Scene.h"
+#include "resources/FileUtils.h"
+#include "resources/PropertyList.h"
+#include "services/AudioEngine.h"
+#include "services/RecordingAudioEngine.h"
+#include "services/SettingsStore.h"
+#include "unit/engine_resources/TestSupport.h"
+
+extern "C" {
+jint JNI_OnLoad(JavaVM* vm, void* reserved);
+void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
+}
+
+using namespace engine;
+using Notice = SettingsStore::Notice;
+
+namespace {
+
+bool g_booted = false;
+
+class PlayerNoticeScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (g_booted) GTEST_SKIP() << "needs a process of its own";
+    struct stat info;
+    if (stat("Resources", &info) == 0) FileUtils::shared().setResourceRoot("Resources");
+    FileUtils::shared().setWritablePath(folder_.path());
+    store().setFilePath(file());
+    AudioEngine::setShared(&audio_);
+  }
+  void TearDown() override { FileUtils::shared().failStep(0); }
+
+  static SettingsStore& store() { return SettingsStore::shared(); }
+  std::string file() const { return folder_.file("Settings.xml"); }
+
+  // Saved values from an earlier run: the sound switched off.
+  void earlierRun() {
+    store().setBoolForKey("as100", false);
+    store().setBoolForKey("ai105", false);
+    ASSERT_TRUE(store().flush());
+    store().setFilePath(file());  // forgotten, as by a new process
+  }
+
+  void boot(LanguageType language) {
+    Application::setCurrentLanguage(language);
+    JNI_OnLoad(nullptr, nullptr);
+    Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+    g_booted = true;
+  }
+
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) Director::shared().mainLoop(1.0f / 60.0f);
+  }
+  static bool runUntil(const std::function<bool()>& done, float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+      if (done()) return true;
+      frames(1);
+    }
+    return done();
+  }
+
+  static Layer* runningLayer() {
+    Scene* scene = Director::shared().getRunningScene();
+    return scene && scene->getChildrenCount() == 1 ? dynamic_cast<Layer*>(scene->getChildren()[0]) : nullptr;
+  }
+  // The dialog over the running scene's layer, if one is open.
+  static ZVAlertLayer* openDialog() {
+    Layer* layer = runningLayer();
+    if (!layer) return nullptr;
+    for (Node* child : layer->getChildren())
+      if (auto* alert = dynamic_cast<ZVAlertLayer*>(child)) return alert;
+    return nullptr;
+  }
+  static std::string dialogText() {
+    ZVAlertLayer* alert = openDialog();
+    return alert ? alert->getMessageLabel()->getString() : std::string("<none>");
+  }
+  // Presses the dialog's done button once it has faded in, and lets it fade out.
+  static void pressDone() {
+    ZVAlertLayer* alert = openDialog();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_TRUE(runUntil([&] { return !alert->getIsShow(); }, 1));
+    alert->buttonAction(alert->getDoneItem());
+    ASSERT_TRUE(runUntil([] { return openDialog() == nullptr; }, 1));
+  }
+  static bool mainMenuRuns() { return dynamic_cast<MainMenuLayer*>(runningLayer()) != nullptr; }
+
+  testing_support::TempFolder folder_;
+  RecordingAudioEngine audio_;
+};
+
+TEST_F(PlayerNoticeScenario, ADamagedFileIsToldOnceOverTheMainMenuAndTheCopysValuesAreBack) {
+  earlierRun();
+  testing_support::writeBytes(file(), "<plist><dict><key>as100</key>");
+  boot(kLanguageEnglish);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_TRUE(mainMenuRuns());
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kRestoredFromCopy, false));
+  EXPECT_FALSE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn()) << "the copy's value";
+  EXPECT_EQ(access((file() + ".bad-1").c_str(), F_OK), 0);
+  pressDone();
+  frames(4 * 60);
+  EXPECT_EQ(openDialog(), nullptr) << "told once";
+}
+
+TEST_F(PlayerNoticeScenario, BothFilesDamagedAreToldInChineseAndTheGameStartsFromTheDefaults) {
+  earlierRun();
+  testing_support::writeBytes(file(), "garbage");
+  testing_support::writeBytes(store().getCopyPath(), "");
+  boot(kLanguageChinese);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kResetToDefaults, true));
+  EXPECT_TRUE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn());
+  EXPECT_EQ(DataSource::sharedDataSource()->getGameUser()->getMagicStarNumber(), 10);
+  // The back key closes it as any dialog of the menu.
+  ASSERT_TRUE(runUntil([] { return !openDialog()->getIsShow(); }, 1));
+  Director::shared().getKeypadDispatcher()->queueBackKey();
+  ASSERT_TRUE(runUntil([] { return openDialog() == nullptr; }, 1));
+  EXPECT_TRUE(mainMenuRuns());
+}
+
+TEST_F(PlayerNoticeScenario, AFailedSaveIsToldOnceDuringTheGameAndTheNextGoodSaveKeepsEverything) {
+  earlierRun();
+  boot(kLanguageEnglish);
+  ASSERT_TRUE(runUntil(mainMenuRuns, 3));
+  frames(3 * 60);
+  EXPECT_EQ(openDialog(), nullptr) << "nothing to tell";
+  GameUser* user = DataSource::sharedDataSource()->getGameUser();
+  auto* game = new GameData();
+  user->setCurrentGame(game);
+  game->release();
+  Director::shared().replaceScene(GameLayer::scene());
+  auto layer = [] { return dynamic_cast<GameLayer*>(runningLayer()); };
+  ASSERT_TRUE(runUntil([&] { return layer() && layer()->getStarLayer() && !layer()->getStarLayer()->getIsLock(); }, 8));
+
+  // The folder turns read-only: every save fails, as after a purchase.
+  FileUtils::shared().failStep(1, FileStep::kOpen, EACCES, true);
+  user->setMagicStarNumber(25);
+  DataSource::saveDataSource();
+  DataSource::saveDataSource();
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 1)) << "no notice";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kSaveFailed, false));
+  EXPECT_EQ(layer()->getAlertLayer(), openDialog()) << "the game holds it as its dialog";
+  pressDone();
+  EXPECT_EQ(layer()->getAlertLayer(), nullptr);
+  DataSource::saveDataSource();
+  frames(2 * 60);
+  EXPECT_EQ(openDialog(), nullptr) << "once per run";
+  // The earlier file is untouched, and the next save that can write keeps what was played.
+  RefDictionary* before = PropertyList::dictionaryWithContentsOfFile(file());
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(before->objectForKey("GameUser_CurrentGame"), nullptr);
+  FileUtils::shared().failStep(0);
+  DataSource::saveDataSource();
+  store().reload();
+  EXPECT_TRUE(store().getBoolForKey("GameUser_CurrentGame"));
+  EXPECT_FALSE(store().getBoolForKey("as100", true));
+}
+
+}  // namespace
