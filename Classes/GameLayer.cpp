@@ -787,8 +787,8 @@ void GameLayer::alertLayerDidPressedButtonIndex(ZVAlertLayer* alert, int index) 
 }
 
 bool GameLayer::canShowPlayerNotice() const {
-  if (!starLayer || starLayer->getIsLock() || alertLayer || magicStarLayer || hasLeftForMainMenu) return false;
-  if (!menu || !menu->isEnabled() || gameData->getIsGameOver()) return false;
+  if (!starLayer_ || starLayer_->getIsLock() || alertLayer_ || magicStarLayer_ || hasLeftForMainMenu_) return false;
+  if (!menu_ || !menu_->isEnabled() || gameData_->getIsGameOver()) return false;
   for (Node* child : getChildren())
     if (dynamic_cast<StoreAlertLayer*>(child)) return false;
   return true;

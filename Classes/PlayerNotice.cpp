@@ -19,11 +19,6 @@ std::deque<SettingsStore::Notice>& pending() {
   return notices;
 }
 
-bool chinese() {
-  const engine::Application* app = engine::Application::shared();
-  return app && app->getCurrentLanguage() == engine::kLanguageChinese;
-}
-
 PlayerNoticeHost* runningHost() {
   engine::Scene* scene = engine::Director::shared().getRunningScene();
   if (!scene) return nullptr;
@@ -51,7 +46,7 @@ void PlayerNotice::check() {
   SettingsStore::Notice notice = pending().front();
   pending().pop_front();
   engine::logInfo("PlayerNotice: telling the player about the saved values (%d)", static_cast<int>(notice));
-  host->showPlayerNotice(textFor(notice, chinese()));
+  host->showPlayerNotice(textFor(notice, engine::Application::isChinese()));
 }
 
 size_t PlayerNotice::pendingCount() { return pending().size(); }

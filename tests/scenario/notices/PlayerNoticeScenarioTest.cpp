@@ -16,6 +16,7 @@
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
+#include "NativeEntryPoints.h"
 #include "PlayerNotice.h"
 #include "StarLayer.h"
 #include "ZVAlertLayer.h"
@@ -32,11 +33,6 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 #include "unit/engine_resources/TestSupport.h"
-
-extern "C" {
-jint JNI_OnLoad(JavaVM* vm, void* reserved);
-void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h);
-}
 
 using namespace engine;
 using Notice = SettingsStore::Notice;
