@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "AppSetting.h"
+#include "BoardCursor.h"
 #include "DataSource.h"
 #include "GameData.h"
 #include "GameSound.h"
@@ -27,6 +28,7 @@
 #include "StoreAlertLayer.h"
 #include "ZVAlertLayer.h"
 #include "actions/Blink.h"
+#include "core/KeyNavigator.h"
 #include "actions/CallFunc.h"
 #include "actions/CallFuncN.h"
 #include "actions/DelayTime.h"
@@ -172,6 +174,11 @@ bool GameLayer::init() {
   starLayer_->setStarLayerDelegate(this);
   starLayer_->starLayerLock();
   addChild(starLayer_, 1);
+
+  // Keys reach the board while no question or store prompt covers it (the picker leaves it open).
+  boardCursor_ = BoardCursor::create([this] { return static_cast<Node*>(starLayer_); },
+                                     [this] { return !alertLayer_ && !getChildByTag(StoreAlertLayer::kTag); });
+  if (boardCursor_) addChild(boardCursor_, 50);
 
   setTouchEnabled(true);
   setKeypadEnabled(true);
@@ -327,6 +334,7 @@ void GameLayer::buildLayout() {
 
 void GameLayer::onEnter() {
   Layer::onEnter();
+  if (boardCursor_) KeyNavigator::shared().setCursorDelegate(boardCursor_);
   NotificationCenter& center = NotificationCenter::shared();
   center.addObserver(
       this, [this](RefObject* object) { didReceiveAd(object); }, "kNotificationDidReceiveAd");
@@ -346,6 +354,7 @@ void GameLayer::onEnter() {
 
 void GameLayer::onExit() {
   NotificationCenter::shared().removeAllObservers(this);
+  if (boardCursor_) KeyNavigator::shared().clearCursorDelegate(boardCursor_);
   Layer::onExit();
 }
 

@@ -24,6 +24,7 @@ class Scene;
 class Sprite;
 class Touch;
 }  // namespace engine
+class BoardCursor;
 class GameData;
 class LabelSpriteFrame;
 class MagicFishLabel;
@@ -125,6 +126,7 @@ class GameLayer : public engine::Layer,
   int getStageClearCount() const { return stageClearCount_; }
   bool getIsBackingToMainMenu() const { return isBackingToMainMenu_; }
   bool getIsTopItemsMovedForAd() const { return isTopItemsMovedForAd_; }
+  BoardCursor* getBoardCursor() const { return boardCursor_; }
 
  private:
   void buildLayout();
@@ -152,6 +154,8 @@ class GameLayer : public engine::Layer,
   engine::Label* bonusLabel_ = nullptr;
   engine::Label* remainLabel_ = nullptr;
   MagicStarLayer* magicStarLayer_ = nullptr;
+  // The keyboard's cursor over the board; a child.
+  BoardCursor* boardCursor_ = nullptr;
   // Retained while held, so that a dialog that went away on its own never leaves a dangling reference.
   ZVAlertLayer* alertLayer_ = nullptr;
   int stageClearCount_ = 0;

@@ -1,6 +1,9 @@
 // Menu touch handling: select on press, follow the finger, activate on release over the item.
 #include "nodes/Menu.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "base/RefArray.h"
 #include "core/Director.h"
 #include "core/Touch.h"
@@ -79,16 +82,104 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
   }
 }
 
-MenuItem* Menu::itemForTouch(const Touch* touch) const {
+MenuItem* Menu::itemForTouch(const Touch* touch) const { return touch ? itemAt(touch->getLocation()) : nullptr; }
+
+MenuItem* Menu::itemAt(const Point& world) const {
   // Topmost first: the last child in draw order wins.
   for (size_t i = children_.size(); i-- > 0;) {
     MenuItem* item = dynamic_cast<MenuItem*>(children_[i]);
     if (!item || !item->isVisible() || !item->isEnabled()) continue;
-    const Point local = item->convertToNodeSpace(touch->getLocation());
+    const Point local = item->convertToNodeSpace(world);
     const Size& size = item->getContentSize();
     if (Rect(0, 0, size.width, size.height).containsPoint(local)) return item;
   }
   return nullptr;
+}
+
+namespace {
+
+// An item's centre in world space: where a press touches it.
+Point centreOf(const MenuItem* item) {
+  const Size& size = item->getContentSize();
+  return item->convertToWorldSpace(Point(size.width / 2, size.height / 2));
+}
+
+}  // namespace
+
+std::vector<MenuItem*> Menu::focusableItems() const {
+  std::vector<MenuItem*> items;
+  for (Node* child : children_) {
+    MenuItem* item = dynamic_cast<MenuItem*>(child);
+    if (item && item->isVisible() && item->isEnabled()) items.push_back(item);
+  }
+  // Reading order: rows from the top, each from the left. Buttons of one row rarely line up exactly, so
+  // an item within a row's tolerance of the row's first (highest) item joins that row.
+  constexpr float kRowTolerance = 20;
+  std::stable_sort(items.begin(), items.end(),
+                   [](const MenuItem* a, const MenuItem* b) { return centreOf(a).y > centreOf(b).y; });
+  for (size_t start = 0; start < items.size();) {
+    size_t end = start + 1;
+    const float top = centreOf(items[start]).y;
+    while (end < items.size() && top - centreOf(items[end]).y <= kRowTolerance) ++end;
+    std::stable_sort(items.begin() + static_cast<long>(start), items.begin() + static_cast<long>(end),
+                     [](const MenuItem* a, const MenuItem* b) { return centreOf(a).x < centreOf(b).x; });
+    start = end;
+  }
+  return items;
+}
+
+void Menu::focusItem(MenuItem* item) {
+  if (item == focusedItem_) return;
+  if (focusedItem_) focusedItem_->setFocused(false);
+  focusedItem_ = item;
+  if (focusedItem_) focusedItem_->setFocused(true);
+}
+
+bool Menu::moveFocus(NavigationKey key) {
+  const std::vector<MenuItem*> items = focusableItems();
+  if (items.empty()) return false;
+  const auto current = std::find(items.begin(), items.end(), focusedItem_);
+  const bool forward = key == NavigationKey::Next || key == NavigationKey::Down || key == NavigationKey::Right;
+  if (current == items.end()) {
+    focusItem(forward ? items.front() : items.back());
+    return true;
+  }
+  if (key == NavigationKey::Next || key == NavigationKey::Previous) {
+    if (key == NavigationKey::Next && current + 1 == items.end()) return false;
+    if (key == NavigationKey::Previous && current == items.begin()) return false;
+    focusItem(key == NavigationKey::Next ? *(current + 1) : *(current - 1));
+    return true;
+  }
+  if (key == NavigationKey::Activate) return false;
+  // The nearest item whose centre lies that way; sideways distance counts double, so a row beats a diagonal.
+  const Point from = centreOf(*current);
+  const float dx = key == NavigationKey::Left ? -1.f : key == NavigationKey::Right ? 1.f : 0.f;
+  const float dy = key == NavigationKey::Down ? -1.f : key == NavigationKey::Up ? 1.f : 0.f;
+  MenuItem* best = nullptr;
+  float bestScore = 0;
+  for (MenuItem* item : items) {
+    if (item == *current) continue;
+    const Point to = centreOf(item);
+    const float along = (to.x - from.x) * dx + (to.y - from.y) * dy;
+    if (along <= 1) continue;
+    const float across = std::fabs((to.x - from.x) * dy) + std::fabs((to.y - from.y) * dx);
+    const float score = along + 2 * across;
+    if (!best || score < bestScore) {
+      best = item;
+      bestScore = score;
+    }
+  }
+  if (!best) return false;
+  focusItem(best);
+  return true;
+}
+
+void Menu::hoverAt(const Point& world) {
+  MenuItem* item = itemAt(world);
+  if (item == hoveredItem_) return;
+  if (hoveredItem_) hoveredItem_->setHovered(false);
+  hoveredItem_ = item;
+  if (hoveredItem_) hoveredItem_->setHovered(true);
 }
 
 void Menu::setSelected(MenuItem* item) { assignRetained(selectedItem_, item); }
@@ -145,7 +236,17 @@ void Menu::onExit() {
 
 void Menu::removeChild(Node* child, bool cleanup) {
   if (child && child == selectedItem_) releaseAndClear(selectedItem_);
+  if (child && child == focusedItem_) focusedItem_ = nullptr;
+  if (child && child == hoveredItem_) hoveredItem_ = nullptr;
   Layer::removeChild(child, cleanup);
+}
+
+void Menu::removeAllChildrenWithCleanup(bool cleanup) {
+  releaseAndClear(selectedItem_);
+  tracking_ = false;
+  focusedItem_ = nullptr;
+  hoveredItem_ = nullptr;
+  Layer::removeAllChildrenWithCleanup(cleanup);
 }
 
 }  // namespace engine

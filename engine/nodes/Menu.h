@@ -2,6 +2,7 @@
 #pragma once
 #include <vector>
 
+#include "core/NavigationKey.h"
 #include "nodes/Layer.h"
 
 namespace engine {
@@ -46,8 +47,25 @@ class Menu : public Layer {
   void touchCancelled(Touch* touch) override;
   void onExit() override;
   void removeChild(Node* child, bool cleanup = true) override;
+  void removeAllChildrenWithCleanup(bool cleanup) override;
 
   MenuItem* getSelectedItem() const { return selectedItem_; }
+
+  // Keyboard focus and pointer hover: highlights only; a press is a touch like a finger's.
+  // Items a touch could press (visible, enabled), top row first, each row from the left.
+  std::vector<MenuItem*> focusableItems() const;
+  MenuItem* getFocusedItem() const { return focusedItem_; }
+  // Null clears the focus.
+  void focusItem(MenuItem* item);
+  // Next/Previous go through focusableItems() in order; the arrows to the nearest item that way. From
+  // no focus, the first (Next, Down, Right) or the last item. False, and the focus unchanged, when
+  // there is nothing that way (past either end, or an arrow towards no item).
+  bool moveFocus(NavigationKey key);
+  // Lights the item under the world point (none: clears the light).
+  void hoverAt(const Point& world);
+  MenuItem* getHoveredItem() const { return hoveredItem_; }
+  // The item a touch at the world point would press.
+  MenuItem* itemAt(const Point& world) const;
 
  private:
   MenuItem* itemForTouch(const Touch* touch) const;
@@ -57,6 +75,8 @@ class Menu : public Layer {
   bool enabled_ = true;
   bool tracking_ = false;
   MenuItem* selectedItem_ = nullptr;  // retained while pressed
+  MenuItem* focusedItem_ = nullptr;   // children, cleared when removed
+  MenuItem* hoveredItem_ = nullptr;
 };
 
 }  // namespace engine

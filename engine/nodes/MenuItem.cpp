@@ -1,6 +1,8 @@
 // Menu item base: activation guarded by the enabled flag.
 #include "nodes/MenuItem.h"
 
+#include "nodes/FocusHighlight.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
@@ -28,6 +30,29 @@ void MenuItem::activate() {
   Callback callback = callback_;
   callback(this);
   release();
+}
+
+void MenuItem::setFocused(bool focused) {
+  if (focused_ == focused) return;
+  focused_ = focused;
+  updateHighlight();
+}
+
+void MenuItem::setHovered(bool hovered) {
+  if (hovered_ == hovered) return;
+  hovered_ = hovered;
+  updateHighlight();
+}
+
+void MenuItem::updateHighlight() {
+  if (!highlight_ && !focused_ && !hovered_) return;
+  if (!highlight_) {
+    // Above the item's own pictures; the item's scale is undone so the frame is as thick on every item.
+    highlight_ = FocusHighlight::create(getContentSize(), getScale());
+    if (!highlight_) return;
+    addChild(highlight_, 1000);
+  }
+  highlight_->show(focused_, hovered_);
 }
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class FocusHighlight;
+
 class MenuItem : public Node {
  public:
   using Callback = std::function<void(RefObject* sender)>;
@@ -25,10 +27,21 @@ class MenuItem : public Node {
   // The item's area in its parent's space.
   Rect rect() const { return boundingBox(); }
 
+  // Keyboard focus (a framed highlight) and the pointer over it (a light); neither presses it.
+  void setFocused(bool focused);
+  bool isFocused() const { return focused_; }
+  void setHovered(bool hovered);
+  bool isHovered() const { return hovered_; }
+
  private:
+  void updateHighlight();
+
   Callback callback_;
   bool enabled_ = true;
   bool selected_ = false;
+  bool focused_ = false;
+  bool hovered_ = false;
+  FocusHighlight* highlight_ = nullptr;  // a child, made on first need
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/KeyNavigator.h"
 #include "core/KeypadDispatcher.h"
 
 namespace engine {
@@ -13,6 +14,20 @@ namespace engine {
 namespace {
 // The mouse is touch 0; fingers take the ids after it.
 constexpr int kMouseTouchId = 0;
+
+// The keys of keyboard play, as a NavigationKey's number; -1 for any other key.
+int navigationFor(SDL_Scancode code, bool shift) {
+  switch (code) {
+    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: return static_cast<int>(NavigationKey::Up);
+    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return static_cast<int>(NavigationKey::Down);
+    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return static_cast<int>(NavigationKey::Left);
+    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return static_cast<int>(NavigationKey::Right);
+    case SDL_SCANCODE_TAB: return static_cast<int>(shift ? NavigationKey::Previous : NavigationKey::Next);
+    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: case SDL_SCANCODE_SPACE:
+      return static_cast<int>(NavigationKey::Activate);
+    default: return -1;
+  }
+}
 }  // namespace
 
 SdlInput::Sink SdlInput::engineSink() {
@@ -20,6 +35,7 @@ SdlInput::Sink SdlInput::engineSink() {
   sink.touches = [](TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
     GLView* view = GLView::shared();
     if (!view) return;
+    if (phase == TouchPhase::Began) KeyNavigator::shared().pointerUsed();
     switch (phase) {
       case TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
       case TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
@@ -40,6 +56,8 @@ SdlInput::Sink SdlInput::engineSink() {
     if (GLView* view = GLView::shared()) view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
   };
   sink.quit = [] { Director::shared().end(); };
+  sink.navigate = [](NavigationKey key) { KeyNavigator::shared().key(key); };
+  sink.pointer = [](float x, float y) { KeyNavigator::shared().pointerMoved(x, y); };
   return sink;
 }
 
@@ -129,7 +147,11 @@ void SdlInput::handleEvent(const SDL_Event& e) {
       touch(TouchPhase::Began, kMouseTouchId, lastMouseX_, lastMouseY_);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (!mouseDown_) {
+        if (!background_ && sink_.pointer) sink_.pointer(e.motion.x * scaleX_, e.motion.y * scaleY_);
+        break;
+      }
       lastMouseX_ = e.motion.x * scaleX_;
       lastMouseY_ = e.motion.y * scaleY_;
       touch(TouchPhase::Moved, kMouseTouchId, lastMouseX_, lastMouseY_);
@@ -180,6 +202,12 @@ void SdlInput::key(const SDL_Event& e) {
   const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
   if (code == SDL_SCANCODE_F11 || (alt && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER))) {
     if (!e.key.repeat && sink_.toggleFullscreen) sink_.toggleFullscreen();
+    return;
+  }
+  if (const int move = navigationFor(code, (e.key.keysym.mod & KMOD_SHIFT) != 0); move >= 0) {
+    // Held arrows repeat, as they do in any list; Enter and Space press once per stroke.
+    const NavigationKey key = static_cast<NavigationKey>(move);
+    if ((!e.key.repeat || key < NavigationKey::Next) && !background_ && sink_.navigate) sink_.navigate(key);
     return;
   }
   if (e.key.repeat) return;

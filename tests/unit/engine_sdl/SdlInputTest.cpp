@@ -28,6 +28,11 @@ class SdlInputTest : public ::testing::Test {
     sink.foreground = [this] { log_.push_back("foreground"); };
     sink.quit = [this] { log_.push_back("quit"); };
     sink.otherKey = [this](int32_t key) { log_.push_back("key " + std::to_string(key)); };
+    sink.toggleFullscreen = [this] { log_.push_back("fullscreen"); };
+    sink.navigate = [this](engine::NavigationKey key) {
+      static const char* names[] = {"up", "down", "left", "right", "next", "previous", "activate"};
+      log_.push_back(std::string("nav ") + names[static_cast<int>(key)]);
+    };
     input_ = std::make_unique<SdlInput>(sink);
     // A high-density window: 240x400 window units over a 480x800 drawable.
     input_->setSizes(240, 400, 480, 800);
@@ -62,11 +67,12 @@ class SdlInputTest : public ::testing::Test {
     e.window.event = what;
     input_->handleEvent(e);
   }
-  void key(SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN, bool repeat = false) {
+  void key(SDL_Scancode code, SDL_Keycode sym = SDLK_UNKNOWN, bool repeat = false, Uint16 mod = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.scancode = code;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     input_->handleEvent(e);
   }
@@ -134,3 +140,46 @@ TEST_F(SdlInputTest, ClosingQuitsOnce) {
 }
 
 }  // namespace
+
+TEST_F(SdlInputTest, KeyboardPlayKeysAndFullscreen) {
+  const struct {
+    SDL_Scancode code;
+    Uint16 mod;
+    bool repeat;
+    const char* expected;  // nullptr: nothing
+  } cases[] = {
+      {SDL_SCANCODE_UP, KMOD_NONE, false, "nav up"},        {SDL_SCANCODE_W, KMOD_NONE, false, "nav up"},
+      {SDL_SCANCODE_DOWN, KMOD_NONE, true, "nav down"},     {SDL_SCANCODE_S, KMOD_NONE, false, "nav down"},
+      {SDL_SCANCODE_LEFT, KMOD_NONE, false, "nav left"},    {SDL_SCANCODE_A, KMOD_NONE, false, "nav left"},
+      {SDL_SCANCODE_RIGHT, KMOD_NONE, false, "nav right"},  {SDL_SCANCODE_D, KMOD_NONE, true, "nav right"},
+      {SDL_SCANCODE_TAB, KMOD_NONE, false, "nav next"},     {SDL_SCANCODE_TAB, KMOD_LSHIFT, false, "nav previous"},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, false, "nav activate"}, {SDL_SCANCODE_SPACE, KMOD_NONE, false, "nav activate"},
+      {SDL_SCANCODE_KP_ENTER, KMOD_NONE, false, "nav activate"},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, true, nullptr},  // a held Enter presses once
+      {SDL_SCANCODE_TAB, KMOD_NONE, true, nullptr},
+      {SDL_SCANCODE_F11, KMOD_NONE, false, "fullscreen"},   {SDL_SCANCODE_RETURN, KMOD_LALT, false, "fullscreen"},
+      {SDL_SCANCODE_F11, KMOD_NONE, true, nullptr},
+      {SDL_SCANCODE_ESCAPE, KMOD_NONE, false, "back"},
+  };
+  for (const auto& c : cases) {
+    log_.clear();
+    key(c.code, SDLK_UNKNOWN, c.repeat, c.mod);
+    EXPECT_EQ(log_, c.expected ? Log{c.expected} : Log{}) << SDL_GetScancodeName(c.code) << " mod " << c.mod;
+  }
+  // Away from the screen, keys reach no game.
+  window(SDL_WINDOWEVENT_FOCUS_LOST);
+  log_.clear();
+  key(SDL_SCANCODE_RETURN);
+  EXPECT_EQ(log_, Log{});
+}
+
+TEST_F(SdlInputTest, PointerMovesWithoutAButtonAreHover) {
+  std::vector<std::pair<float, float>> hover;
+  input_->sink().pointer = [&](float x, float y) { hover.push_back({x, y}); };
+  mouse(SDL_MOUSEMOTION, 5, 6);
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+  mouse(SDL_MOUSEMOTION, 11, 22);  // a drag: a touch, not hover
+  mouse(SDL_MOUSEBUTTONUP, 12, 24);
+  mouse(SDL_MOUSEMOTION, 7, 8, SDL_TOUCH_MOUSEID);  // a finger's copy
+  EXPECT_EQ(hover, (std::vector<std::pair<float, float>>{{10, 12}}));
+}

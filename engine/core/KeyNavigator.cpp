@@ -1,0 +1,156 @@
+// Key routing over menus and the key cursor; presses become touches queued on the view.
+#include "core/KeyNavigator.h"
+
+#include <functional>
+#include <vector>
+
+#include "core/Director.h"
+#include "core/GLView.h"
+#include "core/KeyCursorDelegate.h"
+#include "nodes/Menu.h"
+#include "nodes/MenuItem.h"
+#include "nodes/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Every menu of the running scene that a touch could reach: running, shown along its whole chain of
+// parents, taking touches.
+std::vector<Menu*> reachableMenus() {
+  std::vector<Menu*> menus;
+  std::function<void(Node*)> visit = [&](Node* node) {
+    if (!node->isVisible()) return;
+    if (Menu* menu = dynamic_cast<Menu*>(node)) {
+      if (menu->isRunning() && menu->isTouchEnabled()) menus.push_back(menu);
+    }
+    for (Node* child : node->getChildren()) visit(child);
+  };
+  if (Scene* scene = Director::shared().getRunningScene()) visit(scene);
+  return menus;
+}
+
+bool holds(const std::vector<MenuItem*>& items, const MenuItem* item) {
+  for (const MenuItem* i : items)
+    if (i == item) return true;
+  return false;
+}
+
+Point centreOf(const MenuItem* item) {
+  const Size& size = item->getContentSize();
+  return item->convertToWorldSpace(Point(size.width / 2, size.height / 2));
+}
+
+}  // namespace
+
+KeyNavigator& KeyNavigator::shared() {
+  static KeyNavigator* navigator = new KeyNavigator();
+  return *navigator;
+}
+
+void KeyNavigator::clearCursorDelegate(KeyCursorDelegate* cursor) {
+  if (cursor_ == cursor) cursor_ = nullptr;
+}
+
+Menu* KeyNavigator::activeMenu() const {
+  Menu* best = nullptr;
+  for (Menu* menu : reachableMenus())
+    if (!best || menu->getHandlerPriority() < best->getHandlerPriority()) best = menu;
+  return best;
+}
+
+void KeyNavigator::key(NavigationKey key) {
+  Menu* menu = activeMenu();
+  // Focus lives in one menu only: a dialog that opened takes it from the scene below.
+  for (Menu* other : reachableMenus())
+    if (other != menu) other->focusItem(nullptr);
+  const bool cursorOk = cursor_ && cursor_->keyCursorAvailable();
+  if (cursor_ && !cursorOk) cursor_->keyCursorShow(false);
+  MenuItem* focused = menu ? menu->getFocusedItem() : nullptr;
+  if (focused && !holds(menu->focusableItems(), focused)) {
+    menu->focusItem(nullptr);
+    focused = nullptr;
+  }
+  const bool onBoard = cursorOk && cursor_->keyCursorShown() && !focused;
+
+  switch (key) {
+    case NavigationKey::Activate:
+      if (focused) press(centreOf(focused));
+      else if (onBoard) press(cursor_->keyCursorPoint());
+      else if (cursorOk) focusBoard();
+      else if (menu) menu->moveFocus(NavigationKey::Next);
+      return;
+    case NavigationKey::Next:
+    case NavigationKey::Previous:
+      if (!menu) {
+        if (cursorOk) focusBoard();
+        return;
+      }
+      if (focused && menu->moveFocus(key)) return;
+      if (focused && cursorOk) {
+        // Past the last button (or before the first) lies the board, then the buttons again.
+        menu->focusItem(nullptr);
+        focusBoard();
+        return;
+      }
+      menu->focusItem(nullptr);
+      if (menu->moveFocus(key) && cursor_) cursor_->keyCursorShow(false);
+      return;
+    default: {
+      if (focused) {
+        if (menu->moveFocus(key)) return;
+        // Down from the buttons above the board goes onto it.
+        if (cursorOk && key == NavigationKey::Down) {
+          menu->focusItem(nullptr);
+          focusBoard();
+        }
+        return;
+      }
+      if (cursorOk) {
+        if (!cursor_->keyCursorShown()) {
+          focusBoard();
+          return;
+        }
+        const int dx = key == NavigationKey::Left ? -1 : key == NavigationKey::Right ? 1 : 0;
+        const int dy = key == NavigationKey::Down ? -1 : key == NavigationKey::Up ? 1 : 0;
+        cursor_->keyCursorMove(dx, dy);
+        return;
+      }
+      if (menu) menu->moveFocus(key);
+      return;
+    }
+  }
+}
+
+void KeyNavigator::focusBoard() {
+  if (cursor_) cursor_->keyCursorShow(true);
+}
+
+void KeyNavigator::pointerMoved(float xPixels, float yPixels) {
+  hideKeyboardHighlights();
+  GLView* view = GLView::shared();
+  if (!view) return;
+  const Point world = view->convertToDesign(xPixels, yPixels);
+  Menu* menu = activeMenu();
+  for (Menu* m : reachableMenus()) m->hoverAt(m == menu ? world : Point(-1e9f, -1e9f));
+}
+
+void KeyNavigator::pointerUsed() { hideKeyboardHighlights(); }
+
+void KeyNavigator::hideKeyboardHighlights() {
+  for (Menu* menu : reachableMenus()) menu->focusItem(nullptr);
+  if (cursor_) cursor_->keyCursorShow(false);
+}
+
+void KeyNavigator::press(const Point& world) {
+  GLView* view = GLView::shared();
+  if (!view) return;
+  const Rect& vp = view->getViewPortRect();
+  const float x = vp.origin.x + world.x * view->getScaleX();
+  const float y = view->getFrameSize().height - (vp.origin.y + world.y * view->getScaleY());
+  const int id = kKeyTouchId;
+  view->handleTouchesBegin(1, &id, &x, &y);
+  view->handleTouchesEnd(1, &id, &x, &y);
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+// Keyboard play and pointer hover over the running scene: focus over the buttons of the topmost menu,
+// a key cursor over the board, and a light on the button under the pointer. A press is a touch at the
+// button's (or the cursor's) place, sent through the view like a finger's, so every touch rule holds.
+#pragma once
+#include "base/Geometry.h"
+#include "core/NavigationKey.h"
+
+namespace engine {
+
+class KeyCursorDelegate;
+class Menu;
+
+class KeyNavigator {
+ public:
+  // The touch id of key presses: above the mouse's and the fingers' usual ids.
+  static constexpr int kKeyTouchId = 9;
+
+  static KeyNavigator& shared();
+  KeyNavigator(const KeyNavigator&) = delete;
+  KeyNavigator& operator=(const KeyNavigator&) = delete;
+
+  // The scene's cursor, if it has one (not owned); clearing takes only the one that is set.
+  void setCursorDelegate(KeyCursorDelegate* cursor) { cursor_ = cursor; }
+  void clearCursorDelegate(KeyCursorDelegate* cursor);
+  KeyCursorDelegate* getCursorDelegate() const { return cursor_; }
+
+  // A key from the host, between frames (a press reaches the game in the next frame).
+  void key(NavigationKey key);
+  // The pointer moved with no button down (view pixels): the button under it lights up; keyboard
+  // focus and the cursor hide until the next key.
+  void pointerMoved(float xPixels, float yPixels);
+  // A touch by pointer or finger began: keyboard focus and the cursor hide.
+  void pointerUsed();
+
+  // The menu keys go to: among the running, visible menus that take touches, the one served first.
+  Menu* activeMenu() const;
+
+ private:
+  KeyNavigator() = default;
+  void focusBoard();
+  void press(const Point& world);
+  void hideKeyboardHighlights();
+
+  KeyCursorDelegate* cursor_ = nullptr;
+};
+
+}  // namespace engine
