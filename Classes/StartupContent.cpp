@@ -18,6 +18,7 @@ const char* const kProfileFiles[] = {
 // Labels fall back to system fonts, but a copied player without its fonts shows boxes for Chinese.
 const char* const kSharedFiles[] = {
     "Fonts/LiberationSans-Regular.ttf",
+    "Fonts/wqy-microhei-subset.ttf",
     "Fonts/wqy-microhei.ttc",
 };
 
