@@ -14,6 +14,8 @@ public class Fizzlet {
     public static List<String> installedApps = new ArrayList<>();
     // Name of a host method that throws instead of answering.
     public static String throwIn = "";
+    // Offer-wall points the host reports while it sets up its services (0: none), as a real one may.
+    public static int pointsDuringSetup = 0;
 
     public static void reset() {
         calls.clear();
@@ -23,6 +25,7 @@ public class Fizzlet {
         adKitFolder = "";
         installedApps = new ArrayList<>();
         throwIn = "";
+        pointsDuringSetup = 0;
     }
 
     static void record(String method, String signature, Object... args) {
@@ -34,7 +37,10 @@ public class Fizzlet {
         if (method.equals(throwIn)) throw new IllegalStateException("host failure in " + method);
     }
 
-    public static void setupThirdSDKStatic() { record("setupThirdSDKStatic", "()V"); }
+    public static void setupThirdSDKStatic() {
+        record("setupThirdSDKStatic", "()V");
+        if (pointsDuringSetup > 0) didGetFreeMagicFish(pointsDuringSetup);
+    }
     public static boolean showInterstitialAdStatic() { record("showInterstitialAdStatic", "()Z"); return interstitial; }
     public static void openRateUrl() { record("openRateUrl", "()V"); }
     public static void mailSupport() { record("mailSupport", "()V"); }

@@ -1,0 +1,23 @@
+// The engine's Java class as a host ships it: the natives of libfizzlet.so's engine entry points.
+// On Android it is the GLSurfaceView.Renderer that calls them on the drawing thread; a test drives it by hand.
+package com.zorvikstudio.engine;
+
+public class EngineRenderer {
+    // The host's world, before the first surface.
+    public static native void nativeSetFolders(String contentFolder, String writableFolder);
+    public static native void nativeSetLanguage(String locale);
+    // An object with a method void log(int level, String line); null: stderr.
+    public static native void nativeSetLogSink(Object sink);
+    public static native boolean nativeSetAudioBackend(String name);
+
+    // The surface, frames, input and lifecycle.
+    public native void nativeInit(int width, int height);
+    public native void nativeRender();
+    public native void nativeTouchesBegin(int id, float x, float y);
+    public native void nativeTouchesEnd(int id, float x, float y);
+    public native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
+    public native void nativeTouchesCancel(int[] ids, float[] xs, float[] ys);
+    public native boolean nativeKeyDown(int keyCode);
+    public native void nativeOnPause();
+    public native void nativeOnResume();
+}

@@ -1,0 +1,146 @@
+// A host that is not the desktop player: a fresh JVM in an empty folder loads libfizzlet.so by its
+// absolute path and calls the entry points in the order an Android activity does. Run twice: "first"
+// plays and pauses, "second" (a new JVM) starts again on the same folders and must read the same values.
+package com.zorvikstudio.fizzlet.test;
+
+import static com.zorvikstudio.fizzlet.test.Check.eq;
+import static com.zorvikstudio.fizzlet.test.Check.yes;
+
+import com.zorvikstudio.engine.EngineRenderer;
+import com.zorvikstudio.fizzlet.Fizzlet;
+import java.io.File;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
+import java.util.Map;
+import java.util.TreeMap;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+
+public final class ForeignHostTests {
+    // The host's log: every line the library writes, from whichever thread.
+    static final class LogSink {
+        final List<String> lines = Collections.synchronizedList(new ArrayList<>());
+        public void log(int level, String line) { lines.add(level + " " + line); }
+        boolean has(String part) {
+            synchronized (lines) {
+                for (String l : lines) if (l.contains(part)) return true;
+            }
+            return false;
+        }
+    }
+
+    static final int WIDTH = 480;
+    static final int HEIGHT = 800;
+
+    public static void main(String[] args) throws Exception {
+        String phase = args[0];
+        String library = args[1];
+        String content = args[2];
+        String data = args[3];
+        Check check = new Check();
+        String[] cwd = new File(".").getAbsoluteFile().list();
+        check.run("the host starts in an empty folder", () -> eq(0, cwd.length, "files in the working folder"));
+
+        System.load(library);
+        // Billing SDKs ask in the activity's onCreate, before anything else of the library has run.
+        String key = Fizzlet.getMMAppKey();
+        String secret = Fizzlet.getMMAppSecret();
+        check.run("the billing keys answer before any other entry point", () -> {
+            yes(key.matches("[0-9]{12}"), "key shape");
+            yes(secret.matches("[0-9A-F]{16}"), "secret shape");
+        });
+
+        LogSink log = new LogSink();
+        EngineRenderer.nativeSetLogSink(log);
+        EngineRenderer.nativeSetFolders(content, data);
+        EngineRenderer.nativeSetLanguage("zh");
+        EngineRenderer.nativeSetAudioBackend("none");
+        check.run("the host's language counts before start-up", () -> eq(true, Fizzlet.getCurrentLanguage(), "Chinese"));
+
+        if (phase.equals("first")) first(check, log, content, data, key, secret);
+        else second(check, log, data);
+        System.exit(check.finish());
+    }
+
+    static void first(Check check, LogSink log, String content, String data, String key, String secret) throws Exception {
+        // Points the offer wall reports before the game has started, and while the host sets itself up.
+        Fizzlet.didGetFreeMagicFish(5);
+        Fizzlet.pointsDuringSetup = 3;
+        EngineRenderer renderer = new EngineRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        // The splash (half a second), then the main menu's entrance (two seconds) before its buttons answer.
+        frames(renderer, 200);
+
+        check.run("start-up names the host's folders and language", () -> {
+            yes(log.has("host: content folder " + content), "content folder");
+            yes(log.has("host: writable folder " + data + "/"), "writable folder");
+            yes(log.has("host: language Chinese"), "language");
+            yes(!log.has("no sprite frame"), "every picture found");
+        });
+        check.run("offer-wall points before and during start-up are each paid once, in Chinese", () -> {
+            List<String> alerts = calls("showAlertStatic");
+            eq(2, alerts.size(), "alerts " + alerts);
+            yes(alerts.get(0).endsWith("|恭喜|您免费获得了 5 魔法鱼.|确定"), alerts.get(0));
+            yes(alerts.get(1).endsWith("|恭喜|您免费获得了 3 魔法鱼.|确定"), alerts.get(1));
+        });
+
+        // The main menu's new-game button (design centre 240, 362 from the bottom; touches are in pixels from the top).
+        renderer.nativeTouchesBegin(0, 240, HEIGHT - 362);
+        frames(renderer, 2);
+        renderer.nativeTouchesEnd(0, 240, HEIGHT - 362);
+        frames(renderer, 90);
+        renderer.nativeOnPause();
+
+        check.run("pausing saves the records and the game in the host's writable folder only", () -> {
+            Map<String, String> saved = playerValues(data);
+            yes(saved.containsKey("fiz101"), "the fish are saved: " + saved.keySet());
+            yes(saved.keySet().stream().anyMatch(k -> k.startsWith("fiz103")), "the game in progress is saved: " + saved.keySet());
+            eq(0, new File(".").getAbsoluteFile().list().length, "files in the working folder");
+            Files.write(new File(data, "../first-values.txt").toPath(), saved.toString().getBytes(StandardCharsets.UTF_8));
+        });
+        check.run("no key reaches the log", () -> {
+            synchronized (log.lines) {
+                for (String l : log.lines) yes(!l.contains(key) && !l.contains(secret), "a key in: " + l);
+            }
+        });
+    }
+
+    static void second(Check check, LogSink log, String data) throws Exception {
+        String before = new String(Files.readAllBytes(new File(data, "../first-values.txt").toPath()), StandardCharsets.UTF_8);
+        EngineRenderer renderer = new EngineRenderer();
+        renderer.nativeInit(WIDTH, HEIGHT);
+        frames(renderer, 90);
+        renderer.nativeOnPause();
+        check.run("a new process reads back the same values and writes them again", () ->
+            eq(before, playerValues(data).toString(), "player values"));
+        check.run("points paid in the first run are not paid again", () -> eq(0, calls("showAlertStatic").size(), "alerts"));
+    }
+
+    // Frames at about 60 a second: the engine measures real time between them.
+    static void frames(EngineRenderer renderer, int count) throws InterruptedException {
+        for (int i = 0; i < count; i++) {
+            renderer.nativeRender();
+            Thread.sleep(16);
+        }
+    }
+
+    static List<String> calls(String method) {
+        List<String> out = new ArrayList<>();
+        for (String c : Fizzlet.calls) if (c.startsWith(method)) out.add(c);
+        return out;
+    }
+
+    // The player's entries of the settings file (its values enciphered), in key order.
+    static Map<String, String> playerValues(String data) throws Exception {
+        String xml = new String(Files.readAllBytes(new File(data, "Settings.xml").toPath()), StandardCharsets.UTF_8);
+        Map<String, String> values = new TreeMap<>();
+        Matcher m = Pattern.compile("<key>([^<]*)</key>\\s*<(\\w+)>([^<]*)</\\2>").matcher(xml);
+        while (m.find()) {
+            if (m.group(1).startsWith("fiz") || m.group(1).equals("GameUser_CurrentGame")) values.put(m.group(1), m.group(3));
+        }
+        return values;
+    }
+}
