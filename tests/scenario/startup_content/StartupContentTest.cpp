@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,8 @@ namespace {
 
 // The first scenes' files (one byte each, enough for the check) under a fresh folder.
 std::string fakeContent(const std::string& name) {
-  const std::string root = testing::TempDir() + name;
+  // Per process: test runs of other checkouts share the temporary folder.
+  const std::string root = testing::TempDir() + name + "_" + std::to_string(getpid());
   fs::remove_all(root);
   for (const std::string& file : StartupContent::requiredFiles("480800")) {
     fs::create_directories(fs::path(root + "/" + file).parent_path());
@@ -82,7 +84,7 @@ TEST(StartupContent, LaunchOnIncompleteContentShowsTheProblem) {
   fs::remove(root + "/480800/MainMenu/MainMenu.pvr.ccz");
   // Given as a host gives them, so that start-up takes these and no defaults.
   HostEnvironment::shared().setContentFolder(root);
-  const std::string data = testing::TempDir() + "startup_content_data/";
+  const std::string data = testing::TempDir() + "startup_content_data_" + std::to_string(getpid()) + "/";
   fs::create_directories(data);
   HostEnvironment::shared().setWritableFolder(data);
   SettingsStore::shared().setFilePath(data + "Settings.xml");

@@ -10,14 +10,17 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "PlayerProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// Per process: test runs of other checkouts share the temporary folder.
 std::string freshFolder(const std::string& name) {
-  const std::string path = testing::TempDir() + "desktop_" + name;
+  const std::string path = testing::TempDir() + "desktop_" + std::to_string(getpid()) + "_" + name;
   fs::remove_all(path);
   fs::create_directories(path);
   return path;

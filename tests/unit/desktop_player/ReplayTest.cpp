@@ -12,6 +12,8 @@
 #include <string>
 #include <thread>
 
+#include <unistd.h>
+
 #include "PlayerProcess.h"
 #include "SessionRecording.h"
 
@@ -28,8 +30,13 @@ const std::string kThreeGroupsEnd =
     "score 430 stage 1 fish 10 best 0 board "
     "2153234450211311100032254412501553255320522314144052553134003315325300254112220052145444004411311220";
 
+// Per process: test runs of other checkouts share the temporary folder.
+std::string scratch(const std::string& name) {
+  return testing::TempDir() + "replay_" + std::to_string(getpid()) + "_" + name;
+}
+
 std::string freshFolder(const std::string& name) {
-  const std::string path = testing::TempDir() + "replay_" + name;
+  const std::string path = scratch(name);
   fs::remove_all(path);
   fs::create_directories(path);
   return path;
@@ -63,7 +70,7 @@ TEST(Replay, TheCommittedGameEndsWithTheSameBoardAndScore) {
   EXPECT_EQ(recording.finalState, kThreeGroupsEnd);
 
   const std::string data = freshFolder("committed");
-  const std::string picture = testing::TempDir() + "replay_committed.png";
+  const std::string picture = scratch("committed.png");
   fs::remove(picture);
   PlayerProcess player({"--replay", kThreeGroups, "--frames", std::to_string(recording.steps.size()), "--data-dir",
                         data, "--screenshot", picture},
@@ -78,7 +85,7 @@ TEST(Replay, TheCommittedGameEndsWithTheSameBoardAndScore) {
 
 TEST(Replay, AFreshRecordingReplaysToItsOwnEndAndSaves) {
   const std::string recorded = freshFolder("fresh_recorded");
-  const std::string file = testing::TempDir() + "replay_fresh.rec";
+  const std::string file = scratch("fresh.rec");
   PlayerProcess record({"--frames", "120", "--data-dir", recorded, "--record", file}, kOffscreen);
   ASSERT_EQ(record.run(), 0) << record.err();
 
@@ -119,7 +126,7 @@ TEST(Replay, ABadFileIsRefusedWithItsReason) {
       {"no set-up", "fizzlet-recording 1\nstep 0.01\n", "set-up"},
       {"garbage line", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nstep 0.01\nsudo rm -rf /\n", "line 5: unknown line"},
   };
-  const std::string file = testing::TempDir() + "replay_bad.rec";
+  const std::string file = scratch("bad.rec");
   for (const Case& c : cases) {
     writeText(file, c.text);
     PlayerProcess player({"--replay", file, "--frames", "10", "--data-dir", freshFolder("bad")}, kOffscreen);
@@ -127,7 +134,7 @@ TEST(Replay, ABadFileIsRefusedWithItsReason) {
     EXPECT_NE(player.err().find(c.message), std::string::npos) << c.what << ": " << player.err();
     EXPECT_NE(player.err().find(file), std::string::npos) << c.what << ": the file is named";
   }
-  PlayerProcess missing({"--replay", testing::TempDir() + "no-such.rec", "--frames", "10"}, kOffscreen);
+  PlayerProcess missing({"--replay", scratch("no-such.rec"), "--frames", "10"}, kOffscreen);
   EXPECT_EQ(missing.run(), 6);
   EXPECT_NE(missing.err().find("cannot read the recording"), std::string::npos) << missing.err();
 }
@@ -149,7 +156,7 @@ TEST(Replay, SigtermMidGameThenRestartKeepsTheBoard) {
                              frames + "200\n@200 touch began 1 0 240 438\n@200 touch ended 1 0 240 438\n" + frames +
                              "150\n@350 touch began 1 0 72 776\n@350 touch ended 1 0 72 776\n" + frames +
                              "30\n@380 touch began 1 0 72 776\n@380 touch ended 1 0 72 776\n" + frames + "90\n";
-  const std::string file = testing::TempDir() + "replay_midgame.rec";
+  const std::string file = scratch("midgame.rec");
   writeText(file, script);
   const std::string data = freshFolder("midgame");
   PlayerProcess player({"--replay", file, "--data-dir", data}, kOffscreen);
