@@ -1,11 +1,11 @@
-// RC4 key schedule and stream, and the encipher/decipher pair built on it and Base64.
+// The game's value cipher under its own names: the engine's RC4 core, and the encipher/decipher pair
+// that the kit's cipher serves for plain C strings.
 #include "RC4Encrypt.h"
 
-#include <cstring>
-#include <vector>
 
-#include "Base64Encode.h"
+#include "ZVEncryptRC4.h"
 #include "base/Log.h"
+#include "base/Rc4.h"
 #include "base/RefString.h"
 
 using engine::RefString;
@@ -24,63 +24,31 @@ bool RC4(unsigned char* data, int length, unsigned char* key, int keyLength, uns
     if (outLength) *outLength = 0;
     return false;
   }
-  unsigned char s[256];
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
-  unsigned int j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = (j + s[i] + key[i % keyLength]) & 0xff;
-    swap(&s[i], &s[j]);
-  }
-  unsigned int a = 0;
-  j = 0;
-  for (int p = 0; p < length; ++p) {
-    a = (a + 1) & 0xff;
-    j = (j + s[a]) & 0xff;
-    swap(&s[a], &s[j]);
-    out[p] = data[p] ^ s[(s[a] + s[j]) & 0xff];
-  }
+  if (length > 0) engine::rc4(data, static_cast<size_t>(length), key, static_cast<size_t>(keyLength), out);
   if (outLength) *outLength = length < 0 ? 0 : length;
   return true;
 }
 
-RefString* RC4Encrypt::encrypt(const char* text, const char* key) {
-  if (!text || !key) return nullptr;
-  size_t keyLength = strlen(key);
-  if (keyLength == 0) {
+namespace {
+
+// A null key is refused quietly, an empty one with a log line.
+bool usableKey(const char* key) {
+  if (!key) return false;
+  if (*key == '\0') {
     engine::logError("RC4Encrypt: empty key refused");
-    return nullptr;
+    return false;
   }
-  size_t n = strlen(text);
-  std::vector<unsigned char> plain(text, text + n);
-  std::vector<unsigned char> cipher(n);
-  int outLength = 0;
-  if (n > 0) {
-    RC4(plain.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(const_cast<char*>(key)),
-        static_cast<int>(keyLength), cipher.data(), &outLength);
-  }
-  return RefString::create(Base64Encode::base64Encode(cipher.data(), static_cast<unsigned int>(outLength)));
+  return true;
+}
+
+}  // namespace
+
+RefString* RC4Encrypt::encrypt(const char* text, const char* key) {
+  if (!text || !usableKey(key)) return nullptr;
+  return zorviks::ZVEncryptRC4::encrypt(RefString::create(text), RefString::create(key));
 }
 
 RefString* RC4Encrypt::decrypt(const char* stored, const char* key) {
-  if (!key) return nullptr;
-  size_t keyLength = strlen(key);
-  if (keyLength == 0) {
-    engine::logError("RC4Encrypt: empty key refused");
-    return nullptr;
-  }
-  unsigned char* decoded = nullptr;
-  int n = Base64Encode::base64Decode(stored ? stored : "", &decoded, nullptr);
-  std::string plain;
-  if (decoded && n > 0) {
-    std::vector<unsigned char> out(static_cast<size_t>(n));
-    int outLength = 0;
-    RC4(decoded, n, reinterpret_cast<unsigned char*>(const_cast<char*>(key)), static_cast<int>(keyLength),
-        out.data(), &outLength);
-    // The plain text ends at its first zero byte.
-    size_t end = 0;
-    while (end < static_cast<size_t>(outLength) && out[end] != 0) ++end;
-    plain.assign(reinterpret_cast<const char*>(out.data()), end);
-  }
-  delete[] decoded;
-  return RefString::create(plain);
+  if (!usableKey(key)) return nullptr;
+  return zorviks::ZVEncryptRC4::decrypt(RefString::create(stored ? stored : ""), RefString::create(key));
 }

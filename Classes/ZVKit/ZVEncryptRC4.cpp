@@ -1,4 +1,5 @@
-// RC4 (no key-stream bytes dropped) and the encipher/decipher pair over Base64 stored text.
+// The kit's value cipher: the engine's RC4 core under the kit's names, and the encipher/decipher pair
+// over Base64 stored text.
 #include "ZVEncryptRC4.h"
 
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "ZVBase64Encode.h"
 #include "base/Log.h"
+#include "base/Rc4.h"
 #include "base/RefString.h"
 
 using engine::RefString;
@@ -23,22 +25,9 @@ void ZVEncryptRC4Swap(unsigned char* a, unsigned char* b) {
 bool ZVEncryptRC4RC4(unsigned char* data, int length, unsigned char* key, int keyLength, unsigned char* out,
                      int* outLength) {
   if (outLength) *outLength = 0;
-  // An empty key would make the key schedule divide by zero.
-  if (!data || !key || !out || length < 0 || keyLength <= 0) return false;
-  unsigned char s[256];
-  for (int i = 0; i < 256; ++i) s[i] = static_cast<unsigned char>(i);
-  unsigned int j = 0;
-  for (int i = 0; i < 256; ++i) {
-    j = (j + s[i] + key[i % keyLength]) & 0xFF;
-    ZVEncryptRC4Swap(&s[i], &s[j]);
-  }
-  unsigned int i = 0;
-  j = 0;
-  for (int p = 0; p < length; ++p) {
-    i = (i + 1) & 0xFF;
-    j = (j + s[i]) & 0xFF;
-    ZVEncryptRC4Swap(&s[i], &s[j]);
-    out[p] = data[p] ^ s[(s[i] + s[j]) & 0xFF];
+  if (length < 0 || keyLength <= 0 ||
+      !engine::rc4(data, static_cast<size_t>(length), key, static_cast<size_t>(keyLength), out)) {
+    return false;
   }
   if (outLength) *outLength = length;
   return true;

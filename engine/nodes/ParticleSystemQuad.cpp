@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/Base64.h"
 #include "base/Log.h"
 #include "base/RefBool.h"
 #include "base/RefDictionary.h"
@@ -59,39 +60,14 @@ Color4F colorFor(const RefDictionary* dict, const std::string& prefix, const Col
                  numberFor(dict, (prefix + "Blue").c_str(), fallback.b), numberFor(dict, (prefix + "Alpha").c_str(), fallback.a));
 }
 
+// The embedded picture's bytes; false when the text is not strict Base64 or holds nothing.
 bool decodeBase64(const std::string& text, std::vector<unsigned char>* out) {
-  static int8_t table[256];
-  static bool ready = false;
-  if (!ready) {
-    std::memset(table, -1, sizeof table);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) table[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
-    ready = true;
-  }
-  out->clear();
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    int v = table[static_cast<unsigned char>(c)];
-    if (v < 0) return false;
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    if (++count == 4) {
-      out->push_back(static_cast<unsigned char>(bits >> 16));
-      out->push_back(static_cast<unsigned char>(bits >> 8));
-      out->push_back(static_cast<unsigned char>(bits));
-      bits = 0;
-      count = 0;
-    }
-  }
-  if (count == 1) return false;
-  if (count == 2) out->push_back(static_cast<unsigned char>(bits >> 4));
-  if (count == 3) {
-    out->push_back(static_cast<unsigned char>(bits >> 10));
-    out->push_back(static_cast<unsigned char>(bits >> 2));
-  }
-  return !out->empty();
+  out->resize(base64DecodedCapacity(text.size()));
+  size_t written = 0;
+  const Base64Error error = base64Decode(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                                         Base64Rule::kStrict, out->data(), &written);
+  out->resize(written);
+  return error == Base64Error::kNone && !out->empty();
 }
 
 // gzip or zlib data (detected from the header) inflated, within a size limit.
