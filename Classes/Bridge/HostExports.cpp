@@ -17,7 +17,7 @@ using engine::JniHelper;
 #define FIZZLET_EXPORT(ret, name) extern "C" JNIEXPORT ret JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_##name
 
 // The height is stored before the flag, and both before the post, so observers always see both.
-FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) {
+void HostInward::didReceiveAd(float height) {
   DataSource* data = DataSource::sharedDataSource();
   data->setAdHeight(height);
   data->setDidReceiveAd(true);
@@ -25,16 +25,30 @@ FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) {
 }
 
 // Saved with the records' next save.
-FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) {
+void HostInward::didSubmitScore(double score) {
   DataSource::sharedDataSource()->getGameUser()->setLeaderboardHighScore(score);
 }
 
-FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostCallbacks::freeMagicFishEarned(points); }
+void HostInward::didGetFreeMagicFish(int points) { HostCallbacks::freeMagicFishEarned(points); }
 
 // The host's language is known before start-up too, so this answers at any time.
-FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) {
-  return engine::Application::deviceLanguage() == engine::kLanguageChinese ? JNI_TRUE : JNI_FALSE;
+bool HostInward::isChinese() { return engine::Application::deviceLanguage() == engine::kLanguageChinese; }
+
+void HostInward::didPurchaseProduct(const std::string& productId) {
+  HostCallbacks::purchaseSucceeded(productId);
+  clearPurchaseInProgress();
 }
+
+void HostInward::purchaseProductFailed(const std::string& productId) {
+  HostCallbacks::purchaseFailed(productId);
+  clearPurchaseInProgress();
+}
+
+FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) { HostInward::didReceiveAd(height); }
+FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) { HostInward::didSubmitScore(score); }
+FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostInward::didGetFreeMagicFish(points); }
+
+FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) { return HostInward::isChinese() ? JNI_TRUE : JNI_FALSE; }
 
 // The billing credentials leave the library only here, and are never logged.
 FIZZLET_EXPORT(jstring, getMMAppKey)(JNIEnv* env, jobject) {
@@ -46,13 +60,11 @@ FIZZLET_EXPORT(jstring, getMMAppSecret)(JNIEnv* env, jobject) {
 }
 
 FIZZLET_EXPORT(void, didPurchaseProduct)(JNIEnv* env, jobject, jstring productId) {
-  HostCallbacks::purchaseSucceeded(JniHelper::jstringToString(env, productId));
-  clearPurchaseInProgress();
+  HostInward::didPurchaseProduct(JniHelper::jstringToString(env, productId));
 }
 
 FIZZLET_EXPORT(void, purchaseProductFailed)(JNIEnv* env, jobject, jstring productId) {
-  HostCallbacks::purchaseFailed(JniHelper::jstringToString(env, productId));
-  clearPurchaseInProgress();
+  HostInward::purchaseProductFailed(JniHelper::jstringToString(env, productId));
 }
 
 FIZZLET_EXPORT(void, updateAllLocalizedPriceFailed)(JNIEnv*, jobject) {}

@@ -3,6 +3,8 @@
 #pragma once
 #include <jni.h>
 
+#include <string>
+
 extern "C" {
 JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didReceiveAd(JNIEnv*, jobject, jfloat height);
 JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didSubmitScore(JNIEnv*, jobject, jdouble score);
@@ -16,6 +18,17 @@ JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_updateAllLocalizedP
 JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didUpdateAllLocalizedPrice(JNIEnv*, jobject, jobject, jobject);
 JNIEXPORT jboolean JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_isConsumableProduct(JNIEnv*, jobject, jstring);
 }
+
+// What the exports do, for a host that is not a JVM (the browser page calls these through its own
+// exports): each export above is one call of these.
+namespace HostInward {
+void didReceiveAd(float height);
+void didSubmitScore(double score);
+void didGetFreeMagicFish(int points);
+bool isChinese();
+void didPurchaseProduct(const std::string& productId);
+void purchaseProductFailed(const std::string& productId);
+}  // namespace HostInward
 
 // Binds every native method of the host class (com/zorvikstudio/fizzlet/Fizzlet) to the exports above
 // with RegisterNatives. False, with the pending Java error cleared and logged, when the class lacks one.

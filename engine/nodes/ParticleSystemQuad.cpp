@@ -1,7 +1,6 @@
 // Gravity-mode particle emitter: emission, simulation, property-list loading and batched drawing.
 #include "nodes/ParticleSystemQuad.h"
 
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "resources/PropertyList.h"
 #include "resources/Texture2D.h"
 #include "resources/TextureCache.h"
+#include "resources/Zlib.h"
 
 namespace engine {
 
@@ -70,36 +70,6 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>* out) {
   return error == Base64Error::kNone && !out->empty();
 }
 
-// gzip or zlib data (detected from the header) inflated, within a size limit.
-bool inflateData(const std::vector<unsigned char>& in, std::vector<unsigned char>* out) {
-  z_stream stream;
-  std::memset(&stream, 0, sizeof stream);
-  if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
-  stream.next_in = const_cast<unsigned char*>(in.data());
-  stream.avail_in = static_cast<uInt>(in.size());
-  out->clear();
-  unsigned char buffer[16384];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = buffer;
-    stream.avail_out = sizeof buffer;
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) break;
-    out->insert(out->end(), buffer, buffer + (sizeof buffer - stream.avail_out));
-    if (out->size() > kMaxEmbeddedImageBytes) {
-      status = Z_MEM_ERROR;
-      break;
-    }
-  }
-  inflateEnd(&stream);
-  return status == Z_STREAM_END;
-}
-
-bool isGzipOrZlib(const std::vector<unsigned char>& data) {
-  if (data.size() < 2) return false;
-  if (data[0] == 0x1f && data[1] == 0x8b) return true;
-  return (data[0] & 0x0f) == 8 && ((data[0] << 8) | data[1]) % 31 == 0;
-}
 
 }  // namespace
 
@@ -219,7 +189,8 @@ bool ParticleSystemQuad::initWithDictionary(const RefDictionary* dict, const std
     std::vector<unsigned char> raw, inflated;
     if (!texture && decodeBase64(embedded, &raw)) {
       const std::vector<unsigned char>* bytes = &raw;
-      if (isGzipOrZlib(raw)) bytes = inflateData(raw, &inflated) ? &inflated : nullptr;
+      if (Zlib::looksLikeGzipOrZlib(raw.data(), raw.size()))
+        bytes = Zlib::inflateGzipOrZlib(raw.data(), raw.size(), kMaxEmbeddedImageBytes, &inflated) ? &inflated : nullptr;
       Image* image = bytes ? Image::createWithData(bytes->data(), bytes->size(), key) : nullptr;
       if (image) texture = TextureCache::shared().addImage(image, key);
     }

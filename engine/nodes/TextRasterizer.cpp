@@ -1,8 +1,6 @@
-// SDL2_ttf text: font lookup by name, greedy word wrap (CJK text breaks between characters, never before
+// Text: font lookup by name, greedy word wrap (CJK text breaks between characters, never before
 // closing punctuation), rendering.
 #include "nodes/TextRasterizer.h"
-
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,6 +8,7 @@
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "nodes/FontFace.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 
@@ -42,12 +41,7 @@ bool isNoLineStart(uint32_t cp) {
   }
 }
 
-int textWidth(TTF_Font* font, const std::string& s) {
-  if (s.empty()) return 0;
-  int w = 0, h = 0;
-  if (TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
-  return w;
-}
+int textWidth(const FontFace* font, const std::string& s) { return font->width(s); }
 
 void trimRight(std::string* s) {
   while (!s->empty() && (s->back() == ' ' || s->back() == '\t' || s->back() == '\r')) s->pop_back();
@@ -98,7 +92,7 @@ struct TextRasterizer::OpenFont {
   std::string path;
   int size;
   int style;
-  TTF_Font* font;
+  std::unique_ptr<FontFace> font;
 };
 
 TextRasterizer& TextRasterizer::shared() {
@@ -109,10 +103,7 @@ TextRasterizer& TextRasterizer::shared() {
 TextRasterizer::~TextRasterizer() { closeFonts(); }
 
 void TextRasterizer::closeFonts() {
-  for (OpenFont* f : fonts_) {
-    if (f->font) TTF_CloseFont(f->font);
-    delete f;
-  }
+  for (OpenFont* f : fonts_) delete f;
   fonts_.clear();
 }
 
@@ -127,10 +118,10 @@ void TextRasterizer::setFontFileAlias(const std::string& fontName, const std::st
 }
 
 int TextRasterizer::fallbackStyleFor(const std::string& fontName) {
-  int style = TTF_STYLE_NORMAL;
-  if (fontName.find("Bold") != std::string::npos) style |= TTF_STYLE_BOLD;
+  int style = FontFace::kNormal;
+  if (fontName.find("Bold") != std::string::npos) style |= FontFace::kBold;
   if (fontName.find("Oblique") != std::string::npos || fontName.find("Italic") != std::string::npos)
-    style |= TTF_STYLE_ITALIC;
+    style |= FontFace::kItalic;
   return style;
 }
 
@@ -182,21 +173,8 @@ TextRasterizer::OpenFont* TextRasterizer::openFont(const std::string& path, int 
   if (path.empty()) return nullptr;
   for (OpenFont* f : fonts_)
     if (f->size == sizePixels && f->style == style && f->path == path) return f;
-  if (!ttfReady_) {
-    if (ttfFailed_) return nullptr;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-      logError("label: the font library failed to start: %s", TTF_GetError());
-      ttfFailed_ = true;
-      return nullptr;
-    }
-    ttfReady_ = true;
-  }
-  TTF_Font* font = TTF_OpenFont(path.c_str(), sizePixels);
-  if (!font) logWarning("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
-  // FreeType emboldens and slants the outlines: the CJK font has no bold or oblique faces of its own.
-  if (font && style != TTF_STYLE_NORMAL) TTF_SetFontStyle(font, style);
   // Failures are remembered too, so a broken font is reported once.
-  fonts_.push_back(new OpenFont{path, sizePixels, style, font});
+  fonts_.push_back(new OpenFont{path, sizePixels, style, FontFace::open(path, sizePixels, style)});
   return fonts_.back();
 }
 
@@ -205,22 +183,22 @@ TextRasterizer::OpenFont* TextRasterizer::fontFor(const std::string& text, const
   if (sizePixels <= 0) sizePixels = 1;
   sizePixels = std::min(sizePixels, 1000);
   // Every glyph beyond ASCII present: then the font draws the whole text.
-  auto coversText = [&text](TTF_Font* font) {
+  auto coversText = [&text](const FontFace* font) {
     for (size_t i = 0; i < text.size();) {
       const uint32_t cp = decodeUtf8(text, i);
-      if (cp >= 0x80 && !TTF_GlyphIsProvided32(font, cp)) return false;
+      if (cp >= 0x80 && !font->hasGlyph(cp)) return false;
     }
     return true;
   };
-  OpenFont* primary = openFont(fontPathFor(fontName), sizePixels, TTF_STYLE_NORMAL);
-  if (primary && primary->font && coversText(primary->font)) return primary;
+  OpenFont* primary = openFont(fontPathFor(fontName), sizePixels, FontFace::kNormal);
+  if (primary && primary->font && coversText(primary->font.get())) return primary;
   // The first fallback that has every glyph; else the last one (the full font) draws what it has.
   OpenFont* last = nullptr;
   const int style = fallbackStyleFor(fontName);
   for (const std::string& path : fallbackFontPaths()) {
     OpenFont* font = openFont(path, sizePixels, style);
     if (!font || !font->font) continue;
-    if (coversText(font->font)) return font;
+    if (coversText(font->font.get())) return font;
     last = font;
   }
   return last ? last : primary;
@@ -235,9 +213,9 @@ bool TextRasterizer::layout(const std::string& text, const std::string& fontName
                             int boxHeight, Layout* out) {
   *out = Layout();
   OpenFont* chosen = fontFor(text, fontName, sizePixels);
-  TTF_Font* font = chosen ? chosen->font : nullptr;
+  const FontFace* font = chosen ? chosen->font.get() : nullptr;
   if (!font) return false;
-  out->lineHeight = TTF_FontLineSkip(font);
+  out->lineHeight = font->lineSkip();
 
   size_t start = 0;
   int widest = 0;
@@ -299,7 +277,7 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
   if (layoutOut) *layoutOut = lay;
   if (lay.width <= 0 || lay.height <= 0) return nullptr;
   OpenFont* chosen = fontFor(text, fontName, sizePixels);
-  TTF_Font* font = chosen ? chosen->font : nullptr;
+  const FontFace* font = chosen ? chosen->font.get() : nullptr;
   if (!font) return nullptr;
 
   // Absurdly long text must not ask for gigabytes: the picture is cut to the largest common texture.
@@ -312,38 +290,31 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
   int top = 0;
   if (vAlign == TextVAlignment::Center) top = (h - textHeight) / 2;
   else if (vAlign == TextVAlignment::Bottom) top = h - textHeight;
-  const SDL_Color white{255, 255, 255, 255};
+  std::vector<uint8_t> coverage;
 
   for (size_t n = 0; n < lay.lines.size(); ++n) {
     const std::string& line = lay.lines[n];
     if (line.empty()) continue;
-    SDL_Surface* raw = TTF_RenderUTF8_Blended(font, line.c_str(), white);
-    if (!raw) continue;
-    SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    if (!surface) continue;
+    int lineW = 0, lineH = 0;
+    if (!font->renderLine(line, &coverage, &lineW, &lineH)) continue;
     int left = 0;
-    if (hAlign == TextHAlignment::Center) left = (w - surface->w) / 2;
-    else if (hAlign == TextHAlignment::Right) left = w - surface->w;
+    if (hAlign == TextHAlignment::Center) left = (w - lineW) / 2;
+    else if (hAlign == TextHAlignment::Right) left = w - lineW;
     const int y0 = top + static_cast<int>(n) * lay.lineHeight;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y) {
+    for (int y = 0; y < lineH; ++y) {
       const int ty = y0 + y;
       if (ty < 0 || ty >= h) continue;
-      const uint32_t* row =
-          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-      for (int x = 0; x < surface->w; ++x) {
+      const uint8_t* row = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(lineW);
+      for (int x = 0; x < lineW; ++x) {
         const int tx = left + x;
         if (tx < 0 || tx >= w) continue;
-        const uint8_t a = static_cast<uint8_t>(row[x] >> 24);
+        const uint8_t a = row[x];
         if (!a) continue;
         uint8_t* px = &rgba[(static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)) * 4];
         const uint8_t v = std::max(px[3], a);
         px[0] = px[1] = px[2] = px[3] = v;  // white, premultiplied
       }
     }
-    SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
   }
   return Image::createWithPremultipliedRGBA(w, h, std::move(rgba));
 }

@@ -1,4 +1,4 @@
-// Text measurement, line wrapping and rendering to premultiplied white-on-transparent images (SDL2_ttf).
+// Text measurement, line wrapping and rendering to premultiplied white-on-transparent images.
 #pragma once
 #include <string>
 #include <utility>
@@ -37,7 +37,7 @@ class TextRasterizer {
   // to open), then the full font for any other text; only files that exist.
   std::vector<std::string> fallbackFontPaths() const;
   // The synthetic style a fallback font is drawn with for a font name, so that Chinese text is bold or
-  // oblique where the Latin font is: a TTF_STYLE_* mask.
+  // oblique where the Latin font is: a mask of FontFace::kBold and FontFace::kItalic.
   static int fallbackStyleFor(const std::string& fontName);
 
   // The font file that draws text for a font name: the named font when it has every glyph, else the
@@ -63,8 +63,6 @@ class TextRasterizer {
 
   std::vector<OpenFont*> fonts_;
   std::vector<std::pair<std::string, std::string>> aliases_;
-  bool ttfReady_ = false;
-  bool ttfFailed_ = false;
 };
 
 }  // namespace engine

@@ -159,6 +159,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     ::fsync(dirFd);
     ::close(dirFd);
   }
+  if (afterWrite_) afterWrite_(fullPath);
   return true;
 }
 
@@ -196,7 +197,11 @@ bool FileUtils::createDirectory(const std::string& path) const {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileUtils::removeFile(const std::string& path) const { return !path.empty() && ::unlink(path.c_str()) == 0; }
+bool FileUtils::removeFile(const std::string& path) const {
+  if (path.empty() || ::unlink(path.c_str()) != 0) return false;
+  if (afterWrite_) afterWrite_(path);
+  return true;
+}
 
 void FileUtils::removeLeftoverTemporaries(const std::string& path) const {
   if (path.empty()) return;

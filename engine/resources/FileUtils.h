@@ -1,5 +1,6 @@
 // Finding and reading files: search paths under the resource root, and the writable folder.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class FileUtils {
   void failStep(int nth, FileStep kind = FileStep::kAny, int error = 5 /* EIO */, bool persistent = false);
   // Steps of the kind seen since the last failStep call, the failed ones included.
   int stepCount(FileStep kind = FileStep::kAny) const;
+  // Told the path of every file written or removed, once it is done: a store that must be flushed
+  // beyond the file system (the browser's IndexedDB) flushes then.
+  void setAfterWriteHook(std::function<void(const std::string& path)> hook) { afterWrite_ = std::move(hook); }
 
  private:
   std::string resourceRoot_ = "Resources";
@@ -60,6 +64,7 @@ class FileUtils {
     int counts[5] = {0, 0, 0, 0, 0};
   };
   mutable Fault fault_;
+  std::function<void(const std::string&)> afterWrite_;
 };
 
 }  // namespace engine

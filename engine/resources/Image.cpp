@@ -1,13 +1,14 @@
-// A decoded picture on the CPU: PNG and JPEG through stb_image, .pvr.ccz through PvrCcz; PNG out through libpng.
+// A decoded picture on the CPU: PNG and JPEG through stb_image, .pvr.ccz through PvrCcz; PNG out through
+// stb_image_write (deflating through Zlib).
 #include "resources/Image.h"
 
-#include <png.h>
-
+#include <cstdlib>
 #include <cstring>
 
 #include "base/Log.h"
 #include "resources/FileUtils.h"
 #include "resources/PvrCcz.h"
+#include "resources/Zlib.h"
 
 // stb_image is compiled here and nowhere else, with only the two decoders we ship.
 #define STB_IMAGE_IMPLEMENTATION
@@ -23,6 +24,36 @@
 #pragma GCC diagnostic ignored "-Wsign-compare"
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_image.h>
+#pragma GCC diagnostic pop
+
+#if defined(FIZZ_HAVE_ZLIB)
+namespace {
+// stb_image_write's PNG deflater is replaced by ours, so pictures are as small as zlib makes them.
+unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  std::vector<unsigned char> packed = engine::Zlib::deflate(data, size_t(length));
+  if (packed.empty()) return nullptr;
+  auto* out = static_cast<unsigned char*>(std::malloc(packed.size()));
+  if (!out) return nullptr;
+  std::memcpy(out, packed.data(), packed.size());
+  *outLength = int(packed.size());
+  return out;
+}
+}  // namespace
+#endif
+
+// stb_image_write is compiled here and nowhere else; without zlib, Zlib uses its deflater.
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#if defined(FIZZ_HAVE_ZLIB)
+#define STBIW_ZLIB_COMPRESS deflateForPng
+#endif
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
 namespace engine {
@@ -117,40 +148,14 @@ void premultiply(std::vector<uint8_t>* rgba) {
   }
 }
 
-void writeToVector(png_structp png, png_bytep data, png_size_t length) {
-  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  out->insert(out->end(), data, data + length);
+void appendToVector(void* context, void* data, int length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(context);
+  auto* bytes = static_cast<const uint8_t*>(data);
+  out->insert(out->end(), bytes, bytes + length);
 }
 
-void flushNothing(png_structp) {}
-
-void pngWarning(png_structp, png_const_charp) {}
-
-// Kept out of the function that calls setjmp, so that no object with a destructor lives across it.
 bool encodePng(int width, int height, const std::vector<uint8_t>& straight, std::vector<uint8_t>* out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, pngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int y = 0; y < height; ++y) {
-    rows[size_t(y)] = const_cast<png_bytep>(straight.data() + size_t(y) * size_t(width) * 4u);
-  }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_set_write_fn(png, out, writeToVector, flushNothing);
-  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  return stbi_write_png_to_func(appendToVector, out, width, height, 4, straight.data(), width * 4) != 0;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// XML property lists to and from engine containers: read with pugixml, written by a small serialiser.
+// XML property lists to and from engine containers: read with XmlReader, written by a small serialiser.
 #include "resources/PropertyList.h"
 
 #include <cerrno>
@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <pugixml.hpp>
 
 #include "base/Log.h"
 #include "base/RefArray.h"
@@ -17,6 +16,7 @@
 #include "base/RefInteger.h"
 #include "base/RefString.h"
 #include "resources/FileUtils.h"
+#include "resources/XmlReader.h"
 
 namespace engine {
 
@@ -26,17 +26,12 @@ namespace {
 constexpr int kMaxDepth = 200;
 constexpr size_t kMaxFileBytes = 32u << 20;
 
-const unsigned int kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
-
-std::string trimmed(const char* text) {
-  std::string s(text ? text : "");
+std::string trimmed(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
   if (a == std::string::npos) return std::string();
   size_t b = s.find_last_not_of(" \t\r\n");
   return s.substr(a, b - a + 1);
 }
-
-bool isElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
 
 class Reader {
  public:
@@ -44,16 +39,16 @@ class Reader {
 
   // Converts one value element. Null with *failed=false means "skip this value" (a bad number);
   // *failed=true means the document has the wrong shape.
-  RefObject* value(const pugi::xml_node& node, int depth, bool* failed) {
+  RefObject* value(const XmlElement& node, int depth, bool* failed) {
     if (depth > kMaxDepth) return fail(failed, "nesting too deep");
-    std::string name = node.name();
+    const std::string& name = node.name;
     if (name == "dict") return dict(node, depth, failed);
     if (name == "array") return array(node, depth, failed);
     if (name == "string" || name == "date") {
-      if (node.find_child(isElement)) return fail(failed, "markup inside <string>");
-      return RefString::create(node.text().get());
+      if (!node.children.empty()) return fail(failed, "markup inside <string>");
+      return RefString::create(node.text);
     }
-    if (name == "data") return RefString::create(node.text().get());
+    if (name == "data") return RefString::create(node.text);
     if (name == "true") return RefBool::create(true);
     if (name == "false") return RefBool::create(false);
     if (name == "integer") return integer(node);
@@ -61,34 +56,28 @@ class Reader {
     return fail(failed, ("unknown element <" + name + ">").c_str());
   }
 
-  RefDictionary* dict(const pugi::xml_node& node, int depth, bool* failed) {
+  RefDictionary* dict(const XmlElement& node, int depth, bool* failed) {
     RefDictionary* result = RefDictionary::create();
-    pugi::xml_node child = node.first_child();
-    for (; child; child = child.next_sibling()) {
-      if (!isElement(child)) continue;
-      if (std::string(child.name()) != "key") {
+    const std::vector<XmlElement>& items = node.children;
+    for (size_t i = 0; i < items.size(); i += 2) {
+      if (items[i].name != "key") {
         fail(failed, "a dictionary value without a key");
         return nullptr;
       }
-      std::string key = child.text().get();
-      pugi::xml_node item = child.next_sibling();
-      while (item && !isElement(item)) item = item.next_sibling();
-      if (!item || std::string(item.name()) == "key") {
+      if (i + 1 >= items.size() || items[i + 1].name == "key") {
         fail(failed, "a dictionary key without a value");
         return nullptr;
       }
-      RefObject* v = value(item, depth + 1, failed);
+      RefObject* v = value(items[i + 1], depth + 1, failed);
       if (*failed) return nullptr;
-      if (v) result->setObject(v, key);
-      child = item;
+      if (v) result->setObject(v, items[i].text);
     }
     return result;
   }
 
-  RefArray* array(const pugi::xml_node& node, int depth, bool* failed) {
+  RefArray* array(const XmlElement& node, int depth, bool* failed) {
     RefArray* result = RefArray::create();
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-      if (!isElement(child)) continue;
+    for (const XmlElement& child : node.children) {
       RefObject* v = value(child, depth + 1, failed);
       if (*failed) return nullptr;
       if (v) result->addObject(v);
@@ -97,8 +86,8 @@ class Reader {
   }
 
  private:
-  RefObject* integer(const pugi::xml_node& node) {
-    std::string text = trimmed(node.text().get());
+  RefObject* integer(const XmlElement& node) {
+    std::string text = trimmed(node.text);
     errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
@@ -113,8 +102,8 @@ class Reader {
     return RefInteger::create(static_cast<int>(v));
   }
 
-  RefObject* real(const pugi::xml_node& node) {
-    std::string text = trimmed(node.text().get());
+  RefObject* real(const XmlElement& node) {
+    std::string text = trimmed(node.text);
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
     if (text.empty() || *end != '\0') {
@@ -134,10 +123,9 @@ class Reader {
 };
 
 // The one top-level value of a document: the element child of <plist>, or a bare root element.
-pugi::xml_node rootValue(const pugi::xml_document& doc) {
-  pugi::xml_node root = doc.document_element();
-  if (std::string(root.name()) != "plist") return root;
-  return root.find_child(isElement);
+const XmlElement* rootValue(const XmlElement& root) {
+  if (root.name != "plist") return &root;
+  return root.children.empty() ? nullptr : &root.children.front();
 }
 
 RefObject* parse(const unsigned char* data, size_t length, const std::string& source, const char* wanted) {
@@ -145,21 +133,21 @@ RefObject* parse(const unsigned char* data, size_t length, const std::string& so
     logError("PropertyList: %s: empty", source.c_str());
     return nullptr;
   }
-  pugi::xml_document doc;
-  pugi::xml_parse_result parsed = doc.load_buffer(data, length, kParseOptions);
-  if (!parsed) {
-    logError("PropertyList: %s: not XML (%s at byte %lld)", source.c_str(), parsed.description(),
-             static_cast<long long>(parsed.offset));
+  XmlElement doc;
+  std::string why;
+  size_t offset = 0;
+  if (!XmlReader::parse(data, length, &doc, &why, &offset)) {
+    logError("PropertyList: %s: not XML (%s at byte %lld)", source.c_str(), why.c_str(), static_cast<long long>(offset));
     return nullptr;
   }
-  pugi::xml_node top = rootValue(doc);
-  if (!top || std::string(top.name()) != wanted) {
+  const XmlElement* top = rootValue(doc);
+  if (!top || top->name != wanted) {
     logError("PropertyList: %s: the root is not a <%s>", source.c_str(), wanted);
     return nullptr;
   }
   Reader reader(source);
   bool failed = false;
-  RefObject* result = reader.value(top, 0, &failed);
+  RefObject* result = reader.value(*top, 0, &failed);
   return failed ? nullptr : result;
 }
 

@@ -13,11 +13,10 @@
 // ever, so it is refused. This hides the pictures from casual copying; it is not a strong cipher.
 #include "resources/PvrCcz.h"
 
-#include <zlib.h>
-
 #include <cstring>
 
 #include "base/Log.h"
+#include "resources/Zlib.h"
 
 namespace engine {
 
@@ -82,25 +81,6 @@ bool report(std::string* sink, const char* why) {
   if (sink) *sink = why;
   else logError("PvrCcz: %s", why);
   return false;
-}
-
-// True only when the stream is whole and holds exactly outLength bytes.
-bool inflateExactly(const unsigned char* in, size_t inLength, std::vector<unsigned char>* out, size_t outLength) {
-  if (inLength > kMaxUncompressed * 2u) return false;
-  // One spare byte shows a stream that is longer than announced.
-  out->assign(outLength + 1, 0);
-  z_stream zs;
-  std::memset(&zs, 0, sizeof zs);
-  if (inflateInit(&zs) != Z_OK) return false;
-  zs.next_in = const_cast<Bytef*>(in);
-  zs.avail_in = static_cast<uInt>(inLength);
-  zs.next_out = out->data();
-  zs.avail_out = static_cast<uInt>(out->size());
-  int status = inflate(&zs, Z_FINISH);
-  bool ok = status == Z_STREAM_END && zs.total_out == outLength;
-  inflateEnd(&zs);
-  out->resize(outLength);
-  return ok;
 }
 
 }  // namespace
@@ -171,7 +151,7 @@ bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* h
     payload = deciphered.data();
   }
   std::vector<unsigned char> pvr;
-  if (!inflateExactly(payload, payloadLength, &pvr, uncompressed)) {
+  if (payloadLength > kMaxUncompressed * 2u || !Zlib::inflateExactly(payload, payloadLength, uncompressed, &pvr)) {
     return report(why, enciphered ? "cannot decompress (damaged file or wrong key)" : "cannot decompress (damaged file)");
   }
   return decodePvr(pvr.data(), pvr.size(), width, height, rgba, why);
@@ -196,13 +176,11 @@ std::vector<uint8_t> PvrCcz::encode(int width, int height, const std::vector<uin
   std::memcpy(pvr.data() + 44, "PVR!", 4);
   pvr.insert(pvr.end(), rgba.begin(), rgba.end());
 
-  uLongf packedLength = compressBound(uLong(pvr.size()));
-  std::vector<uint8_t> packed(packedLength);
-  if (compress2(packed.data(), &packedLength, pvr.data(), uLong(pvr.size()), Z_BEST_COMPRESSION) != Z_OK) {
+  std::vector<uint8_t> packed = Zlib::deflate(pvr.data(), pvr.size());
+  if (packed.empty()) {
     logError("PvrCcz: compression failed");
     return {};
   }
-  packed.resize(packedLength);
   if (key) KeyStream(key).apply(packed.data(), packed.size());
 
   std::vector<uint8_t> out;
