@@ -1,0 +1,64 @@
+// The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- hosts,
+// tests, benchmarks, tools), checked on the tree itself and, to show the check can fail, on a small
+// tree with a bad include at each step.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "IncludeLayers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string describe(const std::vector<layering::Violation>& violations) {
+  std::string text;
+  for (const auto& v : violations)
+    text += v.file + ":" + std::to_string(v.line) + " includes \"" + v.included + "\" (" + v.target + ")\n";
+  return text;
+}
+
+}  // namespace
+
+TEST(Layering, NoFileIncludesALayerAboveItsOwn) {
+  const auto violations = layering::upwardIncludes(FIZZ_SOURCE_DIR);
+  EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
+TEST(Layering, EveryFolderHasItsLayer) {
+  struct Case {
+    const char* path;
+    int layer;
+  } cases[] = {{"engine/nodes/Label.h", 0},       {"Classes/ZVKit/ZVCoder.h", 1},
+               {"Classes/ZVKit/ZVAdKit/ZVAdUnit.h", 2}, {"Classes/GameLayer.h", 2},
+               {"Classes/Bridge/HostBridge.h", 2}, {"jni/NativeEntryPoints.cpp", 3},
+               {"desktop/main.cpp", 3},            {"tests/unit/x.cpp", 3},
+               {"README.md", -1}};
+  for (const Case& c : cases) EXPECT_EQ(layering::layerOf(c.path), c.layer) << c.path;
+}
+
+TEST(Layering, AnUpwardIncludeIsFoundAtEveryStep) {
+  const fs::path root = fs::temp_directory_path() / ("fizz-layering-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  const auto write = [&](const std::string& path, const std::string& text) {
+    fs::create_directories((root / path).parent_path());
+    std::ofstream(root / path) << text;
+  };
+  write("engine/base/Log.h", "#pragma once\n#include <string>\n#include \"Generated.h\"\n");
+  write("engine/nodes/Node.h", "#include \"base/Log.h\"\n#include \"GameData.h\"\n");         // engine -> game
+  write("Classes/ZVKit/ZVCoder.h", "#include \"nodes/Node.h\"\n  #  include \"jni/Entry.h\"\n");  // kit -> host
+  write("Classes/ZVKit/ZVAdKit/ZVAdUnit.h", "#include \"GameData.h\"\n#include \"ZVCoder.h\"\n");
+  write("Classes/GameData.h", "#include \"../desktop/Player.h\"\n");                            // game -> host
+  write("jni/Entry.h", "#include \"GameData.h\"\n");
+  write("desktop/Player.h", "#include \"Entry.h\"\n");
+  const auto violations = layering::upwardIncludes(root.string());
+  fs::remove_all(root);
+  ASSERT_EQ(violations.size(), 3u) << describe(violations);
+  EXPECT_EQ(violations[0].file + " " + violations[0].target, "Classes/GameData.h desktop/Player.h");
+  EXPECT_EQ(violations[1].file + " " + violations[1].target, "Classes/ZVKit/ZVCoder.h jni/Entry.h");
+  EXPECT_EQ(violations[2].file + " " + violations[2].target, "engine/nodes/Node.h Classes/GameData.h");
+  EXPECT_EQ(violations[2].line, 2);
+}
