@@ -1,6 +1,6 @@
 // Starts the desktop host's JVM through the invocation API and wires its callbacks to the main thread.
 #include "DesktopHost.h"
-#include "ExecutableDir.h"
+#include "PlayerFolders.h"
 
 #include <dlfcn.h>
 #include <jni.h>
@@ -88,7 +88,7 @@ bool startDesktopHost(const DesktopHostOptions& options) {
     if (error) engine::logWarning("desktop host: the ad kit folder could not be created");
   }
 
-  const std::string classPath = options.classPath.empty() ? fizzlet_desktop::executableDir() + "/java/classes" : options.classPath;
+  const std::string classPath = options.classPath.empty() ? fizzlet_desktop::defaultHostClassFolder() : options.classPath;
   std::vector<std::string> texts = {
       "-Djava.class.path=" + classPath,
       "-Dfizzlet.channel=" + std::to_string(options.channel),

@@ -4,7 +4,7 @@
 #include <string>
 
 struct DesktopHostOptions {
-  // Folder holding com/zorvikstudio/fizzlet/*.class; empty: <player's folder>/java/classes.
+  // Folder holding com/zorvikstudio/fizzlet/*.class; empty: the build tree's or the install's.
   std::string classPath;
   // The JVM library; empty: $JAVA_HOME/lib/server/libjvm.so, else the JDK found at build time.
   std::string jvmLibrary;

@@ -16,8 +16,8 @@
 #include "AlsaQuiet.h"
 #include "DesktopHost.h"
 #include "DisplayCheck.h"
-#include "ExecutableDir.h"
 #include "InstanceLock.h"
+#include "PlayerFolders.h"
 #include "SessionControl.h"
 #include "TemporaryFolder.h"
 #include "GameConfig.h"
@@ -75,8 +75,6 @@ void applyLogLevel(const PlayerOptions& options) {
   setLogLevel(level);
 }
 
-// The player lives at <build>/desktop/fizzlet; the content at <build>/Resources.
-std::string defaultResourceDir() { return fizzlet_desktop::executableDir() + "/../Resources"; }
 
 std::string defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -91,7 +89,7 @@ std::string defaultDataDir() {
 // friends) names the language.
 void giveHostEnvironment(const PlayerOptions& options) {
   HostEnvironment& host = HostEnvironment::shared();
-  host.setContentFolder(options.resourceDir.empty() ? defaultResourceDir() : options.resourceDir);
+  host.setContentFolder(options.resourceDir.empty() ? fizzlet_desktop::defaultContentFolder() : options.resourceDir);
   if (options.language.empty()) {
     host.setUseProcessLocale(true);
   } else {

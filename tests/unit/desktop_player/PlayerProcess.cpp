@@ -57,7 +57,7 @@ bool PlayerProcess::start() {
     env.push_back(entry);
   }
   env.insert(env.end(), env_.begin(), env_.end());
-  std::vector<std::string> argv = {playerPath()};
+  std::vector<std::string> argv = {program_};
   argv.insert(argv.end(), args_.begin(), args_.end());
 
   pid_ = fork();
@@ -66,6 +66,7 @@ bool PlayerProcess::start() {
     const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0) _exit(126);
+    if (!workingFolder_.empty() && chdir(workingFolder_.c_str()) != 0) _exit(126);
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> a, e;

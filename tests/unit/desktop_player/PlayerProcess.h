@@ -17,6 +17,10 @@ class PlayerProcess {
   PlayerProcess(const PlayerProcess&) = delete;
   PlayerProcess& operator=(const PlayerProcess&) = delete;
 
+  // Another program than the built player (an installed copy), and the folder it starts in.
+  void setProgram(const std::string& path) { program_ = path; }
+  void setWorkingFolder(const std::string& folder) { workingFolder_ = folder; }
+
   // Starts the child; false when it cannot be started.
   bool start();
   // Waits for the child to end (at most timeoutSeconds, then kills it); its exit code, or 128 + signal.
@@ -33,6 +37,8 @@ class PlayerProcess {
 
  private:
   std::vector<std::string> args_, env_;
+  std::string program_ = playerPath();
+  std::string workingFolder_;
   std::string outPath_, errPath_;
   pid_t pid_ = -1;
   int status_ = -1;

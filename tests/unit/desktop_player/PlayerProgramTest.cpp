@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -121,4 +122,34 @@ TEST(PlayerProgram, EveryWayOutSaves) {
     const std::string settings = fileText(data + "/Settings.xml");
     EXPECT_NE(settings.find("ai100"), std::string::npos) << c.what << ": the records were saved";
   }
+}
+
+// Installed into a prefix of its own, the player runs from any folder with its content, its desktop
+// entry and its icon; the build tree's player keeps running as before (every other test uses it).
+TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
+  const std::string prefix = freshFolder("prefix");
+  const std::string install = std::string("'") + FIZZ_CMAKE_COMMAND + "' --install '" + FIZZ_BUILD_DIR + "' --prefix '" +
+                              prefix + "' > '" + prefix + "/install.log' 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << fileText(prefix + "/install.log");
+  for (const char* file : {"bin/fizzlet", "share/fizzlet/Resources/480800/Splash/Splash.jpg",
+                           "share/fizzlet/java/classes/com/zorvikstudio/fizzlet/Fizzlet.class",
+                           "share/applications/fizzlet.desktop", "share/icons/hicolor/scalable/apps/fizzlet.svg"})
+    EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
+  if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
+    const std::string validate = "desktop-file-validate '" + prefix + "/share/applications/fizzlet.desktop' > '" +
+                                 prefix + "/validate.log' 2>&1";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << fileText(prefix + "/validate.log");
+    EXPECT_EQ(fileText(prefix + "/validate.log"), "") << "not even a hint";
+  }
+
+  const std::string picture = prefix + "/shot.png";
+  PlayerProcess player({"--no-host", "--data-dir", freshFolder("installed_data"), "--frames", "40", "--screenshot", picture},
+                       kOffscreen);
+  player.setProgram(prefix + "/bin/fizzlet");
+  player.setWorkingFolder("/");
+  EXPECT_EQ(player.run(), 0) << player.err();
+  EXPECT_NE(player.err().find("content folder " + prefix + "/bin/../share/fizzlet/Resources"), std::string::npos)
+      << player.err();
+  EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 1000u);
+  fs::remove_all(prefix);  // a whole copy of the content
 }
