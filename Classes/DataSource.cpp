@@ -4,6 +4,7 @@
 #include "AppInfo.h"
 #include "AppSetting.h"
 #include "GameUser.h"
+#include "ResolutionHelper.h"
 #include "services/SettingsStore.h"
 
 namespace {
@@ -24,6 +25,8 @@ DataSource::DataSource() {
   appSetting_ = new AppSetting();
   gameUser_ = new GameUser();
   appInfo_->updateVersion();
+  // A new data source has heard of no banner yet.
+  ResolutionHelper::setBannerPixels(0);
 }
 
 DataSource::~DataSource() {
@@ -31,6 +34,7 @@ DataSource::~DataSource() {
   delete appSetting_;
   delete gameUser_;
   if (g_instance == this) g_instance = nullptr;
+  ResolutionHelper::setBannerPixels(0);
 }
 
 void DataSource::save() {
@@ -39,3 +43,7 @@ void DataSource::save() {
   gameUser_->save(false);
   engine::SettingsStore::shared().flush();
 }
+
+float DataSource::getAdHeight() const { return ResolutionHelper::getBannerPixels(); }
+
+void DataSource::setAdHeight(float h) { ResolutionHelper::setBannerPixels(h); }

@@ -22,9 +22,9 @@ class DataSource {
 
   bool getDidReceiveAd() const { return didReceiveAd_; }
   void setDidReceiveAd(bool v) { didReceiveAd_ = v; }
-  // In screen pixels, as the host reports it.
-  float getAdHeight() const { return adHeight_; }
-  void setAdHeight(float h) { adHeight_ = h; }
+  // In screen pixels, as the host reports it; handed to the screen profile, which keeps it.
+  float getAdHeight() const;
+  void setAdHeight(float h);
 
   // The three records, then one flush of the settings store.
   void save();
@@ -36,5 +36,4 @@ class DataSource {
   AppSetting* appSetting_ = nullptr;
   GameUser* gameUser_ = nullptr;
   bool didReceiveAd_ = false;
-  float adHeight_ = 0;
 };

@@ -7,6 +7,7 @@
 #include "DataSource.h"
 #include "ContentProblemLayer.h"
 #include "GameConfig.h"
+#include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "PlayerNotice.h"
 #include "ResolutionHelper.h"
@@ -48,7 +49,8 @@ bool GameApp::applicationDidFinishLaunching() {
   TextRasterizer::shared().setFontFileAlias("Normal/x.ttf", "Fonts/wqy-microhei.ttc");
 
   director.setAnimationInterval(1.0 / 60.0);
-  // The host's purchase answers and the splash's price request reach the catalogue through these.
+  // The host's purchase answers reach the reward, the splash's price request the catalogue.
+  IAPCallback::registerHostCallbacks();
   IAPHelper::registerHostCallbacks();
   // From here on offer-wall points reach the balance, and so do those reported before launch.
   zorviks::ZVPointWallHandler::registerHostCallbacks();

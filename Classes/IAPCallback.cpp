@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "GameUser.h"
 #include "HostBridge.h"
+#include "HostCallbacks.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
 #include "ZVUmengHelper.h"
@@ -32,3 +33,8 @@ void IAPCallback::didPurchaseProduct(const char* productId) {
 }
 
 void IAPCallback::didPurchaseFailed(const char*) {}
+
+void IAPCallback::registerHostCallbacks() {
+  HostCallbacks::setPurchaseSucceededHandler([](const std::string& id) { didPurchaseProduct(id.c_str()); });
+  HostCallbacks::setPurchaseFailedHandler([](const std::string& id) { didPurchaseFailed(id.c_str()); });
+}

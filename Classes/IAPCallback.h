@@ -9,4 +9,7 @@ class IAPCallback {
   static void didPurchaseProduct(const char* productId);
   // A failed or cancelled purchase shows nothing in the game.
   static void didPurchaseFailed(const char* productId);
+  // Points the bridge's purchase answers here. Safe to call any number of times; the launch calls it
+  // so that answers arriving before the first store visit are not lost.
+  static void registerHostCallbacks();
 };

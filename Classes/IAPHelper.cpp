@@ -7,7 +7,6 @@
 #include "GameConfig.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
-#include "IAPCallback.h"
 #include "IAPProductCfg.h"
 #include "base/Log.h"
 #include "base/RefArray.h"
@@ -71,9 +70,6 @@ IAPHelper* IAPHelper::sharedIAPHelper() {
 }
 
 void IAPHelper::registerHostCallbacks() {
-  HostCallbacks::setPurchaseSucceededHandler(
-      [](const std::string& id) { IAPCallback::didPurchaseProduct(id.c_str()); });
-  HostCallbacks::setPurchaseFailedHandler([](const std::string& id) { IAPCallback::didPurchaseFailed(id.c_str()); });
   HostCallbacks::setProductIdsSource([] {
     std::vector<std::string> ids;
     for (engine::RefObject* object : *sharedIAPHelper()->getAllProductCfgs()) {
@@ -95,7 +91,7 @@ IAPProductCfg* IAPHelper::getProductCfg(const char* productId) const {
 
 void IAPHelper::purchaseProduct(const char* productId) {
   if (!productId) {
-    IAPCallback::didPurchaseFailed(nullptr);
+    HostCallbacks::purchaseFailed(std::string());
     return;
   }
   jniPurchaseProduct(productId);

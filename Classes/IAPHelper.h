@@ -15,9 +15,8 @@ class IAPHelper : public engine::RefObject {
   // Made on first use with the channel the host reports then; never destroyed. Also installs the
   // host handlers (see registerHostCallbacks).
   static IAPHelper* sharedIAPHelper();
-  // Points the bridge's purchase answers at IAPCallback and its catalogue query at this catalogue.
-  // Safe to call any number of times; the launch calls it so that answers arriving before the
-  // first store visit are not lost.
+  // Points the bridge's catalogue query at this catalogue (IAPCallback takes the purchase answers).
+  // Safe to call any number of times; the launch calls it before the splash asks for prices.
   static void registerHostCallbacks();
   // A new catalogue (autoreleased) for a channel: Google Play on 0, MM paycodes on 4, else empty.
   static engine::RefArray* productCfgsForChannel(int channel);
@@ -28,7 +27,7 @@ class IAPHelper : public engine::RefObject {
   engine::RefArray* getAllProductCfgs() const { return productCfgs_; }
   // The first product whose id equals the text exactly; null for null or no match.
   IAPProductCfg* getProductCfg(const char* productId) const;
-  // Hands the id to the bridge's purchase gate; a null id is reported as failed at once.
+  // Hands the id to the bridge's purchase gate; a null id is reported to the bridge as failed at once.
   void purchaseProduct(const char* productId);
 
  private:

@@ -4,9 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "DataSource.h"
 #include "base/RefString.h"
 #include "core/GLView.h"
+
+namespace {
+float g_bannerPixels = 0;
+}
+
+float ResolutionHelper::getBannerPixels() { return g_bannerPixels; }
+
+void ResolutionHelper::setBannerPixels(float pixels) { g_bannerPixels = pixels; }
 
 ResolutionHelper* ResolutionHelper::sharedResolutionHelper() {
   static ResolutionHelper* helper = [] {
@@ -110,7 +117,7 @@ float ResolutionHelper::adHeightFor(float bannerPixels, float scaleY, float view
 }
 
 float ResolutionHelper::getAdHeight() const {
-  float banner = DataSource::sharedDataSource()->getAdHeight();
+  float banner = getBannerPixels();
   float scaleY = 0, bottom = 0;
   if (engine::GLView* view = engine::GLView::shared()) {
     scaleY = view->getScaleY();

@@ -26,6 +26,10 @@ class ResolutionHelper : public engine::RefObject {
   engine::RefString* getSearchDirectory() const;
   // Design units of the host's banner inside the design area; 0 without a banner.
   float getAdHeight() const;
+  // The banner's height in screen pixels, as the host reports it (through DataSource); 0 at first.
+  // Kept here, not in the instance, so that it may be handed in before the profile is chosen.
+  static float getBannerPixels();
+  static void setBannerPixels(float pixels);
 
   // The profile for a frame of w x h pixels (only types 0 and 3 are ever chosen).
   static ResolutionType chooseResolutionType(float w, float h);

@@ -69,6 +69,7 @@ class StoreHostTest : public StoreFixture {
     setChannel(0);
     IAPHelper::sharedIAPHelper();
     IAPHelper::registerHostCallbacks();
+    IAPCallback::registerHostCallbacks();
   }
   void SetUp() override {
     StoreFixture::SetUp();

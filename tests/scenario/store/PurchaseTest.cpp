@@ -153,7 +153,7 @@ TEST_F(PurchaseTest, FailureGrantsNothing) {
 }
 
 TEST_F(PurchaseTest, BridgeAnswersReachTheCallbackOnceRegistered) {
-  IAPHelper::registerHostCallbacks();
+  IAPCallback::registerHostCallbacks();
   HostCallbacks::purchaseSucceeded("com.zorvikstudio.fizzlet.magicfish80");
   HostCallbacks::purchaseFailed("com.zorvikstudio.fizzlet.magicfish6");
   EXPECT_EQ(90, user()->getMagicStarNumber());
