@@ -479,9 +479,10 @@ void GameLayer::starLayerWillEliminateStar(StarEliminateParam* param) {
       LabelSpriteFrame::create(formatText("%d", param->getNumber()).c_str(), "ScoreNumber/", kScoreTexture);
   if (!label) return;
   label->setAnchorPoint(Point(0.5f, 0.5f));
-  const Point start = convertToNodeSpace(from->convertToWorldSpace(star->getPosition()));
-  label->setPosition(start);
   const float scale = ResolutionHelper::valueFor(0.5f, 0.4f, 0.8f, 0.8f);
+  const Point start = keptOnScreen(convertToNodeSpace(from->convertToWorldSpace(star->getPosition())),
+                                   label->getContentSize().width * scale / 2);
+  label->setPosition(start);
   label->setScale(scale);
   addChild(label, 1);
 
@@ -505,7 +506,10 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
         LabelSpriteFrame::create(formatText("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
     if (label) {
       label->setAnchorPoint(Point(0.5f, 0.5f));
-      label->setPosition(convertToNodeSpace(starLayer_->convertToWorldSpace(sprite->getPosition())));
+      // It grows to its largest while it rises: at that size it must still be on the screen.
+      const float largest = ResolutionHelper::valueFor(0.7f, 0.5f, 1.0f, 1.0f);
+      label->setPosition(keptOnScreen(convertToNodeSpace(starLayer_->convertToWorldSpace(sprite->getPosition())),
+                                      label->getContentSize().width * largest / 2));
       label->setScale(ResolutionHelper::valueFor(0.4f, 0.3f, 0.6f, 0.5f));
       addChild(label, 10);
       label->runAction(Sequence::create(
@@ -516,6 +520,13 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
     }
   }
   showGood(n);
+}
+
+Point GameLayer::keptOnScreen(const Point& at, float halfWidth) const {
+  // A number over a cat of an edge column would stand half off the screen: it moves in just enough.
+  const float w = winSize().width;
+  if (halfWidth * 2 >= w) return Point(w / 2, at.y);
+  return Point(std::min(std::max(at.x, halfWidth), w - halfWidth), at.y);
 }
 
 void GameLayer::showGood(int n) {

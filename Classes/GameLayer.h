@@ -136,6 +136,8 @@ class GameLayer : public engine::Layer,
   void setAlertLayer(ZVAlertLayer* alert);
   // The ad offset the display and the picker leave above themselves.
   float adOffset(bool adKnown) const;
+  // at, moved sideways as little as needed so that a node of that half width centred there is on screen.
+  engine::Point keptOnScreen(const engine::Point& at, float halfWidth) const;
 
   GameData* gameData_ = nullptr;
   engine::Node* topNode_ = nullptr;
