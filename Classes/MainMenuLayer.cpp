@@ -50,6 +50,9 @@ namespace {
 
 const char* const kDidReceiveAd = "kNotificationDidReceiveAd";
 const Color3B kPressedTint(128, 128, 128);
+// The turning light and the drifting clouds move a few pixels a second: this many frames a second
+// show them smoothly, and a menu on which nothing else moves costs next to nothing.
+constexpr double kSceneryFrameInterval = 1.0 / 10;
 
 // A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
 // as a float the largest draws would round up to 1.
@@ -288,7 +291,9 @@ bool MainMenuLayer::init() {
   light_->setPosition(Point(w / 2, 0));
   light_->setScale(ResolutionHelper::valueFor(1, 1.2f, 1.6f));
   light_->setOpacity(0);
-  light_->runAction(RepeatForever::create(RotateBy::create(40, 360)));
+  Action* turning = RepeatForever::create(RotateBy::create(40, 360));
+  turning->setFrameInterval(kSceneryFrameInterval);
+  light_->runAction(turning);
   addChild(light_, 0);
 
   for (int n = 1; n <= 3; ++n) {
@@ -329,9 +334,11 @@ void MainMenuLayer::showCloud(RefObject* number) {
   const float delay = static_cast<float>(10 * random01());
   const float travel = static_cast<float>(20 + 20 * random01());
   // The number object rides along so the next cloud of this number follows when this one is across.
-  cloud->runAction(Sequence::create({DelayTime::create(delay), Show::create(),
-                                     MoveTo::create(travel, Point(win.width + width, y)),
-                                     CallFuncO::create([this](RefObject* o) { showCloud(o); }, number)}));
+  Action* drift = Sequence::create({DelayTime::create(delay), Show::create(),
+                                    MoveTo::create(travel, Point(win.width + width, y)),
+                                    CallFuncO::create([this](RefObject* o) { showCloud(o); }, number)});
+  drift->setFrameInterval(kSceneryFrameInterval);
+  cloud->runAction(drift);
   slot = cloud;
 }
 

@@ -35,6 +35,7 @@ void ScoreLabel::setShowScore(float score, bool animated) {
   }
   if (animated) {
     if (score > targetScore_) targetScore_ = score;
+    if (isUpdating_) scheduleCounting();
     return;
   }
   targetScore_ = showScore_ = score;
@@ -45,6 +46,10 @@ int ScoreLabel::getCurrentShowScore() const { return truncatedScore(showScore_);
 
 void ScoreLabel::startUpdate() {
   isUpdating_ = true;
+  scheduleCounting();
+}
+
+void ScoreLabel::scheduleCounting() {
   if (isScheduled_) return;
   scheduleUpdate();
   isScheduled_ = true;
@@ -56,7 +61,12 @@ float ScoreLabel::countScoreSpeed(float difference) {
 }
 
 void ScoreLabel::update(float dt) {
-  if (!isUpdating_ || !(showScore_ < targetScore_)) return;
+  if (!isUpdating_ || !(showScore_ < targetScore_)) {
+    // Nothing to count: an idle label must not keep the frame loop awake.
+    unscheduleUpdate();
+    isScheduled_ = false;
+    return;
+  }
   showScore_ += countScoreSpeed(targetScore_ - showScore_) * dt;
   if (showScore_ > targetScore_) showScore_ = targetScore_;
   showNumber();

@@ -24,6 +24,8 @@ class ScoreLabel : public LabelSpriteFrame {
 
  private:
   void showNumber();
+  // Counting runs as a per-frame update only while there is something to count.
+  void scheduleCounting();
 
   float targetScore_ = 0;
   float showScore_ = 0;

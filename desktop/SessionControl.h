@@ -31,6 +31,7 @@ class SessionControl {
   bool frame(float* dt);
   bool replaying() const { return replayer_ && !replayOver_; }
   bool isReplay() const { return replayer_ != nullptr; }
+  bool isRecording() const { return recorder_ != nullptr; }
   // When the loop ends: a replay that played all its frames hands on the events recorded after them.
   void endReplay();
   // After the exit's save: a recording gets its end; a replay that ran to its end compares the game

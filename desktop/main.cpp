@@ -29,8 +29,10 @@
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlWindow.h"
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
 #include "render/Renderer.h"
@@ -190,48 +192,47 @@ void runInteractive(SdlWindow& window, SdlInput& input, fizzlet_desktop::Session
       wantRecreate = true;
     }
   };
-  Clock::time_point last = Clock::now();
-  Clock::time_point fpsStart = last;
+  // Frames are drawn only when something changed and paced by what is due next; idle costs nothing.
+  Director::shared().setRedrawOnlyWhenChanged(true);
+  MainThreadQueue::shared().setWakeHandler(&SdlInput::wake);
+  FramePacer::Hooks hooks;
+  hooks.waitForInput = [&input](int ms) { input.waitAndPump(ms); };
+  hooks.beforeStep = [&session](float* step) { session.frame(step); };
+  FramePacer pacer(hooks);
+  pacer.setContinuous(session.isRecording());
+  Clock::time_point fpsStart = Clock::now();
   int fpsFrames = 0;
   while (input.pump() && !Director::shared().isEnded() && !gStopRequested) {
     if (wantRecreate) {
       wantRecreate = false;
       recreateSurface(window);
-      last = Clock::now();
     }
-    const double interval = Director::shared().getAnimationInterval() > 0 ? Director::shared().getAnimationInterval()
-                                                                          : 1.0 / 60.0;
     if (window.isMinimized() || !Director::shared().isAnimating()) {
-      // Nothing to draw: wait for events without spinning.
+      // Nothing to draw: wait for events without spinning; the time away is not handed to the game.
       input.waitAndPump(100);
-      last = Clock::now();
+      pacer.restart();
       continue;
     }
-    const Clock::time_point now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    // A long stall (a debugger, a dragged window) must not jump the game forward.
-    if (dt > 0.25f) dt = 0.25f;
-    session.frame(&dt);
-    Director::shared().mainLoop(dt);
-    window.swap();
+    if (pacer.runFrame()) {
+      window.swap();
+      ++fpsFrames;
+    }
     announceFirstFrame(options);
     startHostOnce(options);
 
-    ++fpsFrames;
     const double fpsSeconds = std::chrono::duration<double>(Clock::now() - fpsStart).count();
     if (showFps && fpsSeconds >= 0.5) {
       char title[64];
-      std::snprintf(title, sizeof title, "Fizzlet - %.1f fps", fpsFrames / fpsSeconds);
+      std::snprintf(title, sizeof title, "Fizzlet - %.1f fps drawn", fpsFrames / fpsSeconds);
       window.setTitle(title);
     }
     if (fpsSeconds >= 0.5) {
       fpsFrames = 0;
       fpsStart = Clock::now();
     }
-    const Clock::time_point next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(interval));
-    if (Clock::now() < next) std::this_thread::sleep_until(next);
+    pacer.waitForNextFrame();
   }
+  MainThreadQueue::shared().setWakeHandler(nullptr);
 }
 
 // Mesa's software rasteriser starts one thread per online core, even when this process may use only a few;

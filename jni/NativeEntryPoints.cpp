@@ -1,7 +1,8 @@
 // The library's native entry points: loading, the engine renderer's surface, frame, touch and key calls.
 #include "NativeEntryPoints.h"
 
-#include <chrono>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
 #include "core/KeypadDispatcher.h"
@@ -27,15 +29,17 @@ using namespace engine;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Created by the first surface and kept for the whole process.
 GameApp* gApplication = nullptr;
-Clock::time_point gLastFrame;
-bool gHaveLastFrame = false;
 
 constexpr jint kKeyCodeBack = 4;
-constexpr float kMaxFrameSeconds = 0.1f;
+constexpr double kMaxFrameSeconds = 0.1;
+
+// Frame steps for the host's frames: the time since the last, and idle time after a wait on input.
+FramePacer& framePacer() {
+  static FramePacer pacer(FramePacer::Hooks{}, kMaxFrameSeconds);
+  return pacer;
+}
 
 // A renderer for the GL context current on this thread, when the engine has one that can use it.
 void installRendererForCurrentContext() {
@@ -91,19 +95,26 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* 
   TextureCache::shared().invalidateRendererHandles();
   if (!renderer || std::string(renderer->name()) != "gles2") installRendererForCurrentContext();
   NotificationCenter::shared().postNotification("event_come_to_foreground");
+  Director::shared().setNeedsRedraw();
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(JNIEnv* /*env*/, jobject /*thiz*/) {
-  Clock::time_point now = Clock::now();
-  float dt = static_cast<float>(Director::shared().getAnimationInterval());
-  if (gHaveLastFrame) dt = std::chrono::duration<float>(now - gLastFrame).count();
-  gLastFrame = now;
-  gHaveLastFrame = true;
   // Stopped in the background; the time away is not handed to the next frame either.
-  if (!Director::shared().isAnimating()) return;
-  if (dt > kMaxFrameSeconds) dt = kMaxFrameSeconds;
-  if (dt < 0) dt = 0;
-  Director::shared().mainLoop(dt);
+  if (!Director::shared().isAnimating()) {
+    framePacer().restart();
+    return;
+  }
+  framePacer().runFrame();
+}
+
+// For a host that renders only when asked to (Android's RENDERMODE_WHEN_DIRTY): milliseconds after the last
+// frame until the next one is needed (0: at the next vsync), or -1 when only a touch, a key, a host call or
+// a resume can change the picture; the host renders after each of those. Tasks posted from other threads
+// (HTTP answers) wait for the next frame, so such a host asks again within a second.
+FIZZ_EXPORT jint Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(JNIEnv* /*env*/, jobject /*thiz*/) {
+  const double seconds = Director::shared().getNextFrameDelay();
+  if (seconds < 0) return -1;
+  return static_cast<jint>(std::min(std::ceil(seconds * 1000.0), 3600000.0));
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(JNIEnv* /*env*/, jobject /*thiz*/,

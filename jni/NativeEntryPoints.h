@@ -18,6 +18,7 @@ FIZZ_ENTRY(jboolean, nativeSetAudioBackend)(JNIEnv* env, jclass type, jstring na
 // The renderer's surface, frames, input and lifecycle (instance natives, on the drawing thread).
 FIZZ_ENTRY(void, nativeInit)(JNIEnv* env, jobject thiz, jint width, jint height);
 FIZZ_ENTRY(void, nativeRender)(JNIEnv* env, jobject thiz);
+FIZZ_ENTRY(jint, nativeGetFrameDelay)(JNIEnv* env, jobject thiz);
 FIZZ_ENTRY(void, nativeTouchesBegin)(JNIEnv* env, jobject thiz, jint id, jfloat x, jfloat y);
 FIZZ_ENTRY(void, nativeTouchesEnd)(JNIEnv* env, jobject thiz, jint id, jfloat x, jfloat y);
 FIZZ_ENTRY(void, nativeTouchesMove)(JNIEnv* env, jobject thiz, jintArray ids, jfloatArray xs, jfloatArray ys);

@@ -3,6 +3,7 @@
 // large one, anything else 480x800. Run from the build folder (the content is read from Resources/).
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameUser.h"
+#include "MainMenuLayer.h"
 #include "StarLayer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "core/Director.h"
@@ -137,6 +139,46 @@ void BM_GameSceneLeavingTheBoard(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GameSceneLeavingTheBoard)->UseManualTime()->Iterations(3 * kFramesPerQuit)->Unit(benchmark::kMillisecond);
+
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The idle main menu once its items are shown: only the turning light and the clouds move, so a frame
+// is drawn at their rate. cpu_ms counts every thread of the process (the rasteriser's too): times the
+// menu's frame rate, it is the idle menu's share of a core.
+void BM_MainMenuSceneryFrame(benchmark::State& state) {
+  if (!boot().ok) {
+    state.SkipWithError("no GLES2 context or content");
+    return;
+  }
+  Director::shared().replaceScene(MainMenuLayer::scene());
+  for (int i = 0; i < 60 * 4; ++i) Director::shared().mainLoop(kStep);
+  glFinish();
+  const double interval = std::max(Director::shared().getNextFrameDelay(), static_cast<double>(kStep));
+  std::vector<double> times;
+  double cpu = 0;
+  for (auto _ : state) {
+    const double cpu0 = processCpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    Director::shared().mainLoop(static_cast<float>(interval));
+    glFinish();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu += processCpuSeconds() - cpu0;
+    state.SetIterationTime(seconds);
+    times.push_back(seconds * 1000.0);
+  }
+  std::sort(times.begin(), times.end());
+  state.counters["min_ms"] = times.front();
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["max_ms"] = times.back();
+  state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(times.size());
+  state.counters["frames_per_s"] = 1.0 / interval;
+}
+
+BENCHMARK(BM_MainMenuSceneryFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

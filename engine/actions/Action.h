@@ -19,17 +19,27 @@ class Action : public RefObject {
   // Progress t in [0, 1].
   virtual void update(float t);
   virtual bool isDone() const { return true; }
+  // Whether running this action changes its node at all (a delay does not).
+  virtual bool changesTarget() const { return true; }
+  // Seconds from now during which steps change nothing on screen (0: it may change the node every frame).
+  virtual float getQuietTime() const { return 0; }
 
   Node* getTarget() const { return target_; }
   // The node the action was started on; stays set after stop().
   Node* getOriginalTarget() const { return originalTarget_; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
+  // The longest time between two frames that this action's motion needs; 0 (the default) means the
+  // host's frame interval. A slow, endless decoration asks for less, so that a screen on which only
+  // it moves is drawn at its rate.
+  void setFrameInterval(double seconds) { frameInterval_ = seconds > 0 ? seconds : 0; }
+  double getFrameInterval() const { return frameInterval_; }
 
  protected:
   Node* target_ = nullptr;
   Node* originalTarget_ = nullptr;
   int tag_ = kInvalidTag;
+  double frameInterval_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "actions/Action.h"
+#include "actions/ActionInterval.h"
 #include "base/Log.h"
 #include "nodes/Node.h"
 
@@ -138,9 +139,25 @@ bool ActionManager::isTargetPaused(Node* target) const {
   return entry && entry->paused;
 }
 
-void ActionManager::update(float dt) {
-  if (updating_) return;  // a nested call from a call-back would step actions twice
+double ActionManager::nextFrameDelay(double frameInterval) const {
+  double delay = -1;
+  for (const Entry* entry : entries_) {
+    if (entry->paused) continue;
+    for (const Slot& slot : entry->slots) {
+      if (!slot.action) continue;
+      const Action* action = slot.action;
+      double wanted = action->getFrameInterval() > 0 ? action->getFrameInterval() : frameInterval;
+      if (action->getQuietTime() > 0) wanted = action->getQuietTime();
+      if (delay < 0 || wanted < delay) delay = wanted;
+    }
+  }
+  return delay;
+}
+
+size_t ActionManager::update(float dt) {
+  if (updating_) return 0;  // a nested call from a call-back would step actions twice
   updating_ = true;
+  size_t stepped = 0;
   ++updateSerial_;
   // Indices, not iterators: entries and slots may be appended while we walk them.
   for (size_t e = 0; e < entries_.size(); ++e) {
@@ -149,7 +166,10 @@ void ActionManager::update(float dt) {
       Action* action = entry->slots[i].action;
       if (!action || entry->slots[i].addedInUpdate == updateSerial_) continue;
       action->retain();
+      // A step that stays within a quiet stretch (a delay) changes nothing to draw.
+      const bool changes = !(action->getQuietTime() > dt + ActionInterval::kTimeTolerance);
       action->step(dt);
+      if (changes) ++stepped;
       // The step may have removed it (slot cleared), or it may have finished.
       if (entry->slots[i].action == action && action->isDone()) {
         entry->slots[i].action = nullptr;
@@ -160,6 +180,7 @@ void ActionManager::update(float dt) {
   }
   updating_ = false;
   compact();
+  return stepped;
 }
 
 void ActionManager::compact() {

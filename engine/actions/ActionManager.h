@@ -34,7 +34,12 @@ class ActionManager {
   void resumeTarget(Node* target);
   bool isTargetPaused(Node* target) const;
 
-  void update(float dt);
+  // Steps every running action; returns how many of those steps may have changed what is drawn.
+  size_t update(float dt);
+  // Seconds until the running actions need the next frame: the shortest among those not paused of
+  // their quiet time, else their frame interval (frameInterval where an action leaves it 0); negative
+  // when none runs.
+  double nextFrameDelay(double frameInterval) const;
 
  private:
   struct Slot {

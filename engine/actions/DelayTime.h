@@ -8,6 +8,8 @@ class DelayTime : public ActionInterval {
  public:
   static DelayTime* create(float duration);
   void update(float) override {}
+  bool changesTarget() const override { return false; }
+  float getQuietTime() const override { return duration_ > elapsed_ ? duration_ - elapsed_ : 0; }
 };
 
 }  // namespace engine

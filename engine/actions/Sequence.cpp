@@ -70,6 +70,12 @@ void Sequence::update(float t) {
   }
 }
 
+float Sequence::getQuietTime() const {
+  if (current_ >= actions_.size() || actions_[current_]->changesTarget()) return 0;
+  const float left = starts_[current_] + actions_[current_]->getDuration() - elapsed_;
+  return left > 0 ? left : 0;
+}
+
 void Sequence::stop() {
   if (target_ && currentStarted_ && current_ < actions_.size()) actions_[current_]->stop();
   currentStarted_ = false;

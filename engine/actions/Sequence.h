@@ -28,6 +28,8 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
   void stop() override;
+  // The rest of a delay step, so that a long pause within a sequence needs no frames.
+  float getQuietTime() const override;
 
   size_t getActionCount() const { return actions_.size(); }
 

@@ -10,8 +10,11 @@ MainThreadQueue& MainThreadQueue::shared() {
 
 void MainThreadQueue::post(std::function<void()> task) {
   if (!task) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  tasks_.push_back(std::move(task));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  if (void (*wake)() = wake_.load()) wake();
 }
 
 size_t MainThreadQueue::runPending() {

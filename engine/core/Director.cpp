@@ -68,6 +68,7 @@ void Director::runWithScene(Scene* scene) {
   sceneStack_.push_back(scene);
   scene->retain();
   runningScene_ = scene;
+  needsRedraw_ = true;
   scene->onEnter();
   scene->onEnterTransitionDidFinish();
 }
@@ -131,14 +132,45 @@ void Director::setNextScene() {
 void Director::mainLoop(float dt) {
   if (!(dt >= 0)) dt = 0;
   deltaTime_ = dt;
-  MainThreadQueue::shared().runPending();
-  getView()->dispatchPendingTouches(*touchDispatcher_);
+  // Every change to the picture comes from one of these steps, or from outside through setNeedsRedraw.
+  bool changed = needsRedraw_;
+  changed |= MainThreadQueue::shared().runPending() > 0;
+  GLView* view = getView();
+  changed |= view->hasPendingTouches();
+  view->dispatchPendingTouches(*touchDispatcher_);
+  changed |= keypadDispatcher_->hasPending();
   keypadDispatcher_->dispatchPending();
-  if (!paused_) scheduler_->update(dt);
-  if (nextScene_) setNextScene();
-  drawScene();
+  if (!paused_) changed |= scheduler_->update(dt);
+  if (nextScene_) {
+    setNextScene();
+    changed = true;
+  }
+  changed |= !(view->getViewPortRect() == drawnViewport_) || !(view->getFrameSize() == drawnFramebuffer_);
+  frameDrawn_ = changed || !redrawOnlyWhenChanged_;
+  if (frameDrawn_) {
+    needsRedraw_ = false;
+    drawnViewport_ = view->getViewPortRect();
+    drawnFramebuffer_ = view->getFrameSize();
+    drawScene();
+  }
   ++totalFrames_;
   AutoreleasePool::current().drain();
+}
+
+void Director::advanceIdleTime(float seconds) {
+  if (!(seconds > 0) || paused_) return;
+  if (scheduler_->update(seconds)) needsRedraw_ = true;
+  if (nextScene_) needsRedraw_ = true;
+}
+
+double Director::getNextFrameDelay() const {
+  const GLView* view = getView();
+  if (needsRedraw_ || nextScene_ || MainThreadQueue::shared().pendingCount() > 0 || view->hasPendingTouches() ||
+      keypadDispatcher_->hasPending() || !(view->getViewPortRect() == drawnViewport_) ||
+      !(view->getFrameSize() == drawnFramebuffer_))
+    return 0;
+  if (paused_) return -1;
+  return scheduler_->nextFrameDelay(animationInterval_);
 }
 
 void Director::drawScene() {
@@ -183,6 +215,9 @@ void Director::reset() {
   animating_ = true;
   ended_ = false;
   paused_ = false;
+  redrawOnlyWhenChanged_ = false;
+  needsRedraw_ = true;
+  frameDrawn_ = false;
   contentScaleFactor_ = 1;
   animationInterval_ = 1.0 / 60.0;
   totalFrames_ = 0;

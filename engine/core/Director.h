@@ -62,6 +62,24 @@ class Director {
   // One frame: main-thread tasks, queued touches and keys, scheduler (actions first), a pending
   // scene change, drawing, then the autorelease pool is drained.
   void mainLoop(float dt);
+  // Time that passed while nothing but timers and slow decorations was due: the scheduler is stepped
+  // by it without input or drawing, so that actions a touch starts next get an ordinary first step.
+  void advanceIdleTime(float seconds);
+
+  // Off by default (every frame is drawn, as a host that always presents needs). On: a frame draws
+  // only when something could have changed the picture since the last one (a task, input, anything
+  // the scheduler ran, a scene change, a new viewport, setNeedsRedraw), so an idle host can skip the swap.
+  void setRedrawOnlyWhenChanged(bool on) { redrawOnlyWhenChanged_ = on; }
+  bool isRedrawOnlyWhenChanged() const { return redrawOnlyWhenChanged_; }
+  // The picture must be drawn again though no frame changed it: a recreated surface, an exposed window,
+  // a host call made outside the frame loop.
+  void setNeedsRedraw() { needsRedraw_ = true; }
+  // Whether the last mainLoop drew (the host presents only then).
+  bool wasFrameDrawn() const { return frameDrawn_; }
+  // Seconds after the last frame until the next is needed: 0 for work already waiting, the animation
+  // interval while anything moves, longer for slow decorations and timers; negative when only input or
+  // a host call can change anything.
+  double getNextFrameDelay() const;
   // Draws the running scene through the renderer (part of mainLoop).
   void drawScene();
 
@@ -99,6 +117,11 @@ class Director {
   bool animating_ = true;
   bool ended_ = false;
   bool paused_ = false;
+  bool redrawOnlyWhenChanged_ = false;
+  bool needsRedraw_ = true;
+  bool frameDrawn_ = false;
+  Rect drawnViewport_;
+  Size drawnFramebuffer_;
   float contentScaleFactor_ = 1;
   double animationInterval_ = 1.0 / 60.0;
   uint64_t totalFrames_ = 0;

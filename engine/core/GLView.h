@@ -46,6 +46,7 @@ class GLView {
   void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
   // Hands the queued touches to the dispatcher, in arrival order.
   void dispatchPendingTouches(TouchDispatcher& dispatcher);
+  bool hasPendingTouches() const { return !pending_.empty(); }
   // Drops queued and live touches (tests, and the director's reset).
   void resetTouches();
 

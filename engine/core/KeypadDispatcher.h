@@ -27,6 +27,7 @@ class KeypadDispatcher {
   void queueBackKey() { ++pendingBack_; }
   void queueMenuKey() { ++pendingMenu_; }
   void dispatchPending();
+  bool hasPending() const { return pendingBack_ > 0 || pendingMenu_ > 0; }
   // Delivers now: the most recently added handler first.
   void dispatchBackKey();
   void dispatchMenuKey();

@@ -128,10 +128,27 @@ void Scheduler::compact() {
   needsCompact_ = false;
 }
 
-void Scheduler::update(float dt) {
+double Scheduler::nextFrameDelay(double frameInterval) const {
+  double delay = actionManager_ ? actionManager_->nextFrameDelay(frameInterval) : -1;
+  auto consider = [&delay](double wanted) {
+    if (delay < 0 || wanted < delay) delay = wanted;
+  };
+  for (const UpdateEntry& e : updates_)
+    if (!e.removed && !e.paused) consider(frameInterval);
+  for (const Timer& t : timers_) {
+    if (t.removed || t.paused) continue;
+    const float wait = t.first && t.delay > 0 ? t.delay : t.interval;
+    // Scaled time runs slower or faster than the clock the host waits on; stopped time never fires.
+    if (wait <= 0) consider(frameInterval);
+    else if (timeScale_ > 0) consider(std::max(0.0, static_cast<double>(wait - t.elapsed) / timeScale_));
+  }
+  return delay;
+}
+
+bool Scheduler::update(float dt) {
   if (!(dt > 0)) dt = 0;
   dt *= timeScale_;
-  if (actionManager_) actionManager_->update(dt);
+  bool ran = actionManager_ && actionManager_->update(dt) > 0;
 
   const bool outer = !updating_;
   updating_ = true;
@@ -146,6 +163,7 @@ void Scheduler::update(float dt) {
     Node* target = e.target;
     e.serial = serial;  // run once per update even if later entries are inserted before it
     target->update(dt);
+    ran = true;
   }
 
   // Timers: appended during the walk, so a bounded index skips the new ones.
@@ -176,6 +194,7 @@ void Scheduler::update(float dt) {
     std::function<void(float)> fn = std::move(t->fn);
     t->fn = nullptr;
     if (fn) fn(elapsed);
+    ran = true;
     Timer& after = timers_[i];
     if (!after.removed && !after.fn) after.fn = std::move(fn);
   }
@@ -186,6 +205,7 @@ void Scheduler::update(float dt) {
       if (t.removed) t.fn = nullptr;
     compact();
   }
+  return ran;
 }
 
 }  // namespace engine

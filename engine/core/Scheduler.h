@@ -51,7 +51,12 @@ class Scheduler {
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   float getTimeScale() const { return timeScale_; }
 
-  void update(float dt);
+  // Steps the actions, then the updates, then the timers that are due; returns whether anything ran.
+  bool update(float dt);
+  // Seconds until something scheduled needs the next frame: frameInterval for running actions (or
+  // their own interval), per-frame updates and per-frame timers, the time left for a timer with an
+  // interval; negative when nothing is scheduled or everything is paused.
+  double nextFrameDelay(double frameInterval) const;
 
  private:
   struct UpdateEntry {

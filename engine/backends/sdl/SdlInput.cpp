@@ -56,8 +56,16 @@ SdlInput::Sink SdlInput::engineSink() {
     if (GLView* view = GLView::shared()) view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
   };
   sink.quit = [] { Director::shared().end(); };
-  sink.navigate = [](NavigationKey key) { KeyNavigator::shared().key(key); };
-  sink.pointer = [](float x, float y) { KeyNavigator::shared().pointerMoved(x, y); };
+  // Keyboard play acts outside the frame loop, so its highlights ask for the picture to be drawn anew.
+  sink.navigate = [](NavigationKey key) {
+    KeyNavigator::shared().key(key);
+    Director::shared().setNeedsRedraw();
+  };
+  sink.pointer = [](float x, float y) {
+    KeyNavigator::shared().pointerMoved(x, y);
+    Director::shared().setNeedsRedraw();
+  };
+  sink.redraw = [] { Director::shared().setNeedsRedraw(); };
   return sink;
 }
 
@@ -118,6 +126,7 @@ void SdlInput::handleEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           minimized_ = false;
           enterForeground();
+          if (e.window.event != SDL_WINDOWEVENT_FOCUS_GAINED && sink_.redraw) sink_.redraw();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           SDL_Window* window = SDL_GetWindowFromID(e.window.windowID);
@@ -127,6 +136,9 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           if (sink_.resized && dw > 0 && dh > 0) sink_.resized(dw, dh);
           break;
         }
+        case SDL_WINDOWEVENT_EXPOSED:
+          if (sink_.redraw) sink_.redraw();
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           if (!quit_) {
             quit_ = true;
@@ -211,6 +223,8 @@ void SdlInput::key(const SDL_Event& e) {
     return;
   }
   if (e.key.repeat) return;
+  // A key may act outside the frame loop (keyboard play, developer keys): the picture is drawn anew.
+  if (sink_.redraw) sink_.redraw();
   if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK) {
     if (sink_.backKey) sink_.backKey();
   } else if (sink_.otherKey) {
@@ -228,6 +242,14 @@ bool SdlInput::waitAndPump(int timeoutMs) {
   SDL_Event event;
   if (SDL_WaitEventTimeout(&event, timeoutMs)) handleEvent(event);
   return pump();
+}
+
+void SdlInput::wake() {
+  // SDL_PushEvent is safe from any thread; the event itself is ignored.
+  SDL_Event event;
+  SDL_zero(event);
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 }  // namespace engine

@@ -29,6 +29,8 @@ class SdlInput {
     std::function<void(NavigationKey)> navigate;
     // The mouse moved with no button down, in drawable pixels (hover).
     std::function<void(float x, float y)> pointer;
+    // The window's picture was lost (exposed, shown again) and must be drawn anew.
+    std::function<void()> redraw;
     // Keys the engine does not use (developer shortcuts); SDL key codes.
     std::function<void(int32_t keycode)> otherKey;
   };
@@ -46,6 +48,8 @@ class SdlInput {
   bool pump();
   // Sleeps until an event arrives or the time is up (no CPU used meanwhile), then handles what came.
   bool waitAndPump(int timeoutMs);
+  // Wakes a waitAndPump from any thread (an empty event); the main-thread queue's wake handler.
+  static void wake();
   bool quitRequested() const { return quit_; }
   // Touches are cancelled and the background handler runs, once; also the way out of the player, so
   // that every exit saves exactly as leaving the screen does.

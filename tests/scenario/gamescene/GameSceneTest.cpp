@@ -577,3 +577,24 @@ TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
   EXPECT_EQ(layer->getGameData()->getStage(), 1);
   EXPECT_TRUE(waitUnlocked());
 }
+
+// A host that renders only when asked (nativeGetFrameDelay) draws nothing while the board waits for a
+// touch, every frame while a selection hops, and the main menu's scenery at its own slow rate.
+TEST_F(GameScene, AHostRenderingOnDemandIsAskedForFramesOnlyWhileSomethingMoves) {
+  const auto delay = [] { return Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(nullptr, nullptr); };
+  startGameWithBoard(boardWithGroup(4));
+  ASSERT_TRUE(waitUnlocked());
+  EXPECT_TRUE(runUntil([&] { return delay() == -1; }, 5.0f)) << "the waiting board still asks for frames";
+  advance(2.0f);
+  EXPECT_EQ(delay(), -1);
+
+  tapCell(0, 0);  // selects the group: the cats hop
+  EXPECT_EQ(delay(), 17);
+  advance(0.3f);  // the hop is over; the group's score waits 4 s before it fades
+  EXPECT_GT(delay(), 3000);
+  EXPECT_TRUE(runUntil([&] { return delay() == -1; }, 6.0f)) << "the selection keeps asking for frames";
+
+  Director::shared().replaceScene(MainMenuLayer::scene());
+  advance(3.0f);  // the items are shown; only the light and the clouds move
+  EXPECT_EQ(delay(), 100);
+}

@@ -1,0 +1,158 @@
+// Drawing only when something changed: which frames draw, and when the director says the next is due.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "RuntimeFixture.h"
+#include "actions/DelayTime.h"
+#include "actions/MoveBy.h"
+#include "actions/RepeatForever.h"
+#include "actions/RotateBy.h"
+#include "actions/Sequence.h"
+#include "base/MainThreadQueue.h"
+#include "core/KeypadDispatcher.h"
+#include "core/Scheduler.h"
+#include "nodes/Layer.h"
+#include "nodes/Sprite.h"
+
+using namespace engine;
+using runtime_test::RuntimeTest;
+
+namespace {
+
+class CountingLayer : public Layer {
+ public:
+  static CountingLayer* create() { return createAutoreleased<CountingLayer>(); }
+  void update(float) override { ++updates; }
+  int updates = 0;
+};
+
+class RedrawOnDemandTest : public RuntimeTest {
+ protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    Director::shared().setRedrawOnlyWhenChanged(true);
+    Scene* scene = Scene::create();
+    layer_ = CountingLayer::create();
+    scene->addChild(layer_);
+    Director::shared().runWithScene(scene);
+    frame();  // the first picture
+  }
+  bool frame(float dt = kStep) {
+    Director::shared().mainLoop(dt);
+    return Director::shared().wasFrameDrawn();
+  }
+  double due() const { return Director::shared().getNextFrameDelay(); }
+  CountingLayer* layer_ = nullptr;
+};
+
+TEST_F(RedrawOnDemandTest, AStillSceneDrawsOnceAndThenWaitsForInput) {
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame(5.0f));
+  EXPECT_LT(due(), 0);
+  // Off again (a host that always presents): every frame draws.
+  Director::shared().setRedrawOnlyWhenChanged(false);
+  EXPECT_TRUE(frame());
+}
+
+TEST_F(RedrawOnDemandTest, EverySourceOfChangeDrawsTheNextFrameAndOnlyThatOne) {
+  const std::vector<std::pair<std::string, std::function<void()>>> sources = {
+      {"posted task", [] { MainThreadQueue::shared().post([] {}); }},
+      {"touch", [] {
+         int id = 0;
+         float x = 10, y = 10;
+         GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
+         GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
+       }},
+      {"back key", [] { Director::shared().getKeypadDispatcher()->queueBackKey(); }},
+      {"host call outside the loop", [] { Director::shared().setNeedsRedraw(); }},
+      {"resized frame", [] { GLView::shared()->setFrameSize(600, 800); }},
+      {"scene change", [] { Director::shared().replaceScene(Scene::create()); }},
+  };
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.first);
+    source.second();
+    EXPECT_EQ(due(), 0);
+    EXPECT_TRUE(frame());
+    EXPECT_FALSE(frame());
+  }
+}
+
+TEST_F(RedrawOnDemandTest, ActionsAndUpdatesDrawEveryFrameWhileTheyRun) {
+  Sprite* sprite = Sprite::create();
+  layer_->addChild(sprite);
+  sprite->runAction(MoveBy::create(0.05f, Point(30, 0)));
+  EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(frame());
+  EXPECT_TRUE(frame());  // the last step
+  EXPECT_FALSE(frame());
+
+  layer_->scheduleUpdate();
+  EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
+  EXPECT_TRUE(frame());
+  layer_->unscheduleUpdate();
+  EXPECT_FALSE(frame());
+  EXPECT_LT(due(), 0);
+}
+
+TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
+  Sprite* sprite = Sprite::create();
+  layer_->addChild(sprite);
+  sprite->runAction(Sequence::create(MoveBy::create(0.05f, Point(3, 0)), DelayTime::create(2),
+                                     MoveBy::create(0.05f, Point(3, 0))));
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame()) << "moving, frame " << i;
+  EXPECT_NEAR(due(), 2.0, 1e-4);
+  EXPECT_FALSE(frame()) << "a step within the pause draws nothing";
+  EXPECT_NEAR(due(), 2.0 - kStep, 1e-4);
+  Director::shared().advanceIdleTime(2.0f - 2 * kStep);
+  EXPECT_TRUE(frame()) << "the step that ends the pause starts the move";
+  EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
+  EXPECT_TRUE(frame());
+  EXPECT_NEAR(sprite->getPositionX(), 3.0f + 3.0f / 3, 1e-3f);
+}
+
+TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
+  Sprite* sprite = Sprite::create();
+  layer_->addChild(sprite);
+  Action* turning = RepeatForever::create(RotateBy::create(40, 360));
+  turning->setFrameInterval(0.1);
+  sprite->runAction(turning);
+  EXPECT_DOUBLE_EQ(due(), 0.1);
+  // Anything faster running beside it sets the pace.
+  Action* move = MoveBy::create(1, Point(1, 0));
+  sprite->runAction(move);
+  EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
+  sprite->stopAction(move);
+  EXPECT_DOUBLE_EQ(due(), 0.1);
+  // A paused node asks for nothing.
+  sprite->pauseSchedulerAndActions();
+  EXPECT_LT(due(), 0);
+  sprite->resumeSchedulerAndActions();
+
+  // A timer is due when its time is up, not before.
+  sprite->stopAllActions();
+  sprite->scheduleOnce([](float) {}, "later", 2.5f);
+  EXPECT_NEAR(due(), 2.5, 1e-6);
+  Director::shared().advanceIdleTime(2.0f);
+  EXPECT_NEAR(due(), 0.5, 1e-6);
+}
+
+TEST_F(RedrawOnDemandTest, IdleTimeRunsTimersAndDecorationsAndTheNextFrameShowsWhatTheyDid) {
+  Sprite* sprite = Sprite::create();
+  layer_->addChild(sprite);
+  Action* turning = RepeatForever::create(RotateBy::create(40, 360));
+  turning->setFrameInterval(0.1);
+  sprite->runAction(turning);
+  bool fired = false;
+  sprite->scheduleOnce([&fired](float) { fired = true; }, "later", 0.3f);
+  Director::shared().advanceIdleTime(0.3f);
+  EXPECT_TRUE(fired);
+  EXPECT_NEAR(sprite->getRotation(), 2.7f, 1e-4f);
+  EXPECT_EQ(due(), 0);
+  EXPECT_TRUE(frame(0.0f));
+}
+
+}  // namespace
