@@ -132,7 +132,8 @@ void Director::setNextScene() {
 void Director::mainLoop(float dt) {
   if (!(dt >= 0)) dt = 0;
   deltaTime_ = dt;
-  // Every change to the picture comes from one of these steps, or from outside through setNeedsRedraw.
+  // Every change to the picture comes from one of these steps, or marks the director through a node's
+  // setters (a timer's call-back) or setNeedsRedraw (a host call outside the loop).
   bool changed = needsRedraw_;
   changed |= MainThreadQueue::shared().runPending() > 0;
   GLView* view = getView();
@@ -148,10 +149,11 @@ void Director::mainLoop(float dt) {
   changed |= !(view->getViewPortRect() == drawnViewport_) || !(view->getFrameSize() == drawnFramebuffer_);
   frameDrawn_ = changed || !redrawOnlyWhenChanged_;
   if (frameDrawn_) {
-    needsRedraw_ = false;
     drawnViewport_ = view->getViewPortRect();
     drawnFramebuffer_ = view->getFrameSize();
     drawScene();
+    // After drawing: what the drawing itself settles (lazy text pictures) is on this picture already.
+    needsRedraw_ = false;
   }
   ++totalFrames_;
   AutoreleasePool::current().drain();
@@ -160,7 +162,6 @@ void Director::mainLoop(float dt) {
 void Director::advanceIdleTime(float seconds) {
   if (!(seconds > 0) || paused_) return;
   if (scheduler_->update(seconds)) needsRedraw_ = true;
-  if (nextScene_) needsRedraw_ = true;
 }
 
 double Director::getNextFrameDelay() const {

@@ -194,7 +194,6 @@ bool Scheduler::update(float dt) {
     std::function<void(float)> fn = std::move(t->fn);
     t->fn = nullptr;
     if (fn) fn(elapsed);
-    ran = true;
     Timer& after = timers_[i];
     if (!after.removed && !after.fn) after.fn = std::move(fn);
   }

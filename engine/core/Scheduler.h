@@ -51,7 +51,9 @@ class Scheduler {
   void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
   float getTimeScale() const { return timeScale_; }
 
-  // Steps the actions, then the updates, then the timers that are due; returns whether anything ran.
+  // Steps the actions, then the updates, then the timers that are due; returns whether an action step
+  // (outside a pause) or an update ran. Timers often only watch something; what they change on screen
+  // marks the director through the nodes' setters.
   bool update(float dt);
   // Seconds until something scheduled needs the next frame: frameInterval for running actions (or
   // their own interval), per-frame updates and per-frame timers, the time left for a timer with an

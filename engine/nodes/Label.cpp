@@ -58,6 +58,7 @@ void Label::relayout() {
     else setContentSize(Size(layout.width / scale, layout.height / scale));
   }
   textureDirty_ = true;
+  Director::shared().setNeedsRedraw();
 }
 
 void Label::setString(const std::string& text) {
@@ -88,12 +89,14 @@ void Label::setHorizontalAlignment(TextHAlignment align) {
   if (align == hAlign_) return;
   hAlign_ = align;
   textureDirty_ = true;
+  Director::shared().setNeedsRedraw();
 }
 
 void Label::setVerticalAlignment(TextVAlignment align) {
   if (align == vAlign_) return;
   vAlign_ = align;
   textureDirty_ = true;
+  Director::shared().setNeedsRedraw();
 }
 
 void Label::updateTexture() {

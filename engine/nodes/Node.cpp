@@ -71,6 +71,7 @@ void Node::addChild(Node* child, int zOrder, int tag) {
 }
 
 void Node::insertChild(Node* child, int zOrder) {
+  Director::shared().setNeedsRedraw();
   child->zOrder_ = zOrder;
   child->orderOfArrival_ = nextArrival();
   // The new child goes after every sibling with the same or lower z.
@@ -80,6 +81,7 @@ void Node::insertChild(Node* child, int zOrder) {
 }
 
 void Node::detachChild(size_t index, bool cleanup) {
+  Director::shared().setNeedsRedraw();
   Node* child = children_[index];
   if (running_) {
     child->onExitTransitionDidStart();
@@ -141,6 +143,7 @@ void Node::setUserObject(RefObject* object) { assignRetained(userObject_, object
 void Node::setPosition(const Point& position) {
   position_ = position;
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onTransformChanged();
 }
 
@@ -153,6 +156,7 @@ void Node::setAnchorPoint(const Point& anchor) {
   anchorPoint_ = anchor;
   anchorPointInPoints_ = Point(contentSize_.width * anchor.x, contentSize_.height * anchor.y);
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onTransformChanged();
 }
 
@@ -160,6 +164,7 @@ void Node::setContentSize(const Size& size) {
   contentSize_ = size;
   anchorPointInPoints_ = Point(size.width * anchorPoint_.x, size.height * anchorPoint_.y);
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onContentSizeChanged();
   onTransformChanged();
 }
@@ -170,6 +175,7 @@ void Node::setScale(float scaleX, float scaleY) {
   scaleX_ = scaleX;
   scaleY_ = scaleY;
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onTransformChanged();
 }
 
@@ -180,12 +186,14 @@ void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 void Node::setRotation(float degrees) {
   rotation_ = degrees;
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onTransformChanged();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
   ignoreAnchorPointForPosition_ = ignore;
   transformDirty_ = true;
+  Director::shared().setNeedsRedraw();
   onTransformChanged();
 }
 
@@ -207,6 +215,7 @@ void Node::setOpacity(uint8_t opacity) {
 
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   displayedOpacity_ = static_cast<uint8_t>(opacity_ * parentOpacity / 255);
+  Director::shared().setNeedsRedraw();
   onDisplayedColorChanged();
   if (cascadeOpacity_)
     for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
@@ -216,6 +225,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
   displayedColor_ = Color3B(static_cast<uint8_t>(color_.r * parentColor.r / 255),
                             static_cast<uint8_t>(color_.g * parentColor.g / 255),
                             static_cast<uint8_t>(color_.b * parentColor.b / 255));
+  Director::shared().setNeedsRedraw();
   onDisplayedColorChanged();
   if (cascadeColor_)
     for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
@@ -233,8 +243,14 @@ void Node::setCascadeColorEnabled(bool enabled) {
   for (Node* child : children_) child->updateDisplayedColor(enabled ? displayedColor_ : Color3B(255, 255, 255));
 }
 
+void Node::setVisible(bool visible) {
+  if (visible != visible_) Director::shared().setNeedsRedraw();
+  visible_ = visible;
+}
+
 void Node::setOpacityModifyRGB(bool modify) {
   opacityModifyRGB_ = modify;
+  Director::shared().setNeedsRedraw();
   for (Node* child : children_) child->setOpacityModifyRGB(modify);
 }
 

@@ -75,7 +75,7 @@ class Node : public RefObject {
   // Degrees, clockwise.
   virtual void setRotation(float degrees);
   float getRotation() const { return rotation_; }
-  virtual void setVisible(bool visible) { visible_ = visible; }
+  virtual void setVisible(bool visible);
   bool isVisible() const { return visible_; }
   // When set, the position places the node's bottom-left corner instead of its anchor point.
   void ignoreAnchorPointForPosition(bool ignore);

@@ -141,6 +141,7 @@ void Sprite::setFlipY(bool flip) {
 }
 
 void Sprite::updateLocalQuad() {
+  Director::shared().setNeedsRedraw();
   const Size& size = getContentSize();
   // A trimmed frame sits at its offset from the centre of the untrimmed area.
   const Point offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x, flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);

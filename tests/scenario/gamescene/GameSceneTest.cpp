@@ -578,23 +578,36 @@ TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
   EXPECT_TRUE(waitUnlocked());
 }
 
-// A host that renders only when asked (nativeGetFrameDelay) draws nothing while the board waits for a
-// touch, every frame while a selection hops, and the main menu's scenery at its own slow rate.
-TEST_F(GameScene, AHostRenderingOnDemandIsAskedForFramesOnlyWhileSomethingMoves) {
+// A host that presents only changed frames draws nothing while the board waits for a touch or while the
+// group's score pauses, and is asked for the next frame at once while the selection hops; the main
+// menu's scenery asks for one every 0.1 s at most.
+TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   const auto delay = [] { return Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(nullptr, nullptr); };
+  const auto drawnIn = [](float seconds) {
+    int drawn = 0;
+    for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {
+      frames(1);
+      drawn += Director::shared().wasFrameDrawn() ? 1 : 0;
+    }
+    return drawn;
+  };
+  Director::shared().setRedrawOnlyWhenChanged(true);
   startGameWithBoard(boardWithGroup(4));
   ASSERT_TRUE(waitUnlocked());
-  EXPECT_TRUE(runUntil([&] { return delay() == -1; }, 5.0f)) << "the waiting board still asks for frames";
-  advance(2.0f);
-  EXPECT_EQ(delay(), -1);
+  advance(2.0f);  // the score has counted up, the stage banner is gone
+  EXPECT_EQ(drawnIn(2.0f), 0) << "the waiting board";
+  EXPECT_NE(delay(), 0);
 
   tapCell(0, 0);  // selects the group: the cats hop
   EXPECT_EQ(delay(), 17);
-  advance(0.3f);  // the hop is over; the group's score waits 4 s before it fades
-  EXPECT_GT(delay(), 3000);
-  EXPECT_TRUE(runUntil([&] { return delay() == -1; }, 6.0f)) << "the selection keeps asking for frames";
+  EXPECT_EQ(drawnIn(10 / 60.0f), 10) << "the hop and the group's score growing";
+  EXPECT_EQ(drawnIn(3.5f), 0) << "the group's score waits 4 s before it fades";
+  EXPECT_GT(drawnIn(2.0f), 50) << "the fade";
+  EXPECT_EQ(drawnIn(1.0f), 0);
 
   Director::shared().replaceScene(MainMenuLayer::scene());
   advance(3.0f);  // the items are shown; only the light and the clouds move
-  EXPECT_EQ(delay(), 100);
+  EXPECT_GT(delay(), 17);
+  EXPECT_LE(delay(), 100);
+  Director::shared().setRedrawOnlyWhenChanged(false);
 }

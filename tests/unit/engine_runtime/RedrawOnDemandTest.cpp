@@ -83,6 +83,8 @@ TEST_F(RedrawOnDemandTest, EverySourceOfChangeDrawsTheNextFrameAndOnlyThatOne) {
 TEST_F(RedrawOnDemandTest, ActionsAndUpdatesDrawEveryFrameWhileTheyRun) {
   Sprite* sprite = Sprite::create();
   layer_->addChild(sprite);
+  EXPECT_EQ(due(), 0) << "a new child is drawn";
+  EXPECT_TRUE(frame());
   sprite->runAction(MoveBy::create(0.05f, Point(30, 0)));
   EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
   EXPECT_TRUE(frame());
@@ -101,6 +103,8 @@ TEST_F(RedrawOnDemandTest, ActionsAndUpdatesDrawEveryFrameWhileTheyRun) {
 TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
   Sprite* sprite = Sprite::create();
   layer_->addChild(sprite);
+  EXPECT_EQ(due(), 0) << "a new child is drawn";
+  EXPECT_TRUE(frame());
   sprite->runAction(Sequence::create(MoveBy::create(0.05f, Point(3, 0)), DelayTime::create(2),
                                      MoveBy::create(0.05f, Point(3, 0))));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame()) << "moving, frame " << i;
@@ -117,6 +121,8 @@ TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
 TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
   Sprite* sprite = Sprite::create();
   layer_->addChild(sprite);
+  EXPECT_EQ(due(), 0) << "a new child is drawn";
+  EXPECT_TRUE(frame());
   Action* turning = RepeatForever::create(RotateBy::create(40, 360));
   turning->setFrameInterval(0.1);
   sprite->runAction(turning);
@@ -143,6 +149,8 @@ TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
 TEST_F(RedrawOnDemandTest, IdleTimeRunsTimersAndDecorationsAndTheNextFrameShowsWhatTheyDid) {
   Sprite* sprite = Sprite::create();
   layer_->addChild(sprite);
+  EXPECT_EQ(due(), 0) << "a new child is drawn";
+  EXPECT_TRUE(frame());
   Action* turning = RepeatForever::create(RotateBy::create(40, 360));
   turning->setFrameInterval(0.1);
   sprite->runAction(turning);
