@@ -1,7 +1,9 @@
 // The JSON parser: recursive descent over a zero-terminated text, errors recorded innermost first.
 #include "ZVJsonParser.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -25,24 +27,19 @@ char ZVJsonParser::m_ctrl[34];
 
 namespace {
 
-// Byte classes, built once from m_ctrl and the whitespace set, for the hot loops.
+// Byte classes for the hot loops: the same sets as m_ctrl (plus the zero byte) and the whitespace.
 struct ByteClasses {
-  bool endsRun[256];
-  bool space[256];
-  ByteClasses() {
-    ZVJsonParser::initialize();
-    memset(endsRun, 0, sizeof endsRun);
-    memset(space, 0, sizeof space);
-    endsRun[0] = true;
-    for (const char* p = ZVJsonParser::m_ctrl; *p; ++p) endsRun[static_cast<unsigned char>(*p)] = true;
+  bool endsRun[256] = {};
+  bool space[256] = {};
+  constexpr ByteClasses() {
+    for (int c = 0; c < 32; ++c) endsRun[c] = true;
+    endsRun[static_cast<unsigned char>('"')] = true;
+    endsRun[static_cast<unsigned char>('\\')] = true;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
   }
 };
 
-const ByteClasses& byteClasses() {
-  static const ByteClasses classes;
-  return classes;
-}
+constexpr ByteClasses kByteClasses;
 
 inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
@@ -55,10 +52,7 @@ void ZVJsonParser::initialize() {
   m_ctrl[33] = 0;
 }
 
-ZVJsonParser::ZVJsonParser() {
-  initialize();
-  byteClasses();
-}
+ZVJsonParser::ZVJsonParser() { initialize(); }
 
 ZVJsonParser* ZVJsonParser::create() {
   auto* p = new ZVJsonParser();
@@ -74,9 +68,39 @@ void ZVJsonParser::addErrorf(int code, const char* format, ...) {
   addError(code, message.c_str());
 }
 
-void ZVJsonParser::skipWhitespace() {
-  const bool* space = byteClasses().space;
-  while (space[*c_]) ++c_;
+// Inline for the common case of no blank at all between tokens.
+inline void ZVJsonParser::skipWhitespace() {
+  while (kByteClasses.space[*c_]) ++c_;
+}
+
+namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether any of the eight bytes is below 0x20 (the zero byte included), a quote or a backslash.
+// Bytes from 0x80 up (UTF-8 sequences) never count.
+inline bool blockEndsRun(uint64_t x) {
+  uint64_t control = (x - 0x20 * kOnes) & ~x;
+  uint64_t quote = x ^ (0x22 * kOnes);
+  uint64_t backslash = x ^ (0x5C * kOnes);
+  quote = (quote - kOnes) & ~quote;
+  backslash = (backslash - kOnes) & ~backslash;
+  return ((control | quote | backslash) & kHighBits) != 0;
+}
+
+}  // namespace
+
+// Advances over the bytes of a string that stand for themselves, eight at a time while a whole block
+// lies before the end (portable: no vector instructions), then byte by byte.
+void ZVJsonParser::skipPlainRun() {
+  while (end_ - c_ >= 8) {
+    uint64_t block;
+    memcpy(&block, c_, sizeof block);
+    if (blockEndsRun(block)) break;
+    c_ += 8;
+  }
+  while (!kByteClasses.endsRun[*c_]) ++c_;
 }
 
 RefObject* ZVJsonParser::objectWithString(const char* text) {
@@ -87,8 +111,14 @@ RefObject* ZVJsonParser::objectWithString(const char* text) {
   }
   depth_ = 0;
   c_ = reinterpret_cast<const unsigned char*>(text);
+  end_ = c_ + strlen(text);
   RefObject* value = nullptr;
-  if (!scanObject(&value)) return nullptr;
+  bool scanned = scanObject(&value);
+  // What a failed run left on the scratch is only borrowed from the autorelease pool.
+  members_.clear();
+  elements_.clear();
+  escapedKeys_.clear();
+  if (!scanned) return nullptr;
   skipWhitespace();
   if (*c_ != 0) {
     addError(10, "Garbage after JSON");
@@ -159,25 +189,32 @@ bool ZVJsonParser::scanRestOfLiteral(const char* rest, const char* message) {
 
 bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
   if (!enterLevel()) return false;
-  RefDictionary* dictionary = RefDictionary::create();
+  const size_t base = members_.size();
   while (*c_ != 0) {
     skipWhitespace();
     if (*c_ == '}') {
       ++c_;
       leaveLevel();
+      RefDictionary* dictionary = RefDictionary::create();
+      dictionary->reserve(members_.size() - base);
+      // In text order, so that a repeated key keeps its first place and its last value.
+      for (size_t i = base; i < members_.size(); ++i) dictionary->setObject(members_[i].value, members_[i].key);
+      members_.resize(base);
       *out = dictionary;
       return true;
     }
-    std::string key;
     if (*c_ != '"') {
       addError(3, "Object key string expected");
       return false;
     }
     ++c_;
-    if (!scanRestOfString(&key)) {
+    std::string_view key;
+    std::string buffer;
+    if (!scanRestOfString(&key, &buffer)) {
       addError(3, "Object key string expected");
       return false;
     }
+    if (key.data() == buffer.data()) key = escapedKeys_.emplace_back(std::move(buffer));
     skipWhitespace();
     if (*c_ != ':') {
       addError(3, "Expected ':' separating key and value");
@@ -186,10 +223,10 @@ bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
     ++c_;
     RefObject* value = nullptr;
     if (!scanObject(&value)) {
-      addErrorf(3, "Object value expected for key: %s", key.c_str());
+      addErrorf(3, "Object value expected for key: %.*s", static_cast<int>(key.size()), key.data());
       return false;
     }
-    dictionary->setObject(value, key);
+    members_.push_back(Member{key, value});
     skipWhitespace();
     if (*c_ == ',') {
       ++c_;
@@ -206,12 +243,16 @@ bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
 
 bool ZVJsonParser::scanRestOfArray(RefObject** out) {
   if (!enterLevel()) return false;
-  RefArray* array = RefArray::createWithCapacity(8);
+  const size_t base = elements_.size();
   while (*c_ != 0) {
     skipWhitespace();
     if (*c_ == ']') {
       ++c_;
       leaveLevel();
+      // Room for at least 8, as an array that is added to later would get.
+      RefArray* array = RefArray::createWithCapacity(std::max<size_t>(8, elements_.size() - base));
+      for (size_t i = base; i < elements_.size(); ++i) array->addObject(elements_[i]);
+      elements_.resize(base);
       *out = array;
       return true;
     }
@@ -220,7 +261,7 @@ bool ZVJsonParser::scanRestOfArray(RefObject** out) {
       addError(3, "Expected value while parsing array");
       return false;
     }
-    array->addObject(value);
+    elements_.push_back(value);
     skipWhitespace();
     if (*c_ == ',') {
       ++c_;
@@ -236,20 +277,36 @@ bool ZVJsonParser::scanRestOfArray(RefObject** out) {
 }
 
 bool ZVJsonParser::scanRestOfString(RefString** out) {
+  std::string_view text;
   std::string buffer;
-  if (!scanRestOfString(&buffer)) return false;
-  // Moved into the string object rather than copied: strings are most of a typical document.
-  auto* string = new RefString(std::move(buffer));
+  if (!scanRestOfString(&text, &buffer)) return false;
+  // Made straight from the text, or the decoded buffer moved in: strings are most of a typical document.
+  auto* string = text.data() == buffer.data() ? new RefString(std::move(buffer)) : new RefString(text.data(), text.size());
   string->autorelease();
   *out = string;
   return true;
 }
 
+// Most strings hold no escape: they are a view into the text, and only the others are decoded into
+// the buffer (then the view is of the buffer).
+bool ZVJsonParser::scanRestOfString(std::string_view* text, std::string* buffer) {
+  const unsigned char* start = c_;
+  skipPlainRun();
+  if (*c_ == '"') {
+    *text = std::string_view(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
+    ++c_;
+    return true;
+  }
+  buffer->assign(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
+  if (!scanRestOfString(buffer)) return false;
+  *text = *buffer;
+  return true;
+}
+
 bool ZVJsonParser::scanRestOfString(std::string* buffer) {
-  const bool* endsRun = byteClasses().endsRun;
   for (;;) {
     const unsigned char* start = c_;
-    while (!endsRun[*c_]) ++c_;
+    skipPlainRun();
     buffer->append(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
     unsigned char c = *c_;
     if (c == '"') {

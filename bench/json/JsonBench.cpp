@@ -1,7 +1,10 @@
-// Parsing and writing a 1 MB featured-games list with the kit's JSON classes, side by side with nlohmann::json.
+// Parsing and writing a 1 MB featured-games list with the kit's JSON classes, beside nlohmann::json and RapidJSON.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
 
 #include "ZVJsonParser.h"
@@ -55,6 +58,19 @@ void BM_NlohmannParse(benchmark::State& state) {
 }
 BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
 
+// RapidJSON's DOM with its default pool allocator, parsing from the zero-terminated text as ours does.
+void BM_RapidJsonParse(benchmark::State& state) {
+  const std::string& text = featuredGamesText();
+  for (auto _ : state) {
+    rapidjson::Document document;
+    document.Parse(text.c_str());
+    if (document.HasParseError()) state.SkipWithError("RapidJSON rejected the document");
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
+
 void BM_ZVJsonWrite(benchmark::State& state) {
   auto* parser = new zorviks::ZVJsonParser();
   engine::RefObject* tree = parser->objectWithString(featuredGamesText().c_str());
@@ -85,6 +101,21 @@ void BM_NlohmannWrite(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_NlohmannWrite)->Unit(benchmark::kMillisecond);
+
+void BM_RapidJsonWrite(benchmark::State& state) {
+  rapidjson::Document document;
+  document.Parse(featuredGamesText().c_str());
+  size_t bytes = 0;
+  for (auto _ : state) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    document.Accept(writer);
+    bytes = out.GetSize();
+    benchmark::DoNotOptimize(out.GetString());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_RapidJsonWrite)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -19,6 +19,8 @@ class AutoreleasePool {
   bool contains(const RefObject* object) const;
 
  private:
+  // Storage up to this many references is always kept from one drain to the next.
+  static constexpr size_t kKeptCapacity = 1024;
   std::vector<RefObject*> objects_;
 };
 

@@ -1,11 +1,30 @@
-// Insertion-ordered dictionary.
+// Insertion-ordered dictionary: a vector of entries, with a hash index of positions once it grows.
 #include "RefDictionary.h"
+
+#include <functional>
+#include <string_view>
 
 #include "RefArray.h"
 #include "RefInteger.h"
 #include "RefString.h"
 
 namespace engine {
+
+namespace {
+
+size_t hashText(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+size_t hashInteger(int64_t integer) {
+  // A 64-bit mix (splitmix64's finaliser), so that consecutive integers spread over the slots.
+  uint64_t x = static_cast<uint64_t>(integer) + 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return static_cast<size_t>(x ^ (x >> 31));
+}
+
+size_t hashKey(const RefDictionary::Key& key) { return key.isInteger ? hashInteger(key.integer) : hashText(key.text); }
+
+}  // namespace
 
 RefDictionary::~RefDictionary() { removeAllObjects(); }
 
@@ -18,54 +37,165 @@ RefDictionary* RefDictionary::create() {
 RefDictionary* RefDictionary::createWithDictionary(const RefDictionary* other) {
   RefDictionary* d = create();
   if (other) {
-    for (const Entry& e : other->entries_) d->set(e.key, e.value);
+    d->reserve(other->count());
+    for (const Entry& e : other->entries_) {
+      d->append(e.value) = e.key;
+      d->indexAppended();
+    }
   }
   return d;
 }
 
-void RefDictionary::set(Key key, RefObject* value) {
-  if (!value) return;
-  auto found = index_.find(key);
-  if (found != index_.end()) {
-    RefObject*& slot = found->second->value;
-    assignRetained(slot, value);
-    return;
+size_t RefDictionary::findText(std::string_view text) const {
+  if (index_.empty()) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const Key& k = entries_[i].key;
+      if (!k.isInteger && k.text == text) return i;
+    }
+    return kNotFound;
   }
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = hashText(text) & mask;; slot = (slot + 1) & mask) {
+    uint32_t p = index_[slot];
+    if (p == 0) return kNotFound;
+    const Key& k = entries_[p - 1].key;
+    if (!k.isInteger && k.text == text) return p - 1;
+  }
+}
+
+size_t RefDictionary::findInteger(int64_t integer) const {
+  if (index_.empty()) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const Key& k = entries_[i].key;
+      if (k.isInteger && k.integer == integer) return i;
+    }
+    return kNotFound;
+  }
+  const size_t mask = index_.size() - 1;
+  for (size_t slot = hashInteger(integer) & mask;; slot = (slot + 1) & mask) {
+    uint32_t p = index_[slot];
+    if (p == 0) return kNotFound;
+    const Key& k = entries_[p - 1].key;
+    if (k.isInteger && k.integer == integer) return p - 1;
+  }
+}
+
+void RefDictionary::replace(size_t position, RefObject* value) {
+  // The old value goes last: its destructor may touch this dictionary.
+  RefObject* old = entries_[position].value;
   value->retain();
-  entries_.push_back(Entry{key, value});
-  index_.emplace(std::move(key), std::prev(entries_.end()));
+  entries_[position].value = value;
+  old->release();
 }
 
-RefObject* RefDictionary::get(const Key& key) const {
-  auto found = index_.find(key);
-  return found == index_.end() ? nullptr : found->second->value;
+RefDictionary::Key& RefDictionary::append(RefObject* value) {
+  value->retain();
+  entries_.push_back(Entry{Key(), value});
+  return entries_.back().key;
 }
 
-void RefDictionary::remove(const Key& key) {
-  auto found = index_.find(key);
-  if (found == index_.end()) return;
-  RefObject* value = found->second->value;
-  entries_.erase(found->second);
-  index_.erase(found);
+void RefDictionary::indexAppended() {
+  if (index_.empty() && entries_.size() <= kLinearLimit) return;
+  // The index stays at most half full.
+  if (index_.size() >= 2 * entries_.size()) {
+    indexInsert(entries_.size() - 1);
+  } else {
+    rebuildIndex();
+  }
+}
+
+void RefDictionary::indexInsert(size_t position) {
+  const size_t mask = index_.size() - 1;
+  size_t slot = hashKey(entries_[position].key) & mask;
+  while (index_[slot] != 0) slot = (slot + 1) & mask;
+  index_[slot] = static_cast<uint32_t>(position + 1);
+}
+
+void RefDictionary::rebuildIndex() {
+  size_t size = 64;
+  while (size < 4 * entries_.size()) size *= 2;
+  index_.assign(size, 0);
+  for (size_t i = 0; i < entries_.size(); ++i) indexInsert(i);
+}
+
+// Backward-shift deletion from the probe sequence, then every later position moves down by one:
+// renumbering costs less than rehashing the keys.
+void RefDictionary::indexErase(size_t position) {
+  const size_t mask = index_.size() - 1;
+  const uint32_t stored = static_cast<uint32_t>(position + 1);
+  size_t hole = hashKey(entries_[position].key) & mask;
+  while (index_[hole] != stored) hole = (hole + 1) & mask;
+  for (size_t j = (hole + 1) & mask; index_[j] != 0; j = (j + 1) & mask) {
+    size_t home = hashKey(entries_[index_[j] - 1].key) & mask;
+    // The entry at j may fill the hole unless its home lies cyclically after the hole, up to j.
+    if (((j - home) & mask) >= ((j - hole) & mask)) {
+      index_[hole] = index_[j];
+      hole = j;
+    }
+  }
+  index_[hole] = 0;
+  for (uint32_t& p : index_)
+    if (p > stored) --p;
+}
+
+void RefDictionary::remove(size_t position) {
+  if (position == kNotFound) return;
+  RefObject* value = entries_[position].value;
+  if (!index_.empty()) indexErase(position);
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(position));
+  if (!index_.empty() && entries_.size() <= kLinearLimit) {
+    index_.clear();
+    index_.shrink_to_fit();
+  }
   value->release();
 }
 
-void RefDictionary::setObject(RefObject* value, const std::string& key) { set(Key{false, 0, key}, value); }
-void RefDictionary::setObject(RefObject* value, int64_t key) { set(Key{true, key, std::string()}, value); }
-RefObject* RefDictionary::objectForKey(const std::string& key) const { return get(Key{false, 0, key}); }
-RefObject* RefDictionary::objectForKey(int64_t key) const { return get(Key{true, key, std::string()}); }
+void RefDictionary::setObject(RefObject* value, std::string_view key) {
+  if (!value) return;
+  size_t found = findText(key);
+  if (found != kNotFound) {
+    replace(found, value);
+  } else {
+    append(value).text.assign(key.data(), key.size());
+    indexAppended();
+  }
+}
 
-const RefString* RefDictionary::valueForKey(const std::string& key) const {
+void RefDictionary::setObject(RefObject* value, int64_t key) {
+  if (!value) return;
+  size_t found = findInteger(key);
+  if (found != kNotFound) {
+    replace(found, value);
+  } else {
+    Key& k = append(value);
+    k.isInteger = true;
+    k.integer = key;
+    indexAppended();
+  }
+}
+
+RefObject* RefDictionary::objectForKey(std::string_view key) const {
+  size_t found = findText(key);
+  return found == kNotFound ? nullptr : entries_[found].value;
+}
+
+RefObject* RefDictionary::objectForKey(int64_t key) const {
+  size_t found = findInteger(key);
+  return found == kNotFound ? nullptr : entries_[found].value;
+}
+
+const RefString* RefDictionary::valueForKey(std::string_view key) const {
   return dynamic_cast<const RefString*>(objectForKey(key));
 }
 
-void RefDictionary::removeObjectForKey(const std::string& key) { remove(Key{false, 0, key}); }
-void RefDictionary::removeObjectForKey(int64_t key) { remove(Key{true, key, std::string()}); }
+void RefDictionary::removeObjectForKey(std::string_view key) { remove(findText(key)); }
+void RefDictionary::removeObjectForKey(int64_t key) { remove(findInteger(key)); }
 
 void RefDictionary::removeAllObjects() {
-  std::list<Entry> old;
+  std::vector<Entry> old;
   old.swap(entries_);
   index_.clear();
+  index_.shrink_to_fit();
   for (Entry& e : old) e.value->release();
 }
 

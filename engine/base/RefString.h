@@ -9,6 +9,8 @@ namespace engine {
 class RefString : public RefObject {
  public:
   explicit RefString(std::string text = std::string()) : text_(std::move(text)) {}
+  // Bytes up to length, zero bytes included, copied once.
+  RefString(const char* data, size_t length) : text_(data, length) {}
 
   static RefString* create(const std::string& text);
   static RefString* createWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
