@@ -10,6 +10,7 @@
 
 #include "ZVNull.h"
 #include "ZVNumber.h"
+#include "base/ObjectArena.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
@@ -103,6 +104,13 @@ void ZVJsonParser::skipPlainRun() {
   while (!kByteClasses.endsRun[*c_]) ++c_;
 }
 
+template <typename T, typename... Args>
+T* ZVJsonParser::make(Args&&... args) {
+  T* object = arena_->make<T>(std::forward<Args>(args)...);
+  object->autorelease();
+  return object;
+}
+
 RefObject* ZVJsonParser::objectWithString(const char* text) {
   clearErrorTrace();
   if (!text) {
@@ -112,8 +120,12 @@ RefObject* ZVJsonParser::objectWithString(const char* text) {
   depth_ = 0;
   c_ = reinterpret_cast<const unsigned char*>(text);
   end_ = c_ + strlen(text);
+  // Blocks in proportion to the text: a short record does not hold a large block.
+  engine::ObjectArena arena(2 * static_cast<size_t>(end_ - c_));
+  arena_ = &arena;
   RefObject* value = nullptr;
   bool scanned = scanObject(&value);
+  arena_ = nullptr;
   // What a failed run left on the scratch is only borrowed from the autorelease pool.
   members_.clear();
   elements_.clear();
@@ -152,17 +164,17 @@ bool ZVJsonParser::scanObject(RefObject** out) {
     case 't':
       ++c_;
       if (!scanRestOfLiteral("rue", "Expected 'true'")) return false;
-      *out = ZVNumber::create(true);
+      *out = make<ZVNumber>(true);
       return true;
     case 'f':
       ++c_;
       if (!scanRestOfLiteral("alse", "Expected 'false'")) return false;
-      *out = ZVNumber::create(false);
+      *out = make<ZVNumber>(false);
       return true;
     case 'n':
       ++c_;
       if (!scanRestOfLiteral("ull", "Expected 'null'")) return false;
-      *out = ZVNull::create();
+      *out = make<ZVNull>();
       return true;
     case '+':
       addError(2, "Leading + disallowed in number");
@@ -195,7 +207,7 @@ bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
     if (*c_ == '}') {
       ++c_;
       leaveLevel();
-      RefDictionary* dictionary = RefDictionary::create();
+      RefDictionary* dictionary = make<RefDictionary>();
       dictionary->reserve(members_.size() - base);
       // In text order, so that a repeated key keeps its first place and its last value.
       for (size_t i = base; i < members_.size(); ++i) dictionary->setObject(members_[i].value, members_[i].key);
@@ -250,7 +262,8 @@ bool ZVJsonParser::scanRestOfArray(RefObject** out) {
       ++c_;
       leaveLevel();
       // Room for at least 8, as an array that is added to later would get.
-      RefArray* array = RefArray::createWithCapacity(std::max<size_t>(8, elements_.size() - base));
+      RefArray* array = make<RefArray>();
+      array->reserve(std::max<size_t>(8, elements_.size() - base));
       for (size_t i = base; i < elements_.size(); ++i) array->addObject(elements_[i]);
       elements_.resize(base);
       *out = array;
@@ -281,9 +294,7 @@ bool ZVJsonParser::scanRestOfString(RefString** out) {
   std::string buffer;
   if (!scanRestOfString(&text, &buffer)) return false;
   // Made straight from the text, or the decoded buffer moved in: strings are most of a typical document.
-  auto* string = text.data() == buffer.data() ? new RefString(std::move(buffer)) : new RefString(text.data(), text.size());
-  string->autorelease();
-  *out = string;
+  *out = text.data() == buffer.data() ? make<RefString>(std::move(buffer)) : make<RefString>(text.data(), text.size());
   return true;
 }
 
@@ -433,7 +444,7 @@ bool ZVJsonParser::scanNumber(RefObject** out) {
     while (isDigit(*c_)) ++c_;
   }
   std::string text(reinterpret_cast<const char*>(start), static_cast<size_t>(c_ - start));
-  ZVNumber* number = ZVNumber::create(text.c_str());
+  ZVNumber* number = make<ZVNumber>(text.c_str());
   // A number beyond the double range would read as infinity, which no JSON text can carry back.
   if (!number || !std::isfinite(number->doubleValue())) {
     addError(2, "Failed creating decimal instance");

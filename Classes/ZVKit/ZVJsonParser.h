@@ -9,6 +9,7 @@
 #include "ZVJsonParserInterface.h"
 
 namespace engine {
+class ObjectArena;
 class RefArray;
 class RefDictionary;
 class RefString;
@@ -44,6 +45,11 @@ class ZVJsonParser : public ZVJsonBase, public ZVJsonParserInterface {
   void skipPlainRun();
   void addErrorf(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
+  // Every object of a run is made in its arena: a document of thousands costs a few allocations.
+  template <typename T, typename... Args>
+  T* make(Args&&... args);
+
+  engine::ObjectArena* arena_ = nullptr;
   const unsigned char* c_ = nullptr;
   // The terminating zero of the text: blocks of bytes are read at once only before it.
   const unsigned char* end_ = nullptr;

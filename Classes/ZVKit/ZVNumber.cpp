@@ -40,6 +40,15 @@ int64_t readInt64(const char* text) { return static_cast<int64_t>(strtoll(text, 
 
 }  // namespace
 
+ZVNumber::ZVNumber(bool value) {
+  setValue(value);
+  int64_ = value ? 1 : 0;
+}
+
+ZVNumber::ZVNumber(const char* text) {
+  if (text) setText(text);
+}
+
 ZVNumber* ZVNumber::create() {
   auto* n = new ZVNumber();
   n->autorelease();
@@ -47,9 +56,8 @@ ZVNumber* ZVNumber::create() {
 }
 
 ZVNumber* ZVNumber::create(bool value) {
-  auto* n = create();
-  n->setValue(value);
-  n->int64_ = value ? 1 : 0;
+  auto* n = new ZVNumber(value);
+  n->autorelease();
   return n;
 }
 
@@ -80,15 +88,11 @@ ZVNumber* ZVNumber::create(int64_t value) {
   return n;
 }
 
-ZVNumber* ZVNumber::create(const engine::RefString* text) {
-  auto* n = create();
-  if (text) n->setText(text->getCString());
-  return n;
-}
+ZVNumber* ZVNumber::create(const engine::RefString* text) { return create(text ? text->getCString() : nullptr); }
 
 ZVNumber* ZVNumber::create(const char* text) {
-  auto* n = create();
-  if (text) n->setText(text);
+  auto* n = new ZVNumber(text);
+  n->autorelease();
   return n;
 }
 

@@ -14,6 +14,11 @@ class ZVNumber : public engine::RefObject {
  public:
   enum ValueType { kBool = 0, kInt = 1, kFloat = 2, kDouble = 3, kInt64 = 4 };
 
+  // As the create functions of the same argument, with one reference and not autoreleased.
+  ZVNumber() = default;
+  explicit ZVNumber(bool value);
+  explicit ZVNumber(const char* text);
+
   static ZVNumber* create();
   static ZVNumber* create(bool value);
   static ZVNumber* create(int value);

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "AutoreleasePool.h"
+#include "ObjectArena.h"
 
 namespace engine {
 
@@ -25,7 +26,12 @@ void RefObject::retain() {
 
 void RefObject::release() {
   assert(referenceCount_ > 0);
-  if (--referenceCount_ == 0) delete this;
+  if (--referenceCount_ != 0) return;
+  if (madeInArena_) {
+    ObjectArena::destroy(this);
+  } else {
+    delete this;
+  }
 }
 
 RefObject* RefObject::autorelease() {

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class ObjectArena;
+
 // A new object starts with one reference, owned by whoever called `new`. `create` functions
 // call autorelease() on it, so it is released when the frame's pool drains unless retained.
 class RefObject {
@@ -22,7 +24,10 @@ class RefObject {
   static long liveCount();
 
  private:
+  friend class ObjectArena;
   unsigned int referenceCount_ = 1;
+  // Made by an ObjectArena, which then ends it (fits in the padding after the count).
+  bool madeInArena_ = false;
 };
 
 // Helpers for owners: retain the new value before releasing the old one (safe for self-assignment).

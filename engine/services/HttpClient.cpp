@@ -1,7 +1,6 @@
-// The HTTP client's worker: one libcurl easy handle per transfer, results posted to the main-thread queue.
+// The HTTP client's queue and worker: one transfer at a time through the transport, results posted to
+// the main-thread queue.
 #include "services/HttpClient.h"
-
-#include <curl/curl.h>
 
 #include <cctype>
 #include <memory>
@@ -9,34 +8,12 @@
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
+#include "services/CurlTransport.h"
 #include "services/HttpRequest.h"
 
 namespace engine {
 
 namespace {
-
-struct Transfer {
-  std::vector<unsigned char>* body;
-  size_t maxBytes;
-  bool overflow;
-  const std::atomic<bool>* stopping;
-};
-
-size_t writeBody(char* data, size_t size, size_t count, void* user) {
-  auto* t = static_cast<Transfer*>(user);
-  size_t n = size * count;
-  if (t->body->size() + n > t->maxBytes) {
-    t->overflow = true;
-    return 0;  // makes curl abort with a write error
-  }
-  t->body->insert(t->body->end(), data, data + n);
-  return n;
-}
-
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  auto* t = static_cast<Transfer*>(user);
-  return t->stopping->load() ? 1 : 0;
-}
 
 bool startsWithNoCase(const std::string& s, const char* prefix) {
   for (size_t i = 0; prefix[i]; ++i)
@@ -71,10 +48,11 @@ HttpClient* HttpClient::getInstance() {
   return &instance;
 }
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient() : HttpClient(std::make_unique<CurlTransport>()) {}
+
+HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {
   // The queue must outlive this client, which posts to it until its worker has joined.
   MainThreadQueue::shared();
-  curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
 HttpClient::~HttpClient() { shutdown(); }
@@ -138,52 +116,17 @@ void HttpClient::workerLoop() {
 void HttpClient::perform(HttpRequest* request) {
   auto response = std::make_unique<HttpResponse>();
   response->request = request;
-  CURL* curl = curl_easy_init();
-  if (!curl) {
-    response->error = "cannot start a transfer";
-    deliver(this, std::move(response));
-    return;
-  }
-  size_t cap = maxBodyBytes_.load();
-  if (request->getMaxBodyBytes() > 0 && request->getMaxBodyBytes() < cap) cap = request->getMaxBodyBytes();
-  Transfer transfer{&response->data, cap, false, &stopping_};
-  char errorText[CURL_ERROR_SIZE] = {0};
-  curl_easy_setopt(curl, CURLOPT_URL, request->getUrl().c_str());
-  curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-#else
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-#endif
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout_.load());
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout_.load());
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-
-  CURLcode code = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response->statusCode);
-  curl_easy_cleanup(curl);
-
-  if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
-    response->error = "body too large";
-  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
-    response->error = "cancelled";
-  } else if (code != CURLE_OK) {
-    response->error = errorText[0] ? errorText : curl_easy_strerror(code);
-  } else if (response->statusCode < 200 || response->statusCode > 299) {
-    response->error = "HTTP " + std::to_string(response->statusCode);
+  HttpTransferOptions options;
+  options.connectTimeout = connectTimeout_.load();
+  options.totalTimeout = totalTimeout_.load();
+  options.maxBodyBytes = maxBodyBytes_.load();
+  if (request->getMaxBodyBytes() > 0 && request->getMaxBodyBytes() < options.maxBodyBytes)
+    options.maxBodyBytes = request->getMaxBodyBytes();
+  options.cancelled = &stopping_;
+  if (transport_) {
+    transport_->perform(request->getUrl(), options, response.get());
   } else {
-    response->succeeded = true;
+    response->error = "HTTP library not available";
   }
   if (!response->succeeded) {
     response->data.clear();

@@ -1,9 +1,10 @@
-// Asynchronous HTTP GET on one worker thread (libcurl); every response is handed to the main thread.
+// Asynchronous HTTP GET on one worker thread; every response is handed to the main thread.
 #pragma once
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 namespace engine {
 
 class HttpRequest;
+class HttpTransport;
 
 class HttpClient {
  public:
@@ -21,7 +23,10 @@ class HttpClient {
   // Made on first use; its worker stops and joins at process exit.
   static HttpClient* getInstance();
 
+  // Transfers go through libcurl, loaded with the first one (see CurlTransport).
   HttpClient();
+  // Transfers go through the given transport (a browser's fetch, or a test's).
+  explicit HttpClient(std::unique_ptr<HttpTransport> transport);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -48,6 +53,7 @@ class HttpClient {
   void perform(HttpRequest* request);
   static bool isAllowedUrl(const std::string& url);
 
+  std::unique_ptr<HttpTransport> transport_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<HttpRequest*> queue_;

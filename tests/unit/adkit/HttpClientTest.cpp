@@ -1,10 +1,15 @@
-// The HTTP client against a local server: bodies, errors, time-outs, size cap, refused URLs.
+// The HTTP client against a local server: bodies, errors, time-outs, size cap, refused URLs, and libcurl
+// loaded only by the first transfer.
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 
 #include <memory>
 
 #include "KitTestSupport.h"
 #include "LocalHttpServer.h"
+#include "base/Log.h"
+#include "services/CurlTransport.h"
 #include "services/HttpClient.h"
 #include "services/HttpRequest.h"
 
@@ -36,6 +41,53 @@ std::shared_ptr<Outcome> fetch(HttpClient* client, const std::string& url, size_
   client->send(request);
   AutoreleasePool::current().drain();
   return outcome;
+}
+
+bool curlLoaded() {
+  for (const std::string& name : CurlTransport::defaultLibraryNames())
+    if (void* library = dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+      dlclose(library);
+      return true;
+    }
+  return false;
+}
+
+// CTest runs each test in a process of its own; in a run of the whole binary others transfer first.
+TEST(HttpClient, LibcurlIsLoadedOnlyByTheFirstTransfer) {
+  if (curlLoaded() && testing::UnitTest::GetInstance()->test_to_run_count() > 1)
+    GTEST_SKIP() << "other tests of this process made transfers";
+  ASSERT_FALSE(curlLoaded()) << "libcurl was mapped before any transfer";
+  LocalHttpServer server;
+  server.set("/ok", "hello");
+  HttpClient client;
+  EXPECT_FALSE(curlLoaded());
+  auto outcome = fetch(&client, server.url("/ok"));
+  ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
+  EXPECT_TRUE(outcome->succeeded) << outcome->error;
+  EXPECT_TRUE(curlLoaded());
+}
+
+TEST(HttpClient, WithoutALoadableLibcurlEveryTransferFailsAndTheLogSaysWhyOnce) {
+  std::vector<std::string> lines;
+  LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) lines.push_back(line);
+  });
+  LocalHttpServer server;
+  server.set("/ok", "hello");
+  HttpClient client(std::make_unique<CurlTransport>(std::vector<std::string>{"libfizzlet-test-no-such-curl.so"}));
+  auto first = fetch(&client, server.url("/ok"));
+  auto second = fetch(&client, server.url("/ok"));
+  ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }));
+  client.shutdown();
+  setLogSink(previous);
+  for (auto* o : {first.get(), second.get()}) {
+    EXPECT_FALSE(o->succeeded);
+    EXPECT_EQ("HTTP library not available", o->error);
+    EXPECT_TRUE(o->body.empty());
+  }
+  EXPECT_EQ(0, server.hits("/ok"));
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_NE(std::string::npos, lines[0].find("cannot load libcurl")) << lines[0];
 }
 
 TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {

@@ -1,7 +1,12 @@
 // Reference counting, the autorelease pool and container ownership and order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "base/AutoreleasePool.h"
+#include "base/ObjectArena.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "base/RefInteger.h"
@@ -106,6 +111,85 @@ TEST(RefDictionary, ReleasesValuesWhenReplacedRemovedOrDestroyed) {
   d->setObject(new Probe(), "x");
   d->objectForKey("x")->release();
   d->release();
+  EXPECT_EQ(Probe::alive, 0);
+}
+
+// Small dictionaries are searched in order, large ones through an index that removals renumber: a
+// long mixed run of stores, replacements and removals over text and integer keys, against a plain
+// list of pairs, must agree on every lookup and on the key order at every size.
+TEST(RefDictionary, AgreesWithAnOrderedListThroughGrowthAndRemovals) {
+  struct ModelEntry {
+    RefDictionary::Key key;
+    RefObject* value;
+  };
+  std::vector<ModelEntry> model;
+  auto* d = new RefDictionary();
+  uint32_t state = 12345;
+  auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+  auto keyOf = [](uint32_t n) {
+    RefDictionary::Key k;
+    k.isInteger = n % 3 == 0;
+    if (k.isInteger) k.integer = static_cast<int64_t>(n) - 60;
+    else k.text = "k" + std::to_string(n);
+    return k;
+  };
+  for (int step = 0; step < 6000; ++step) {
+    // Phases of growth and of shrinking, so that the index is built, used and dropped again.
+    const bool growing = (step / 1000) % 2 == 0;
+    RefDictionary::Key key = keyOf(next() % 120);
+    auto found = std::find_if(model.begin(), model.end(), [&](const ModelEntry& e) { return e.key == key; });
+    if (next() % 10 < (growing ? 7u : 3u)) {
+      RefString* value = RefString::create(std::to_string(step));
+      if (key.isInteger) d->setObject(value, key.integer);
+      else d->setObject(value, key.text);
+      if (found != model.end()) found->value = value;
+      else model.push_back({key, value});
+    } else {
+      if (key.isInteger) d->removeObjectForKey(key.integer);
+      else d->removeObjectForKey(key.text);
+      if (found != model.end()) model.erase(found);
+    }
+    ASSERT_EQ(d->count(), model.size()) << "step " << step;
+    for (const ModelEntry& e : model) {
+      RefObject* got = e.key.isInteger ? d->objectForKey(e.key.integer) : d->objectForKey(e.key.text);
+      ASSERT_EQ(got, e.value) << "step " << step << " key " << e.key.text << e.key.integer;
+    }
+    const RefDictionary::Key absent = keyOf(1000 + step % 7);
+    EXPECT_EQ(absent.isInteger ? d->objectForKey(absent.integer) : d->objectForKey(absent.text), nullptr);
+    size_t i = 0;
+    for (const RefDictionary::Entry& e : d->entries()) ASSERT_TRUE(e.key == model[i++].key) << "step " << step;
+    if (step % 500 == 0) AutoreleasePool::current().drain();
+  }
+  d->release();
+  AutoreleasePool::current().drain();
+}
+
+// Objects made in an arena live exactly as long as their references, across blocks, and outlive the
+// arena itself; the blocks go with the last of them (the sanitizer build sees any that stays).
+TEST(ObjectArena, ObjectsDieWithTheirLastReferenceAndOutliveTheArena) {
+  std::vector<Probe*> kept;
+  {
+    ObjectArena arena(ObjectArena::kMinBlockSize);
+    for (int i = 0; i < 200; ++i) {
+      Probe* p = arena.make<Probe>();
+      if (i % 50 == 0) {
+        kept.push_back(p);
+      } else {
+        p->autorelease();
+      }
+    }
+    RefString* text = arena.make<RefString>("a text longer than the short-string buffer");
+    text->autorelease();
+    EXPECT_EQ(text->getString(), "a text longer than the short-string buffer");
+    EXPECT_EQ(Probe::alive, 200);
+  }
+  AutoreleasePool::current().drain();
+  EXPECT_EQ(Probe::alive, 4);
+  for (Probe* p : kept) {
+    p->retain();
+    p->release();
+    p->release();
+  }
   EXPECT_EQ(Probe::alive, 0);
 }
 

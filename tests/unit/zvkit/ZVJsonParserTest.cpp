@@ -174,6 +174,41 @@ TEST_F(Parser, StringEscapes) {
   }
 }
 
+// Keys keep the text's order (a repeated one its first place and its last value), in small and large
+// objects, nested ones and those whose keys have escapes; values kept by the caller outlive the tree.
+TEST_F(Parser, KeyOrderAndKeptValuesOutliveTheTree) {
+  std::string text = "[{";
+  std::vector<std::string> keys;
+  for (int i = 0; i < 40; ++i) {
+    std::string key = i % 7 == 3 ? "e\\\\s\\u00e9" + std::to_string(i) : "key" + std::to_string(i);
+    text += (i ? "," : "") + std::string("\"") + key + "\":{\"in\":\"v" + std::to_string(i) + "\",\"x\":[" +
+            std::to_string(i) + "]}";
+    keys.push_back(i % 7 == 3 ? "e\\s\xC3\xA9" + std::to_string(i) : key);
+    if (i == 20) text += ",\"key5\":\"again\"";
+  }
+  text += "}, \"tail\"]";
+  auto* root = dynamic_cast<RefArray*>(parse(text));
+  ASSERT_NE(root, nullptr) << text;
+  auto* d = dynamic_cast<RefDictionary*>(root->objectAtIndex(0));
+  ASSERT_NE(d, nullptr);
+  std::vector<std::string> order;
+  for (const RefDictionary::Entry& e : d->entries()) order.push_back(e.key.text);
+  EXPECT_EQ(order, keys);
+  auto* again = dynamic_cast<RefString*>(d->objectForKey("key5"));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getString(), "again");
+  auto* inner = dynamic_cast<RefDictionary*>(d->objectForKey("e\\s\xC3\xA9" + std::to_string(31)));
+  ASSERT_NE(inner, nullptr);
+  RefObject* kept[] = {again, inner->objectForKey("in"), inner->objectForKey("x"), root->objectAtIndex(1)};
+  for (RefObject* o : kept) o->retain();
+  engine::AutoreleasePool::current().drain();
+  EXPECT_EQ(static_cast<RefString*>(kept[0])->getString(), "again");
+  EXPECT_EQ(static_cast<RefString*>(kept[1])->getString(), "v31");
+  EXPECT_EQ(dynamic_cast<ZVNumber*>(static_cast<RefArray*>(kept[2])->objectAtIndex(0))->intValue(), 31);
+  EXPECT_EQ(static_cast<RefString*>(kept[3])->getString(), "tail");
+  for (RefObject* o : kept) o->release();
+}
+
 TEST_F(Parser, NestingLimit) {
   EXPECT_NE(parse(nested(512)), nullptr);
   EXPECT_NE(parse("{\"a\":" + nested(511) + "}"), nullptr);
