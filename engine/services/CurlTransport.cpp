@@ -1,5 +1,5 @@
 // libcurl through dlopen: its header gives the types and constants at build time, the functions are
-// looked up by name when the first transfer starts, each one checked.
+// looked up by name when the first request is sent, each one checked.
 #include "services/CurlTransport.h"
 
 #include <curl/curl.h>
@@ -102,6 +102,9 @@ const CurlTransport::Api* CurlTransport::api() {
   });
   return api_.get();
 }
+
+// On the main thread, as libcurl's global initialisation (and OpenSSL's under it) expects.
+void CurlTransport::prepare() { api(); }
 
 void CurlTransport::perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) {
   const Api* curl = api();

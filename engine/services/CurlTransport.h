@@ -1,4 +1,4 @@
-// HTTP transfers through libcurl, which is loaded only when the first transfer starts.
+// HTTP transfers through libcurl, which is loaded only when the first request is sent.
 #pragma once
 #include <memory>
 #include <mutex>
@@ -9,7 +9,7 @@
 
 namespace engine {
 
-// libcurl brings in its TLS, Kerberos and LDAP libraries; loading it with the first transfer keeps
+// libcurl brings in its TLS, Kerberos and LDAP libraries; loading it with the first request keeps
 // them out of every start-up that fetches nothing. When it cannot be loaded (or lacks a function),
 // the failure is logged once and every transfer fails with "HTTP library not available".
 class CurlTransport : public HttpTransport {
@@ -20,6 +20,8 @@ class CurlTransport : public HttpTransport {
 
   static std::vector<std::string> defaultLibraryNames();
 
+  // Loads libcurl and runs its global initialisation, on the first call only.
+  void prepare() override;
   void perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) override;
 
  private:

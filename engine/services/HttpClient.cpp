@@ -72,6 +72,7 @@ void HttpClient::send(HttpRequest* request) {
     deliver(this, failure(request, "unsupported URL"));
     return;
   }
+  if (transport_ && !stopping_) transport_->prepare();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!stopping_) {

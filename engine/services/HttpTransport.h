@@ -19,6 +19,9 @@ struct HttpTransferOptions {
 class HttpTransport {
  public:
   virtual ~HttpTransport() = default;
+  // Called on the sending (main) thread with every request before it is queued: a transport loads and
+  // initialises what it needs here, once, where libraries expect their global set-up.
+  virtual void prepare() {}
   // Blocks on the worker thread until the transfer ends; fills the response's succeeded flag, status
   // code, error text and body. Only http:// and https:// URLs reach it.
   virtual void perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) = 0;
