@@ -67,11 +67,13 @@ bool exists(const std::string& path) {
 }
 
 // The values of a settings file, or null when the bytes are not one.
-RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) {
-  RefDictionary* loaded = bytes.empty() ? nullptr : PropertyList::dictionaryWithData(bytes.data(), bytes.size());
+RefDictionary* parseSettings(const unsigned char* data, size_t size) {
+  RefDictionary* loaded = data && size ? PropertyList::dictionaryWithData(data, size) : nullptr;
   if (loaded) dropUnwritable(loaded);
   return loaded;
 }
+
+RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) { return parseSettings(bytes.data(), bytes.size()); }
 
 // Numbers of the "<name>.bad-N" entries beside path, in increasing order.
 std::vector<long> asideNumbers(const std::string& path) {
@@ -204,7 +206,7 @@ std::string SettingsStore::serialize() { return PropertyList::toXml(values()); }
 
 bool SettingsStore::loadFromData(const unsigned char* data, size_t size) {
   releaseAndClear(values_);
-  RefDictionary* loaded = data ? parseSettings(std::vector<unsigned char>(data, data + size)) : nullptr;
+  RefDictionary* loaded = parseSettings(data, size);
   values_ = loaded ? loaded : RefDictionary::create();
   values_->retain();
   return loaded != nullptr;
