@@ -58,7 +58,12 @@ class TrackedScene : public Scene {
 
 }  // namespace
 
-using DirectorTest = RuntimeTest;
+// The scenes' records belong to the fixture: the scene still running at the end of a test exits in
+// TearDown, after the test body's own variables are gone.
+class DirectorTest : public RuntimeTest {
+ protected:
+  Life first_, second_;
+};
 
 TEST_F(DirectorTest, AFrameRunsQueuedTasksThenTouchesThenActionsThenUpdatesThenDrainsThePool) {
   std::vector<std::string> log;
@@ -88,7 +93,8 @@ TEST_F(DirectorTest, AFrameRunsQueuedTasksThenTouchesThenActionsThenUpdatesThenD
 }
 
 TEST_F(DirectorTest, ReplacingExitsAndCleansTheOldSceneAndEntersTheNewOneInTheNextFrame) {
-  Life oldLife, newLife;
+  Life& oldLife = first_;
+  Life& newLife = second_;
   TrackedScene* old = TrackedScene::create(&oldLife);
   Director::shared().runWithScene(old);
   EXPECT_EQ(oldLife.entered, 1);
@@ -117,7 +123,8 @@ TEST_F(DirectorTest, ReplacingExitsAndCleansTheOldSceneAndEntersTheNewOneInTheNe
 }
 
 TEST_F(DirectorTest, AScenesCallBackSurvivesReplacingItsOwnScene) {
-  Life firstLife, secondLife;
+  Life& firstLife = first_;
+  Life& secondLife = second_;
   TrackedScene* first = TrackedScene::create(&firstLife);
   Director::shared().runWithScene(first);
   frame();

@@ -103,7 +103,7 @@ long inkOf(const std::string& text, const std::string& fontName) {
   if (!image) return 0;
   long ink = 0;
   for (size_t i = 3; i < image->getPixels().size(); i += 4) ink += image->getPixels()[i];
-  image->release();
+  // The image is autoreleased: the frame's pool frees it (releasing it here too freed it twice).
   return ink;
 }
 
