@@ -251,13 +251,14 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   const GLsizei vw = static_cast<GLsizei>(std::lround(vp.getMaxX())) - vx;
   const GLsizei vh = static_cast<GLsizei>(std::lround(vp.getMaxY())) - vy;
   const Color4F& c = frame.clearColor;
+  // Everything of the frame is drawn with the scissor on the viewport: the viewport alone does not clip
+  // (some rasterisers, llvmpipe under emulation among them, paint a quad's edge into the show-all border).
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
   if (c.r != 0 || c.g != 0 || c.b != 0) {
     // The design area's own background; the borders stay black.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
     glClearColor(c.r, c.g, c.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glDisable(GL_SCISSOR_TEST);
   }
   glViewport(vx, vy, vw, vh);
 
@@ -376,6 +377,8 @@ void Gles2Renderer::applyBlend(bool enabled, const BlendFunc& blend) {
 void Gles2Renderer::endFrame() {
   if (!inFrame_) return;
   flush();
+  // Whoever uses the context next (a host's own drawing) gets it unclipped.
+  glDisable(GL_SCISSOR_TEST);
   haveBatch_ = false;
   inFrame_ = false;
 }

@@ -99,7 +99,9 @@ TEST_F(TrailTest, MoveCopiesKeepTheOpacityTheBannerHadWhenDropped) {
   }
   ASSERT_GE(dropped.size(), 10u);
   for (size_t i = 1; i < dropped.size(); ++i) EXPECT_GT(dropped[i], dropped[i - 1]);
-  EXPECT_EQ(banner->getPosition(), Point(100, 250));
+  // Two moves add up step by step, so the end is exact only up to rounding (FMA contraction on some CPUs).
+  EXPECT_NEAR(banner->getPositionX(), 100, 1e-3);
+  EXPECT_NEAR(banner->getPositionY(), 250, 1e-3);
 
   // A copy fades from its own opacity to nothing.
   Sprite* last = nullptr;
@@ -127,7 +129,8 @@ TEST_F(TrailTest, NodeWithoutAParentStillScalesAndMovesButDropsNothing) {
     move->update(t);
   }
   EXPECT_FLOAT_EQ(loose->getScale(), 2);
-  EXPECT_EQ(loose->getPosition(), Point(50, 60));
+  EXPECT_NEAR(loose->getPositionX(), 50, 1e-3);
+  EXPECT_NEAR(loose->getPositionY(), 60, 1e-3);
   EXPECT_EQ(loose->getChildrenCount(), 0u);
 
   // The running scene has no parent either.
