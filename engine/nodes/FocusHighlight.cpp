@@ -9,6 +9,8 @@ namespace {
 constexpr float kMarginPoints = 4;
 constexpr float kBarPoints = 3;
 const Color4B kFrameColour(255, 214, 94, 255);
+const Color4B kRimColour(61, 43, 82, 255);
+constexpr float kRimPoints = 1.5f;
 const Color4B kFillColour(255, 255, 255, 70);
 }  // namespace
 
@@ -26,17 +28,22 @@ bool FocusHighlight::initWithSize(const Size& size, float scale) {
   const float m = kMarginPoints / s, b = kBarPoints / s;
   const float w = size.width + 2 * m, h = size.height + 2 * m;
   fill_ = LayerColor::create(kFillColour, w, h);
-  bars_[0] = LayerColor::create(kFrameColour, w, b);  // bottom
-  bars_[1] = LayerColor::create(kFrameColour, w, b);  // top
-  bars_[2] = LayerColor::create(kFrameColour, b, h);  // left
-  bars_[3] = LayerColor::create(kFrameColour, b, h);  // right
-  if (!fill_ || !bars_[0] || !bars_[1] || !bars_[2] || !bars_[3]) return false;
+  if (!fill_) return false;
   fill_->setPosition(Point(-m, -m));
-  bars_[0]->setPosition(Point(-m, -m));
-  bars_[1]->setPosition(Point(-m, size.height + m - b));
-  bars_[2]->setPosition(Point(-m, -m));
-  bars_[3]->setPosition(Point(size.width + m - b, -m));
   addChild(fill_);
+  // Bottom, top, left, right: the rim is the bar grown by r on every side.
+  const float r = kRimPoints / s;
+  const Rect places[4] = {Rect(-m, -m, w, b), Rect(-m, size.height + m - b, w, b), Rect(-m, -m, b, h),
+                          Rect(size.width + m - b, -m, b, h)};
+  for (int i = 0; i < 4; ++i) {
+    const Rect& p = places[i];
+    rims_[i] = LayerColor::create(kRimColour, p.size.width + 2 * r, p.size.height + 2 * r);
+    bars_[i] = LayerColor::create(kFrameColour, p.size.width, p.size.height);
+    if (!rims_[i] || !bars_[i]) return false;
+    rims_[i]->setPosition(Point(p.origin.x - r, p.origin.y - r));
+    bars_[i]->setPosition(p.origin);
+  }
+  for (LayerColor* rim : rims_) addChild(rim);
   for (LayerColor* bar : bars_) addChild(bar);
   return true;
 }
@@ -44,6 +51,7 @@ bool FocusHighlight::initWithSize(const Size& size, float scale) {
 void FocusHighlight::show(bool framed, bool lit) {
   setVisible(framed || lit);
   fill_->setVisible(lit || framed);
+  for (LayerColor* rim : rims_) rim->setVisible(framed);
   for (LayerColor* bar : bars_) bar->setVisible(framed);
 }
 

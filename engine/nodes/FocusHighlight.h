@@ -17,6 +17,8 @@ class FocusHighlight : public Node {
 
  private:
   LayerColor* fill_ = nullptr;
+  // A dark rim under bright bars, so the frame reads on light panels and dark skies alike.
+  LayerColor* rims_[4] = {nullptr, nullptr, nullptr, nullptr};
   LayerColor* bars_[4] = {nullptr, nullptr, nullptr, nullptr};
 };
 

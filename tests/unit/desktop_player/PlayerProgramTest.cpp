@@ -101,11 +101,17 @@ TEST(PlayerProgram, EveryWayOutSaves) {
   // The records exist once the main menu has been built (after the splash's half second).
   struct Case {
     const char* what;
-    int signal;  // 0: a --frames run that ends by itself
+    int signal;    // 0: a --frames run that ends by itself
+    bool host;     // the embedded Java host up, with its own signal handling
   };
-  for (const Case& c : {Case{"SIGTERM", SIGTERM}, Case{"SIGINT", SIGINT}, Case{"the end of --frames", 0}}) {
+  const Case cases[] = {{"SIGTERM", SIGTERM, false},
+                        {"SIGINT", SIGINT, false},
+                        {"the end of --frames", 0, false},
+                        {"SIGTERM with the Java host up", SIGTERM, true}};
+  for (const Case& c : cases) {
     const std::string data = freshFolder("saves");
-    std::vector<std::string> args = {"--no-host", "--data-dir", data};
+    std::vector<std::string> args = {"--data-dir", data};
+    if (!c.host) args.push_back("--no-host");
     if (c.signal == 0) {
       args.insert(args.end(), {"--frames", "90"});
     } else {
@@ -114,7 +120,7 @@ TEST(PlayerProgram, EveryWayOutSaves) {
     PlayerProcess player(args, kOffscreen);
     ASSERT_TRUE(player.start());
     if (c.signal != 0) {
-      ASSERT_TRUE(player.waitForOutput("first frame")) << player.err();
+      ASSERT_TRUE(player.waitForOutput(c.host ? "desktop host: started" : "first frame")) << c.what << ": " << player.err();
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       player.signal(c.signal);
     }
