@@ -140,7 +140,8 @@ bool parseEvent(const std::vector<std::string>& f, SessionRecording::Event* e) {
 }  // namespace
 
 bool SessionRecording::isPlainFileName(const std::string& name) {
-  if (name.empty() || name.size() > 128 || name == "." || name == "..") return false;
+  // Not hidden files (temporaries of an atomic write), and never the player's lock.
+  if (name.empty() || name.size() > 128 || name[0] == '.' || name == "fizzlet.lock") return false;
   for (char c : name)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'))
       return false;

@@ -74,7 +74,7 @@ class SessionRecording {
   // CRC-32 of bytes, continuing from crc (0 for the first bytes).
   static uint32_t crcOf(const std::string& bytes, uint32_t crc = 0);
 
-  // Names the recording may carry: a plain file name, no folders.
+  // Names the recording may carry: a plain file name, no folders, not hidden, not the lock.
   static bool isPlainFileName(const std::string& name);
 };
 

@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
   // Every way out (window closed, a signal, the last of --frames, the back key on the main menu) leaves
   // as going to the background does: the records and the ad kit's data are saved, before the host goes.
   input.sink() = session.playerSink();
-  input.enterBackground();
+  input.leave();
   const int sessionStatus = session.finish();
   if (status == 0) status = sessionStatus;
   // Sounds stop before the device goes; the director's scenes go with the process.

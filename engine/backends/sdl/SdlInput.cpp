@@ -97,6 +97,12 @@ void SdlInput::enterBackground() {
   if (sink_.background) sink_.background();
 }
 
+void SdlInput::leave() {
+  background_ = true;
+  cancelAllTouches();
+  if (sink_.background) sink_.background();
+}
+
 void SdlInput::enterForeground() {
   if (!background_ || minimized_) return;
   background_ = false;

@@ -51,15 +51,17 @@ class SdlInput {
   // Wakes a waitAndPump from any thread (an empty event); the main-thread queue's wake handler.
   static void wake();
   bool quitRequested() const { return quit_; }
-  // Touches are cancelled and the background handler runs, once; also the way out of the player, so
+  // The way out of the player: touches are cancelled and the background handler runs, even when the
+  // window is already in the background (a replay or a minimised window may have skipped its save), so
   // that every exit saves exactly as leaving the screen does.
-  void enterBackground();
+  void leave();
   bool inBackground() const { return background_; }
   Sink& sink() { return sink_; }
 
  private:
   void touch(TouchPhase phase, int id, float x, float y);
   void key(const SDL_Event& event);
+  void enterBackground();
   void enterForeground();
   void cancelAllTouches();
 

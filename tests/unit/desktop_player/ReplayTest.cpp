@@ -123,6 +123,8 @@ TEST(Replay, ABadFileIsRefusedWithItsReason) {
        "line 5: an event for frame 2"},
       {"a file outside the data folder", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nfile ../Settings.xml eA==\n",
        "line 4: a file line wants a plain file name"},
+      {"the player's lock", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nfile fizzlet.lock eA==\n",
+       "line 4: a file line wants a plain file name"},
       {"no set-up", "fizzlet-recording 1\nstep 0.01\n", "set-up"},
       {"garbage line", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nstep 0.01\nsudo rm -rf /\n", "line 5: unknown line"},
   };
