@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "DataSource.h"
-#include "GameApp.h"
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameUser.h"
@@ -22,13 +21,10 @@
 #include "StarLayer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "core/Director.h"
-#include "core/GLView.h"
 #include "nodes/Scene.h"
 #include "render/gles/Gles2Renderer.h"
-#include "resources/FileUtils.h"
-#include "services/AudioEngine.h"
-#include "services/RecordingAudioEngine.h"
-#include "services/SettingsStore.h"
+#include "support/OffscreenGame.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -48,26 +44,14 @@ Boot& boot() {
     Boot result;
     const char* profile = std::getenv("FIZZ_BENCH_PROFILE");
     const bool large = profile && std::string(profile) == "720x1280";
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlWindow::Options options;
-    options.width = large ? 720 : 480;
-    options.height = large ? 1280 : 800;
-    options.vsync = false;
-    result.window = SdlWindow::create(options);
+    offscreen::GameBoot game;
+    game.width = large ? 720 : 480;
+    game.height = large ? 1280 : 800;
+    game.dataDir = "/tmp/fizz_bench_gamescene/";
+    game.frames = 40;
+    result.window = offscreen::openWindow(game.width, game.height);
     if (!result.window) return result;
-    const std::string data = "/tmp/fizz_bench_gamescene/";
-    mkdir(data.c_str(), 0700);
-    FileUtils::shared().setWritablePath(data);
-    SettingsStore::shared().setFilePath(data + "Settings.xml");
-    FileUtils::shared().setResourceRoot("Resources");
-    static RecordingAudioEngine audio;
-    AudioEngine::setShared(&audio);
-    GLView::shared()->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
-    Director::shared().setRenderer(Gles2Renderer::createForCurrentContext());
-    GameApp* app = new GameApp();  // lives for the process
-    if (!app->run()) return result;
-    for (int i = 0; i < 40; ++i) Director::shared().mainLoop(kStep);
-    result.ok = true;
+    result.ok = offscreen::bootGame(game);
     return result;
   }();
   return b;

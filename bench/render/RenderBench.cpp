@@ -26,6 +26,7 @@
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
+#include "support/OffscreenWindow.h"
 
 extern char** environ;
 
@@ -79,11 +80,10 @@ struct OffscreenGl {
   std::unique_ptr<SdlWindow> window;
   std::unique_ptr<Renderer> renderer;
   explicit OffscreenGl(const benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
     options.width = static_cast<int>(state.range(0));
     options.height = static_cast<int>(state.range(1));
     options.vsync = false;
-    window = SdlWindow::create(options);
+    window = offscreen::openWindow(options.width, options.height);
     if (window) renderer = Gles2Renderer::createForCurrentContext();
   }
 };

@@ -11,7 +11,7 @@
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
-#include "render/scenes/RenderScene.h"
+#include "support/RenderScene.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "DataSource.h"
-#include "GameApp.h"
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameUser.h"
@@ -30,18 +29,15 @@
 #include "base/RefString.h"
 #include "core/Application.h"
 #include "core/Director.h"
-#include "core/GLView.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItemToggle.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "render/gles/Gles2Renderer.h"
-#include "resources/FileUtils.h"
 #include "resources/Image.h"
-#include "services/AudioEngine.h"
-#include "services/RecordingAudioEngine.h"
-#include "services/SettingsStore.h"
+#include "support/OffscreenGame.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -119,33 +115,23 @@ const Profile kProfiles[] = {
 
 // Everything happens in this (child) process: boot, play to the board, take and check the picture.
 void takeAndCheckPicture(const Profile& profile, bool chinese) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SdlWindow::Options options;
-  options.width = profile.width;
-  options.height = profile.height;
-  options.vsync = false;
-  std::unique_ptr<SdlWindow> window = SdlWindow::create(options);
+  std::unique_ptr<SdlWindow> window = offscreen::openWindow(profile.width, profile.height);
   if (!window) {
     std::fprintf(stderr, "no GLES2 context on this machine; nothing to check\n");
     return;
   }
   const std::string name = std::string("gamescene_") + std::to_string(profile.width) + "x" +
                            std::to_string(profile.height) + (chinese ? "_zh" : "_en");
-  const std::string data = testing::TempDir() + name + "/";
-  mkdir(data.c_str(), 0700);
-  std::remove((data + "Settings.xml").c_str());
-  FileUtils::shared().setWritablePath(data);
-  SettingsStore::shared().setFilePath(data + "Settings.xml");
-  FileUtils::shared().setResourceRoot("Resources");
-  static RecordingAudioEngine audio;
-  AudioEngine::setShared(&audio);
   Application::setCurrentLanguage(chinese ? kLanguageChinese : kLanguageEnglish);
-
-  GLView::shared()->setFrameSize(static_cast<float>(profile.width), static_cast<float>(profile.height));
-  GameApp* app = new GameApp();  // lives for the process, as on a device
-  ASSERT_TRUE(app->run());
+  offscreen::GameBoot boot;
+  boot.width = profile.width;
+  boot.height = profile.height;
+  boot.dataDir = testing::TempDir() + name + "/";
+  boot.freshSettings = true;
+  boot.drawNow = false;  // play runs undrawn; the last frames draw through GLES2
+  boot.frames = 40;
+  ASSERT_TRUE(offscreen::bootGame(boot));
   ASSERT_EQ(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), profile.type);
-  for (int i = 0; i < 40; ++i) Director::shared().mainLoop(1.0f / 60.0f);
 
   GameUser* user = DataSource::sharedDataSource()->getGameUser();
   user->setHighScore(98765);

@@ -11,6 +11,7 @@
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -47,12 +48,7 @@ Texture2D* solidTexture(int w, int h, const std::vector<Color4B>& pixelsTopFirst
 class Gles2RendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlWindow::Options options;
-    options.width = 540;
-    options.height = 960;
-    options.vsync = false;
-    window_ = SdlWindow::create(options).release();
+    window_ = offscreen::openWindow(540, 960).release();
   }
   static void TearDownTestSuite() {
     delete window_;

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "GameApp.h"
 #include "MainMenuLayer.h"
 #include "ResolutionHelper.h"
 #include "backends/sdl/SdlWindow.h"
@@ -23,11 +22,10 @@
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "render/gles/Gles2Renderer.h"
-#include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "services/AudioEngine.h"
-#include "services/RecordingAudioEngine.h"
-#include "services/SettingsStore.h"
+#include "support/OffscreenGame.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -47,31 +45,16 @@ class MainMenuRender : public ::testing::Test {
         GTEST_SKIP() << "the profile is chosen once per process; ctest runs each profile alone";
       }
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    SdlWindow::Options options;
-    options.width = width;
-    options.height = height;
-    options.vsync = false;
-    window_ = SdlWindow::create(options);
+    window_ = offscreen::openWindow(width, height);
     if (!window_) GTEST_SKIP() << "no GLES2 context can be created on this machine";
     width_ = width;
     height_ = height;
-    std::unique_ptr<Renderer> renderer = Gles2Renderer::createForCurrentContext();
-    ASSERT_NE(renderer, nullptr);
-
-    const std::string data = testing::TempDir() + "fizz_mainmenu_render_" + std::to_string(width) + "/";
-    mkdir(data.c_str(), 0700);
-    std::remove((data + "Settings.xml").c_str());
-    FileUtils::shared().setWritablePath(data);
-    SettingsStore::shared().setFilePath(data + "Settings.xml");
-    FileUtils::shared().setResourceRoot("Resources");
-    AudioEngine::setShared(&audio_);
-    GLView::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
-    Director::shared().setRenderer(std::move(renderer));
-    if (!Application::shared()) {
-      GameApp* app = new GameApp();  // lives for the process, as on a device
-      ASSERT_TRUE(app->run());
-    }
+    offscreen::GameBoot boot;
+    boot.width = width;
+    boot.height = height;
+    boot.dataDir = testing::TempDir() + "fizz_mainmenu_render_" + std::to_string(width) + "/";
+    boot.freshSettings = true;
+    ASSERT_TRUE(offscreen::bootGame(boot));
     ASSERT_EQ(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType(), expected);
     ASSERT_EQ(Director::shared().getWinSize(), Size(static_cast<float>(width), static_cast<float>(height)));
   }
@@ -189,7 +172,6 @@ class MainMenuRender : public ::testing::Test {
 
   std::unique_ptr<SdlWindow> window_;
   int width_ = 0, height_ = 0;
-  RecordingAudioEngine audio_;
 };
 
 TEST_F(MainMenuRender, Profile480x800) { run(480, 800, kResolution480x800); }

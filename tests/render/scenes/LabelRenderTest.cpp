@@ -2,7 +2,7 @@
 // colour, follows the alignment inside a box, and wraps onto further lines.
 #include <string>
 
-#include "RenderScene.h"
+#include "support/RenderScene.h"
 #include "nodes/Label.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RenderScene.h"
+#include "support/RenderScene.h"
 #include "base/Log.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Sprite.h"

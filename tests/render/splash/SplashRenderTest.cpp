@@ -7,18 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "GameApp.h"
 #include "SplashLayer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "core/Director.h"
-#include "core/GLView.h"
 #include "nodes/Scene.h"
 #include "render/gles/Gles2Renderer.h"
-#include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "services/AudioEngine.h"
-#include "services/RecordingAudioEngine.h"
-#include "services/SettingsStore.h"
+#include "support/OffscreenGame.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -36,29 +33,14 @@ TEST(SplashRender, TheSplashFillsTheDesignAreaBetweenBlackBars) {
   ASSERT_EQ(expected->getHeight(), 1280);
   expected->retain();
 
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SdlWindow::Options options;
-  options.width = kWidth;
-  options.height = kHeight;
-  options.vsync = false;
-  std::unique_ptr<SdlWindow> window = SdlWindow::create(options);
+  std::unique_ptr<SdlWindow> window = offscreen::openWindow(kWidth, kHeight);
   if (!window) GTEST_SKIP() << "no GLES2 context can be created on this machine";
-  std::unique_ptr<Renderer> renderer = Gles2Renderer::createForCurrentContext();
-  ASSERT_NE(renderer, nullptr);
-
-  const std::string data = testing::TempDir() + "fizz_splash_render/";
-  mkdir(data.c_str(), 0700);
-  FileUtils::shared().setWritablePath(data);
-  SettingsStore::shared().setFilePath(data + "Settings.xml");
-  FileUtils::shared().setResourceRoot("Resources");
-  RecordingAudioEngine audio;
-  AudioEngine::setShared(&audio);
-
-  GLView::shared()->setFrameSize(kWidth, kHeight);
-  Director::shared().setRenderer(std::move(renderer));
-  GameApp* app = new GameApp();  // lives for the process, as on a device
-  ASSERT_TRUE(app->run());
-  for (int i = 0; i < 3; ++i) Director::shared().mainLoop(1.0f / 60.0f);
+  offscreen::GameBoot boot;
+  boot.width = kWidth;
+  boot.height = kHeight;
+  boot.dataDir = testing::TempDir() + "fizz_splash_render/";
+  boot.frames = 3;
+  ASSERT_TRUE(offscreen::bootGame(boot));
   ASSERT_NE(dynamic_cast<SplashLayer*>(Director::shared().getRunningScene()->getChildren().at(0)), nullptr)
       << "still on the splash";
   Image* shot = Director::shared().getRenderer()->readFramebuffer();

@@ -1,4 +1,4 @@
-// Offscreen pictures of real scenes: an offscreen SDL window with a GLES2 context, the shared view at
+// A test fixture for offscreen pictures of real scenes: an offscreen SDL window with a GLES2 context, the shared view at
 // its size with the 480x800 design, the director drawing through the GLES2 renderer.
 #pragma once
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include "nodes/Scene.h"
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
+#include "support/OffscreenWindow.h"
 
 namespace render_test {
 
@@ -27,12 +28,7 @@ class RenderScene : public ::testing::Test {
   static constexpr int kHeight = 960;
 
   static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::SdlWindow::Options options;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    window_ = engine::SdlWindow::create(options).release();
+    window_ = offscreen::openWindow(kWidth, kHeight).release();
   }
   static void TearDownTestSuite() {
     delete window_;
