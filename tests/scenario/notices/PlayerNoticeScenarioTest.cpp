@@ -20,6 +20,7 @@
 #include "PlayerNotice.h"
 #include "StarLayer.h"
 #include "ZVAlertLayer.h"
+#include "base/AutoreleasePool.h"
 #include "base/RefDictionary.h"
 #include "core/Application.h"
 #include "core/Director.h"
@@ -51,7 +52,13 @@ class PlayerNoticeScenario : public ::testing::Test {
     store().setFilePath(file());
     AudioEngine::setShared(&audio_);
   }
-  void TearDown() override { FileUtils::shared().failStep(0); }
+  // Ends the game as the harness does, so what the last frame left in the pool is not taken for a leak.
+  void TearDown() override {
+    FileUtils::shared().failStep(0);
+    Director::shared().reset();
+    AutoreleasePool::current().drain();
+    AudioEngine::setShared(nullptr);
+  }
 
   static SettingsStore& store() { return SettingsStore::shared(); }
   std::string file() const { return folder_.file("Settings.xml"); }
