@@ -1,0 +1,40 @@
+// Sound in the browser through Web Audio: files decoded by the browser (WAV and MP3), one looping music
+// channel with a gain, one-shot effects. Nothing sounds before the player's first click or key, as
+// browsers demand; music asked for before then starts with it.
+#pragma once
+#include "services/AudioEngine.h"
+
+namespace engine {
+
+class WebAudioEngine : public AudioEngine {
+ public:
+  WebAudioEngine();
+
+  void preloadBackgroundMusic(const std::string& file) override;
+  void playBackgroundMusic(const std::string& file, bool loop) override;
+  void stopBackgroundMusic() override;
+  void pauseBackgroundMusic() override;
+  void resumeBackgroundMusic() override;
+  bool isBackgroundMusicPlaying() const override;
+  float getBackgroundMusicVolume() const override { return musicVolume_; }
+  void setBackgroundMusicVolume(float volume) override;
+
+  float getEffectsVolume() const override { return effectsVolume_; }
+  void setEffectsVolume(float volume) override;
+  void preloadEffect(const std::string& file) override;
+  void unloadEffect(const std::string& file) override;
+  unsigned int playEffect(const std::string& file, bool loop = false) override;
+  void stopEffect(unsigned int id) override;
+  void pauseAllEffects() override;
+  void resumeAllEffects() override;
+  void stopAllEffects() override;
+
+ private:
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
+  bool musicOn_ = false;
+  bool musicPaused_ = false;
+  unsigned int nextEffect_ = 1;
+};
+
+}  // namespace engine

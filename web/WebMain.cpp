@@ -1,0 +1,114 @@
+// The browser page's program: gives the library its world (content preloaded under /Resources, saves in
+// IndexedDB under /fizzlet, the browser's language, the console as log, Web Audio), opens the WebGL
+// canvas and drives the library through its native entry points, one frame per animation frame.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "NativeEntryPoints.h"
+#include "ResolutionHelper.h"
+#include "WebHostTransport.h"
+#include "backends/web/WebAudioEngine.h"
+#include "backends/web/WebCanvas.h"
+#include "backends/web/WebInput.h"
+#include "backends/web/WebStorage.h"
+#include "base/Log.h"
+#include "core/Director.h"
+#include "core/HostEnvironment.h"
+
+using namespace engine;
+
+namespace {
+
+const char* const kCanvas = "#canvas";
+const char* const kContentFolder = "/Resources";
+const char* const kDataFolder = "/fizzlet";
+// The page's drawing buffer: the 480 × 800 profile, the one whose content the page carries. The page's
+// style scales the canvas to the window.
+constexpr int kWidth = 480;
+constexpr int kHeight = 800;
+
+std::unique_ptr<WebCanvas> gCanvas;
+std::unique_ptr<WebInput> gInput;
+WebHostTransport gTransport;
+bool gEnded = false;
+
+// clang-format off
+EM_JS(char*, fizz_page_language, (void), {
+  var l = (typeof navigator !== 'undefined' && navigator.language) ? navigator.language : "";
+  var size = lengthBytesUTF8(l) + 1, p = _malloc(size);
+  stringToUTF8(l, p, size);
+  return p;
+});
+
+EM_JS(void, fizz_page_console, (int level, const char* line), {
+  var text = 'fizzlet: ' + UTF8ToString(line);
+  if (level >= 3) console.error(text); else if (level == 2) console.warn(text); else console.log(text);
+});
+
+// Frame statistics for the page (and its tests): frames, the time spent in them, the longest one.
+EM_JS(void, fizz_page_frame, (double ms), {
+  var s = Module.fizzletStats || (Module.fizzletStats = { frames: 0, totalMs: 0, maxMs: 0 });
+  s.frames++; s.totalMs += ms; if (ms > s.maxMs) s.maxMs = ms;
+});
+
+EM_JS(void, fizz_page_started, (const char* adKitFolder, int persistent), {
+  Module.fizzletAdKitFolder = UTF8ToString(adKitFolder);
+  Module.fizzletPersistent = !!persistent;
+  if (Module.onFizzletStarted) Module.onFizzletStarted();
+});
+
+EM_JS(void, fizz_page_ended, (void), {
+  if (Module.onFizzletEnded) Module.onFizzletEnded();
+});
+// clang-format on
+
+void frame() {
+  if (Director::shared().isEnded()) {
+    // The back key on the main menu ended the game; the records were saved and the host told.
+    if (!gEnded) {
+      gEnded = true;
+      emscripten_cancel_main_loop();
+      fizz_page_ended();
+    }
+    return;
+  }
+  if (gInput && gInput->inBackground()) return;
+  const double start = emscripten_get_now();
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  fizz_page_frame(emscripten_get_now() - start);
+}
+
+void storageReady(bool persistent) {
+  HostEnvironment::shared().setWritableFolder(kDataFolder);
+  gCanvas = WebCanvas::create(kCanvas, kWidth, kHeight);
+  if (!gCanvas) return;  // logged: the page shows that it needs WebGL
+  gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, WebInput::engineSink());
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
+  fizz_page_started((std::string(kDataFolder) + "/ZVAdKit").c_str(), persistent ? 1 : 0);
+  emscripten_set_main_loop(frame, 0, 0);
+}
+
+}  // namespace
+
+// clang-format off
+EM_JS(void, fizz_page_version, (const char* version), { Module.fizzletVersion = UTF8ToString(version); });
+// clang-format on
+
+int main() {
+  fizz_page_version(FIZZ_VERSION);
+  HostEnvironment& host = HostEnvironment::shared();
+  host.setLogSink([](LogLevel level, const std::string& line) { fizz_page_console(static_cast<int>(level), line.c_str()); });
+  host.setContentFolder(kContentFolder);
+  char* language = fizz_page_language();
+  host.setLanguage(language ? language : "");
+  free(language);
+  static WebAudioEngine audio;
+  host.setAudioEngine(&audio, "Web Audio");
+  HostTransport::setShared(&gTransport);
+  // The saves are read in first: the game starts only once IndexedDB has answered.
+  WebStorage::open(kDataFolder, storageReady);
+  return 0;
+}
