@@ -19,6 +19,11 @@ const char* const kProfileFiles[] = {
 const char* const kSharedFiles[] = {
     "Fonts/LiberationSans-Regular.ttf",
     "Fonts/wqy-microhei-subset.ttf",
+};
+// The full CJK font draws only texts from outside the game (the subset has every text of its own), so a
+// host may leave it out to keep its download small, as the browser page does; when it is there, it must
+// be sound.
+const char* const kOptionalSharedFiles[] = {
     "Fonts/wqy-microhei.ttc",
 };
 
@@ -55,6 +60,10 @@ std::string StartupContent::check(const std::string& resourceRoot, const std::st
   for (const std::string& name : requiredFiles(profileFolder)) {
     const std::string why = problemWith(root + "/" + name);
     if (!why.empty()) problems.push_back(name + " (" + why + ")");
+  }
+  for (const char* name : kOptionalSharedFiles) {
+    const std::string why = problemWith(root + "/" + name);
+    if (!why.empty() && why != "missing") problems.push_back(std::string(name) + " (" + why + ")");
   }
   if (problems.empty()) return "";
   // The first few name the fault; a whole missing folder would otherwise be a screenful.
