@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "JsonTreeEqual.h"
+#include "support/JsonTreeEqual.h"
 #include "ZVJsonParser.h"
 #include "ZVJsonWriter.h"
 #include "base/AutoreleasePool.h"

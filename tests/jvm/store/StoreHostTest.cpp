@@ -19,7 +19,7 @@
 #include "base/RefArray.h"
 #include "nodes/ParticleSystemQuad.h"
 #include "nodes/Sprite.h"
-#include "scenario/store/StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
 

@@ -15,7 +15,7 @@
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
-#include "unit/adkit/KitTestSupport.h"
+#include "support/KitTestSupport.h"
 
 using namespace engine;
 using namespace render_test;

@@ -30,8 +30,8 @@
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
 #include "services/SettingsStore.h"
-#include "unit/adkit/KitTestSupport.h"
-#include "unit/adkit/LocalHttpServer.h"
+#include "support/KitTestSupport.h"
+#include "support/LocalHttpServer.h"
 
 using namespace engine;
 using namespace zorviks;

@@ -11,7 +11,7 @@
 #include "core/Director.h"
 #include "resources/FileUtils.h"
 #include "services/SettingsStore.h"
-#include "unit/adkit/KitTestSupport.h"
+#include "support/KitTestSupport.h"
 
 using namespace engine;
 using namespace zorviks;

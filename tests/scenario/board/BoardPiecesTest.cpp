@@ -1,5 +1,5 @@
 // Cat sprites with real content: the selected look, the leftover order, and a board dropped mid-move.
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 #include "NumberInt.h"
 #include "ReplaceParticle.h"
 #include "base/RefArray.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 #include "ExplodeParticle.h"
 #include "GameSound.h"
 #include "ReplaceParticle.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "BoardFixture.h"
+#include "support/BoardFixture.h"
 
 using namespace engine;
 

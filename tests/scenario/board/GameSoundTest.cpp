@@ -5,7 +5,7 @@
 #include "AppSetting.h"
 #include "DataSource.h"
 #include "GameSound.h"
-#include "scenario/ScenarioHarness.h"
+#include "support/ScenarioHarness.h"
 
 class GameSoundScenario : public ::testing::Test {
  protected:

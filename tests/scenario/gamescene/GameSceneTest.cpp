@@ -2,7 +2,7 @@
 // retry, the back key, quitting with a saved game, the heads-up display and its buttons.
 #include <random>
 
-#include "../ScriptedPlayer.h"
+#include "support/ScriptedPlayer.h"
 #include "GameSceneFixture.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"

@@ -10,7 +10,7 @@
 #include "resources/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/Texture2D.h"
-#include "scenario/ScenarioHarness.h"
+#include "support/ScenarioHarness.h"
 
 namespace labels_test {
 

@@ -19,7 +19,7 @@
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "RecordingHost.h"
-#include "scenario/ScenarioHarness.h"
+#include "support/ScenarioHarness.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "ZVAlertLayer.h"

@@ -33,7 +33,7 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using Notice = SettingsStore::Notice;

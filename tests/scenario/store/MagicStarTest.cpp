@@ -9,7 +9,7 @@
 #include "IAPCallback.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "base/RefDictionary.h"
 #include "services/NotificationCenter.h"
 

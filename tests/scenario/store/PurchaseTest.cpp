@@ -7,7 +7,7 @@
 #include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "StoreMenuItem.h"
 #include "base/RefArray.h"
 #include "nodes/Sprite.h"

@@ -6,7 +6,7 @@
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
 #include "LabelSpriteFrame.h"
-#include "StoreFixture.h"
+#include "support/StoreFixture.h"
 #include "StoreMenuItem.h"
 #include "base/RefArray.h"
 #include "nodes/LayerColor.h"

@@ -23,9 +23,9 @@
 #include "nodes/Scene.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
-#include "scenario/ScenarioHarness.h"
-#include "scenario/ScriptedPlayer.h"
-#include "scenario/board/BoardFixture.h"
+#include "support/ScenarioHarness.h"
+#include "support/ScriptedPlayer.h"
+#include "support/BoardFixture.h"
 
 using namespace engine;
 

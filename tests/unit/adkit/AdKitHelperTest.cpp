@@ -6,8 +6,8 @@
 #include "DataSource.h"
 #include "GameConfig.h"
 #include "GameUser.h"
-#include "KitTestSupport.h"
-#include "LocalHttpServer.h"
+#include "support/KitTestSupport.h"
+#include "support/LocalHttpServer.h"
 #include "ZVAdAlertBase.h"
 #include "ZVAdDate.h"
 #include "ZVAdKitHelper.h"
@@ -23,7 +23,7 @@
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "services/SettingsStore.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using namespace zorviks;

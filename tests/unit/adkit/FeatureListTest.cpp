@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GameConfig.h"
-#include "KitTestSupport.h"
-#include "LocalHttpServer.h"
+#include "support/KitTestSupport.h"
+#include "support/LocalHttpServer.h"
 #include "ZVAdRequestManager.h"
 #include "ZVAdRequestManagerDelegate.h"
 #include "ZVAdUnit.h"

@@ -3,7 +3,7 @@
 #include <stdlib.h>
 
 #include "resources/FileUtils.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::readBytes;

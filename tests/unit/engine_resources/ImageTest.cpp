@@ -9,7 +9,7 @@
 
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::LogCapture;

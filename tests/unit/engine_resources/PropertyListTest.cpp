@@ -11,7 +11,7 @@
 #include "base/RefInteger.h"
 #include "base/RefString.h"
 #include "resources/PropertyList.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::LogCapture;

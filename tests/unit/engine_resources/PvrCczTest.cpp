@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "resources/PvrCcz.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::LogCapture;

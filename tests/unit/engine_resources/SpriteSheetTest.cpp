@@ -7,7 +7,7 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/Texture2D.h"
 #include "resources/TextureCache.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::LogCapture;

@@ -14,7 +14,7 @@
 
 #include "resources/FileUtils.h"
 #include "services/SettingsStore.h"
-#include "unit/engine_resources/TestSupport.h"
+#include "support/FileTestSupport.h"
 
 using namespace engine;
 using testing_support::LogCapture;

@@ -53,42 +53,93 @@ int layerOf(const std::string& path) {
   return -1;
 }
 
-std::vector<Violation> upwardIncludes(const std::string& rootName) {
-  const fs::path root(rootName);
-  const std::vector<std::string> files = sourceFiles(root);
-  // Every file under each of its path suffixes, so "nodes/Label.h" finds engine/nodes/Label.h.
-  std::multimap<std::string, std::string> bySuffix;
-  for (const std::string& file : files) {
-    bySuffix.emplace(file, file);
-    for (size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1))
-      bySuffix.emplace(file.substr(slash + 1), file);
+namespace {
+
+// The files an include may name: the one beside the includer, and every file whose path ends in it
+// (every folder may be an include root).
+class IncludeResolver {
+ public:
+  IncludeResolver(const fs::path& root, const std::vector<std::string>& files) : root_(root) {
+    for (const std::string& file : files) {
+      bySuffix_.emplace(file, file);
+      for (size_t slash = file.find('/'); slash != std::string::npos; slash = file.find('/', slash + 1))
+        bySuffix_.emplace(file.substr(slash + 1), file);
+    }
   }
+  std::vector<std::string> matches(const std::string& includer, const std::string& named) const {
+    std::vector<std::string> found;
+    const fs::path beside = (fs::path(includer).parent_path() / named).lexically_normal();
+    if (fs::is_regular_file(root_ / beside)) found.push_back(beside.generic_string());
+    auto range = bySuffix_.equal_range(named);
+    for (auto it = range.first; it != range.second; ++it) found.push_back(it->second);
+    return found;
+  }
+
+ private:
+  fs::path root_;
+  std::multimap<std::string, std::string> bySuffix_;
+};
+
+// Calls check(file, line, named, matches) for every quoted include that names a file of the tree.
+template <typename Check>
+void forEachInclude(const fs::path& root, const std::vector<std::string>& files, Check check) {
+  const IncludeResolver resolver(root, files);
   const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
-  std::vector<Violation> violations;
   for (const std::string& file : files) {
-    const int layer = layerOf(file);
     std::ifstream in(root / file);
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
       std::smatch m;
       if (!std::regex_search(text, m, include)) continue;
       const std::string named = m[1];
-      std::vector<std::string> matches;
-      const fs::path beside = (fs::path(file).parent_path() / named).lexically_normal();
-      if (fs::is_regular_file(root / beside)) matches.push_back(beside.generic_string());
-      auto range = bySuffix.equal_range(named);
-      for (auto it = range.first; it != range.second; ++it) matches.push_back(it->second);
-      if (matches.empty()) continue;
-      bool allowed = false;
-      std::string higher;
-      for (const std::string& match : matches) {
-        const int target = layerOf(match);
-        if (target <= layer) allowed = true;
-        else if (higher.empty()) higher = match;
-      }
-      if (!allowed) violations.push_back({file, number, named, higher});
+      const std::vector<std::string> matches = resolver.matches(file, named);
+      if (!matches.empty()) check(file, number, named, matches);
     }
   }
+}
+
+}  // namespace
+
+std::vector<Violation> upwardIncludes(const std::string& rootName) {
+  const fs::path root(rootName);
+  std::vector<Violation> violations;
+  forEachInclude(root, sourceFiles(root),
+                 [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
+                   const int layer = layerOf(file);
+                   std::string higher;
+                   for (const std::string& match : matches) {
+                     if (layerOf(match) <= layer) return;
+                     if (higher.empty()) higher = match;
+                   }
+                   violations.push_back({file, line, named, higher});
+                 });
+  return violations;
+}
+
+std::string testAreaOf(const std::string& path) {
+  if (!startsWith(path, "tests/")) return "";
+  const size_t kindEnd = path.find('/', 6);
+  if (kindEnd == std::string::npos) return "tests";
+  const size_t areaEnd = path.find('/', kindEnd + 1);
+  if (areaEnd == std::string::npos) return path.substr(0, kindEnd);
+  return path.substr(0, areaEnd);
+}
+
+std::vector<Violation> crossAreaIncludes(const std::string& rootName) {
+  const fs::path root(rootName);
+  std::vector<Violation> violations;
+  forEachInclude(root, sourceFiles(root),
+                 [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
+                   const std::string area = testAreaOf(file);
+                   if (area.empty()) return;
+                   std::string elsewhere;
+                   for (const std::string& match : matches) {
+                     const std::string target = testAreaOf(match);
+                     if (target.empty() || target == area || target == "tests/support") return;
+                     if (elsewhere.empty()) elsewhere = match;
+                   }
+                   violations.push_back({file, line, named, elsewhere});
+                 });
   return violations;
 }
 

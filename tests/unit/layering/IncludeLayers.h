@@ -1,5 +1,6 @@
-// Reads the quoted includes of a source tree and names every one that points up the layers:
-// engine <- kit <- game <- the hosts, tests, benchmarks and tools on top.
+// Reads the quoted includes of a source tree and names every one that points up the layers
+// (engine <- kit <- game <- the hosts, tests, benchmarks and tools on top) or from one test area
+// into another.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,5 +23,13 @@ struct Violation {
 // it (every folder may be an include root); includes that match nothing (system and generated
 // headers) are left alone.
 std::vector<Violation> upwardIncludes(const std::string& root);
+
+// The test area of a file: "tests/<kind>/<area>" (or "tests/<kind>" for files directly in a kind's
+// folder), "tests/support" for what areas share; "" outside tests/.
+std::string testAreaOf(const std::string& path);
+
+// Every quoted include by which a test file reaches into another test area than its own; what
+// several areas share lives in tests/support/.
+std::vector<Violation> crossAreaIncludes(const std::string& root);
 
 }  // namespace layering

@@ -1,6 +1,6 @@
 // The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- hosts,
-// tests, benchmarks, tools), checked on the tree itself and, to show the check can fail, on a small
-// tree with a bad include at each step.
+// tests, benchmarks, tools), and test areas share helpers only through tests/support/; checked on the
+// tree itself and, to show the checks can fail, on a small tree with a bad include at each step.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -28,6 +28,11 @@ TEST(Layering, NoFileIncludesALayerAboveItsOwn) {
   EXPECT_TRUE(violations.empty()) << describe(violations);
 }
 
+TEST(Layering, TestAreasShareOnlyThroughTestsSupport) {
+  const auto violations = layering::crossAreaIncludes(FIZZ_SOURCE_DIR);
+  EXPECT_TRUE(violations.empty()) << describe(violations);
+}
+
 TEST(Layering, EveryFolderHasItsLayer) {
   struct Case {
     const char* path;
@@ -38,9 +43,14 @@ TEST(Layering, EveryFolderHasItsLayer) {
                {"desktop/main.cpp", 3},            {"tests/unit/x.cpp", 3},
                {"README.md", -1}};
   for (const Case& c : cases) EXPECT_EQ(layering::layerOf(c.path), c.layer) << c.path;
+  EXPECT_EQ(layering::testAreaOf("tests/unit/adkit/PointWallTest.cpp"), "tests/unit/adkit");
+  EXPECT_EQ(layering::testAreaOf("tests/scenario/board/hd/BoardLargeProfileTest.cpp"), "tests/scenario/board");
+  EXPECT_EQ(layering::testAreaOf("tests/support/ScenarioHarness.h"), "tests/support");
+  EXPECT_EQ(layering::testAreaOf("tests/CMakeLists.txt"), "tests");
+  EXPECT_EQ(layering::testAreaOf("engine/nodes/Label.h"), "");
 }
 
-TEST(Layering, AnUpwardIncludeIsFoundAtEveryStep) {
+TEST(Layering, AnUpwardOrCrossingIncludeIsFoundAtEveryStep) {
   const fs::path root = fs::temp_directory_path() / ("fizz-layering-" + std::to_string(getpid()));
   fs::remove_all(root);
   const auto write = [&](const std::string& path, const std::string& text) {
@@ -54,8 +64,15 @@ TEST(Layering, AnUpwardIncludeIsFoundAtEveryStep) {
   write("Classes/GameData.h", "#include \"../desktop/Player.h\"\n");                            // game -> host
   write("jni/Entry.h", "#include \"GameData.h\"\n");
   write("desktop/Player.h", "#include \"Entry.h\"\n");
+  write("tests/support/Harness.h", "#include \"GameData.h\"\n");
+  write("tests/unit/a/Helper.h", "#include \"support/Harness.h\"\n");
+  write("tests/unit/a/ATest.cpp", "#include \"Helper.h\"\n");
+  write("tests/scenario/b/BTest.cpp", "#include \"unit/a/Helper.h\"\n#include \"support/Harness.h\"\n");
   const auto violations = layering::upwardIncludes(root.string());
+  const auto crossing = layering::crossAreaIncludes(root.string());
   fs::remove_all(root);
+  ASSERT_EQ(crossing.size(), 1u) << describe(crossing);
+  EXPECT_EQ(crossing[0].file + " " + crossing[0].target, "tests/scenario/b/BTest.cpp tests/unit/a/Helper.h");
   ASSERT_EQ(violations.size(), 3u) << describe(violations);
   EXPECT_EQ(violations[0].file + " " + violations[0].target, "Classes/GameData.h desktop/Player.h");
   EXPECT_EQ(violations[1].file + " " + violations[1].target, "Classes/ZVKit/ZVCoder.h jni/Entry.h");

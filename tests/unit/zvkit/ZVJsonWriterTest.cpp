@@ -18,7 +18,7 @@
 #include "base/RefDictionary.h"
 #include "base/RefInteger.h"
 #include "base/RefString.h"
-#include "fuzz/zvkit/JsonTreeEqual.h"
+#include "support/JsonTreeEqual.h"
 
 using namespace zorviks;
 using engine::RefArray;

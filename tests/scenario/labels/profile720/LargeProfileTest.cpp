@@ -13,7 +13,7 @@
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "resources/SpriteFrameCache.h"
-#include "scenario/ScenarioHarness.h"
+#include "support/ScenarioHarness.h"
 
 using namespace engine;
 

@@ -15,7 +15,7 @@
 #include "StarSprite.h"
 #include "base/RefDictionary.h"
 #include "resources/SpriteFrameCache.h"
-#include "scenario/ScenarioHarness.h"
+#include "support/ScenarioHarness.h"
 
 // A model whose board is drawn as text rows from the top down: '1'..'5' a cat, anything else empty;
 // the last row is row 0. Cells are stored column by column, as a new board is.

@@ -1,6 +1,5 @@
-// A scripted player that reads the board model and picks the group to clear next, for scenario
-// tests, the desktop player's demo mode and benchmarks. It never draws from lrand48, so playing
-// does not change the boards the game deals.
+// A scripted player that reads the board model and picks the group to clear next, for the scenario
+// and soak tests. It never draws from lrand48, so playing does not change the boards the game deals.
 #pragma once
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-// Shared pieces of the kit's tests: a recording host, a temporary folder, and waiting for answers
-// from the HTTP worker by running the main-thread queue.
+// Shared pieces of the kit's tests: a recording host, a temporary folder, the configured server, and
+// waiting for answers from the HTTP worker by running the main-thread queue.
 #pragma once
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -18,8 +18,8 @@
 #include "GameConfig.h"
 #include "ZVAdKitHost.h"
 #include "base/AutoreleasePool.h"
-#include "base/MainThreadQueue.h"
 #include "base/RefString.h"
+#include "support/MainThreadPump.h"
 
 struct RecordingKitHost {
   std::set<std::string> installed;
@@ -52,26 +52,6 @@ inline std::string freshFolder(const std::string& name) {
   if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot clear " << path;
   mkdir(path.c_str(), 0700);
   return path;
-}
-
-// Runs the main-thread queue until done() holds or ten seconds passed; false on time-out.
-inline bool pumpUntil(const std::function<bool()>& done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    engine::MainThreadQueue::shared().runPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
-
-// Runs the main-thread queue for a while, for answers that must not come.
-inline void pumpFor(int milliseconds) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  while (std::chrono::steady_clock::now() < end) {
-    engine::MainThreadQueue::shared().runPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
 }
 
 // The shared configuration as the build compiled it, with the featured-games server given (empty: none).

@@ -6,12 +6,13 @@
 
 #include <memory>
 
-#include "KitTestSupport.h"
-#include "LocalHttpServer.h"
+#include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "services/CurlTransport.h"
 #include "services/HttpClient.h"
 #include "services/HttpRequest.h"
+#include "support/LocalHttpServer.h"
+#include "support/MainThreadPump.h"
 
 using namespace engine;
 
