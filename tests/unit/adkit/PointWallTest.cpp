@@ -5,7 +5,7 @@
 #include "GameUser.h"
 #include "HostCallbacks.h"
 #include "ZVAdKitHelper.h"
-#include "KitTestSupport.h"
+#include "support/KitTestSupport.h"
 #include "ZVNumber.h"
 #include "ZVPointWallHandler.h"
 #include "ZVPointWallUnit.h"
