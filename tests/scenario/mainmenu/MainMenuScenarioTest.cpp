@@ -26,6 +26,7 @@
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/KeyNavigator.h"
 #include "core/KeypadDispatcher.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItemSprite.h"
@@ -627,3 +628,48 @@ TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
 }
 
 }  // namespace
+
+// Keys on the main menu: Tab over the enabled buttons only, Enter presses one as a finger would; the
+// new-game question takes the focus, and Enter on its done button starts the game.
+TEST_F(MainMenuScenario, KeysMoveOverTheButtonsAndTheQuestionAndPressThem) {
+  freshRecords();
+  DataSource* ds = DataSource::sharedDataSource();
+  ds->getAppInfo()->setDidRate(true);
+  putGame(ds, 2, 900, false);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  menu->retain();
+  std::unique_ptr<MainMenuLayer, void (*)(MainMenuLayer*)> keep(menu, [](MainMenuLayer* m) { m->release(); });
+  KeyNavigator& keys = KeyNavigator::shared();
+  keys.key(NavigationKey::Next);
+  EXPECT_EQ(keys.activeMenu(), nullptr) << "no buttons while the items fade in";
+  seconds(2.1f);
+  ASSERT_EQ(keys.activeMenu(), menu->getMenu());
+
+  const std::vector<MenuItem*> order = menu->getMenu()->focusableItems();
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[1], menu->getNewGameItem()) << "the sound toggle at the top right, then new game";
+  EXPECT_EQ(order[2], menu->getContinueItem());
+  keys.key(NavigationKey::Next);
+  keys.key(NavigationKey::Next);
+  EXPECT_EQ(menu->getMenu()->getFocusedItem(), menu->getNewGameItem());
+  keys.key(NavigationKey::Down);
+  EXPECT_EQ(menu->getMenu()->getFocusedItem(), menu->getContinueItem()) << "down to the button below";
+  keys.key(NavigationKey::Up);
+  keys.key(NavigationKey::Activate);
+  frames(1);
+  auto* confirm = dynamic_cast<ZVAlertLayer*>(menu->getChildByTag(MainMenuLayer::kTagNewGameConfirm));
+  ASSERT_NE(confirm, nullptr) << "Enter pressed new game, which asks first";
+  seconds(0.6f);
+  keys.key(NavigationKey::Next);
+  Menu* dialog = keys.activeMenu();
+  ASSERT_NE(dialog, menu->getMenu()) << "the question's buttons take the keys";
+  EXPECT_EQ(menu->getMenu()->getFocusedItem(), nullptr) << "and the menu below loses its focus";
+  ASSERT_NE(dialog->getFocusedItem(), nullptr);
+  EXPECT_EQ(dialog->getFocusedItem()->getTag(), 0) << "cancel first";
+  keys.key(NavigationKey::Next);
+  EXPECT_EQ(dialog->getFocusedItem()->getTag(), 1);
+  keys.key(NavigationKey::Activate);
+  frames(1);
+  EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNewGame) << "done: a new game";
+}
