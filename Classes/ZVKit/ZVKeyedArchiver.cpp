@@ -50,7 +50,15 @@ bool ZVKeyedArchiver::archiveDictionarytoFile(RefDictionary* dictionary, RefStri
 RefDictionary* ZVKeyedArchiver::unarchiveFromFile(RefString* key, RefString* path) {
   if (!key || !path || path->empty()) return nullptr;
   if (!engine::FileUtils::shared().isFileExist(path->getString())) return nullptr;
-  RefDictionary* file = engine::PropertyList::dictionaryWithContentsOfFile(path->getString());
+  return unarchiveFromPropertyList(key, engine::PropertyList::dictionaryWithContentsOfFile(path->getString()));
+}
+
+RefDictionary* ZVKeyedArchiver::unarchiveFromData(RefString* key, const unsigned char* data, size_t size) {
+  if (!key || !data) return nullptr;
+  return unarchiveFromPropertyList(key, engine::PropertyList::dictionaryWithData(data, size));
+}
+
+RefDictionary* ZVKeyedArchiver::unarchiveFromPropertyList(RefString* key, RefDictionary* file) {
   if (!file) return nullptr;
   auto* stored = dynamic_cast<RefString*>(file->objectForKey(kArchiveEntryKey));
   if (!stored || stored->empty()) return nullptr;

@@ -1,5 +1,6 @@
 // Stores a dictionary in a file as enciphered compact JSON inside a one-entry property list, and reads it back.
 #pragma once
+#include <cstddef>
 
 namespace engine {
 class RefDictionary;
@@ -15,6 +16,12 @@ class ZVKeyedArchiver {
                                       engine::RefString* path);
   // The decoded dictionary (autoreleased), or null for a missing, foreign, damaged or wrongly keyed file.
   static engine::RefDictionary* unarchiveFromFile(engine::RefString* key, engine::RefString* path);
+  // The same from the bytes of such a file, read already (fuzzing and tools use it; no file is touched).
+  static engine::RefDictionary* unarchiveFromData(engine::RefString* key, const unsigned char* data, size_t size);
+
+ private:
+  // The steps after the property list: the entry, the cipher, the JSON, the decoding.
+  static engine::RefDictionary* unarchiveFromPropertyList(engine::RefString* key, engine::RefDictionary* file);
 };
 
 }  // namespace zorviks

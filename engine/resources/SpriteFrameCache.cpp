@@ -176,7 +176,12 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile, con
     logError("SpriteFrameCache: no sheet %s", plistFile.c_str());
     return;
   }
-  RefDictionary* sheet = PropertyList::dictionaryWithContentsOfFile(path);
+  addSpriteFramesWithDictionary(PropertyList::dictionaryWithContentsOfFile(path), plistFile, textureFile);
+}
+
+void SpriteFrameCache::addSpriteFramesWithDictionary(RefDictionary* sheet, const std::string& plistFile,
+                                                     const std::string& textureFile) {
+  if (plistFile.empty() || isSheetLoaded(plistFile)) return;
   auto* frames = sheet ? dynamic_cast<RefDictionary*>(sheet->objectForKey("frames")) : nullptr;
   if (!frames) {
     logError("SpriteFrameCache: %s has no frames dictionary", plistFile.c_str());

@@ -6,6 +6,7 @@
 
 namespace engine {
 
+class RefDictionary;
 class SpriteFrame;
 class Texture2D;
 
@@ -19,6 +20,9 @@ class SpriteFrameCache {
   // A sheet loaded twice is loaded once. Damaged sheets log and add nothing.
   void addSpriteFramesWithFile(const std::string& plistFile);
   void addSpriteFramesWithFile(const std::string& plistFile, const std::string& textureFile);
+  // The same for a sheet read already, known by plistFile (its texture is found beside that name).
+  void addSpriteFramesWithDictionary(RefDictionary* sheet, const std::string& plistFile,
+                                     const std::string& textureFile = std::string());
   void addSpriteFrame(SpriteFrame* frame, const std::string& name);
   // Removes the frames that came from this sheet.
   void removeSpriteFramesFromFile(const std::string& plistFile);

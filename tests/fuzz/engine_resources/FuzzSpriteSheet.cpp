@@ -10,8 +10,10 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
+#include "base/RefDictionary.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
+#include "resources/PropertyList.h"
 #include "resources/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/Texture2D.h"
@@ -22,7 +24,6 @@ std::string& folder() {
   return path;
 }
 void removeFolder() {
-  unlink((folder() + "/sheet.plist").c_str());
   unlink((folder() + "/sheet.png").c_str());
   rmdir(folder().c_str());
 }
@@ -42,15 +43,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = folder() + "/sheet.plist";
-  // A plain write: the atomic one syncs to disk and would slow the fuzzer to a crawl.
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return 0;
-  size_t written = std::fwrite(data, 1, size, file);
-  std::fclose(file);
-  if (written != size) return 0;
+  // The sheet in memory: reading its file is FileUtils' business, and a write per input would bound the rate.
+  engine::RefDictionary* sheet = engine::PropertyList::dictionaryWithData(data, size);
   engine::SpriteFrameCache& cache = engine::SpriteFrameCache::shared();
-  cache.addSpriteFramesWithFile("sheet.plist");
+  cache.addSpriteFramesWithDictionary(sheet, "sheet.plist");
   // Whatever was loaded must lie inside its texture.
   if (cache.isSheetLoaded("sheet.plist")) {
     for (const char* name : {"a.png", "b.png"}) {

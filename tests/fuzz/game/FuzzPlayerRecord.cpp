@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if ((user->getCurrentGame() != nullptr) != flag) fuzzstore::fail("game loaded against the flag", flag ? "1" : "0");
   if (user->getCurrentGame()) fuzzstore::checkGame(user->getCurrentGame());
   const bool inProgress = user->hasGameInProgress();
-  user->save(true);
-  engine::SettingsStore::shared().reload();
+  user->save(false);
+  fuzzstore::restart();
 
   auto* again = new GameUser();
   if (again->getHighScore() != user->getHighScore() || again->getMagicStarNumber() != user->getMagicStarNumber() ||

@@ -1,5 +1,5 @@
 // Fuzz target: the saved game. Input lines are the entries g100 to g105 under "fiz103" (missing
-// lines are missing entries); the game loads from the store file, must hold the model's invariants,
+// lines are missing entries); the game loads from the store, must hold the model's invariants,
 // and must load back the same after it saved itself.
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   auto* loaded = new GameData(true, kPrefix);
   fuzzstore::checkGame(loaded);
-  loaded->save(true, kPrefix);
-  engine::SettingsStore::shared().reload();
+  loaded->save(false, kPrefix);
+  fuzzstore::restart();
   auto* again = new GameData(true, kPrefix);
   fuzzstore::checkGame(again);
   fuzzstore::checkSameGame(loaded, again);

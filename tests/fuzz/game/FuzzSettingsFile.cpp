@@ -1,9 +1,8 @@
-// Fuzz target: any bytes as the settings file. The store reads it (or sets a damaged one aside),
+// Fuzz target: any bytes as the settings file. The store reads it (a damaged one as empty),
 // every getter answers on the game's keys, and whatever it read it must write and read back the same.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 
 #include "FuzzStore.h"
 #include "base/AutoreleasePool.h"
@@ -44,13 +43,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzstore::Session session;
-  {
-    std::ofstream out(session.settingsPath(), std::ios::binary);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  // The bytes as the file a start reads; setting a damaged file aside is the unit tests' business.
   engine::SettingsStore& store = engine::SettingsStore::shared();
-  store.reload();
+  store.loadFromData(data, size);
   std::vector<Answers> before;
   for (const char* key : kKeys) before.push_back(ask(key));
 

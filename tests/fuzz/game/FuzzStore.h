@@ -1,8 +1,6 @@
-// Shared by the game's fuzz targets: a settings store in a private temporary file, stored entries
-// made from input lines, and the checks every loaded game must pass.
+// Shared by the game's fuzz targets: a settings store in memory, stored entries made from input
+// lines, and the checks every loaded game must pass.
 #pragma once
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -26,30 +24,13 @@ inline void fail(const char* what, const std::string& detail) {
   std::abort();
 }
 
-// One run's settings file, in a fresh folder that goes away with the run (libFuzzer may end the
-// process without exit handlers). In memory where the system has such a folder: every flush syncs.
+// One run's settings, in memory: the store starts empty and never touches a file, so that each input
+// costs only the parsing and the records it drives.
 class Session {
  public:
-  Session() {
-    char shm[] = "/dev/shm/fizz_fuzz_game_XXXXXX";
-    char tmp[] = "/tmp/fizz_fuzz_game_XXXXXX";
-    const char* made = mkdtemp(shm);
-    if (!made) made = mkdtemp(tmp);
-    if (!made) fail("mkdtemp", "cannot make a temporary folder");
-    folder_ = made;
-    engine::SettingsStore::shared().setFilePath(settingsPath());
-  }
-  ~Session() {
-    std::remove(settingsPath().c_str());
-    std::remove((settingsPath() + ".bad").c_str());
-    rmdir(folder_.c_str());
-  }
+  Session() { engine::SettingsStore::shared().loadFromData(nullptr, 0); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
-  std::string settingsPath() const { return folder_ + "/Settings.xml"; }
-
- private:
-  std::string folder_;
 };
 
 // Quiet log; the cipher keys are the compiled-in ones.
@@ -83,10 +64,13 @@ inline void putLine(const std::string& key, const std::string& line) {
   engine::SettingsStore::shared().setStringForKey(key, stored);
 }
 
-// Flushes and reads the file again, as the next process start would.
+// Writes the settings as a flush would and reads them back, as the next process start would.
 inline void restart() {
-  if (!engine::SettingsStore::shared().flush()) fail("flush", "the settings could not be written");
-  engine::SettingsStore::shared().reload();
+  engine::SettingsStore& store = engine::SettingsStore::shared();
+  const std::string file = store.serialize();
+  if (file.empty()) fail("flush", "the settings could not be written");
+  if (!store.loadFromData(reinterpret_cast<const unsigned char*>(file.data()), file.size()))
+    fail("reload", "the written settings do not read back");
 }
 
 // What a loaded game must hold whatever the store said.
