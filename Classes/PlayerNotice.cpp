@@ -61,7 +61,7 @@ std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
                 : "Your saved game was damaged and could not be restored. The game starts afresh.";
     case SettingsStore::Notice::kSaveFailed:
       return zh ? "无法保存游戏进度。游戏会继续尝试，请检查设备的存储空间。"
-                : "Your progress could not be saved. The game will keep trying; please free some space on your device.";
+                : "Your progress could not be saved. The game will try again; please free some space.";
   }
   return std::string();
 }
