@@ -75,10 +75,14 @@ bool looksLikeJpeg(const unsigned char* d, size_t n) { return n >= 3 && d[0] == 
 bool looksLikePvr(const unsigned char* d, size_t n) { return n >= 52 && std::memcmp(d + 44, "PVR!", 4) == 0; }
 
 // A Huffman table segment: each table's code counts must name at most 256 symbols, all inside the
-// segment. stb_image (v2.27) writes past its tables when they name more.
-bool jpegTablesValid(const unsigned char* p, size_t length) {
+// segment. stb_image (v2.27) writes past its tables when they name more. *defined gets a bit per
+// table the segment sets (DC tables 0 to 3, AC tables 4 to 7).
+bool jpegTablesValid(const unsigned char* p, size_t length, unsigned* defined) {
   while (length > 0) {
     if (length < 17) return false;
+    const unsigned tableClass = p[0] >> 4, slot = p[0] & 15;
+    if (tableClass > 1 || slot > 3) return false;
+    *defined |= 1u << (tableClass * 4 + slot);
     size_t symbols = 0;
     for (int i = 1; i <= 16; ++i) symbols += p[i];
     if (symbols > 256 || 17 + symbols > length) return false;
@@ -88,11 +92,28 @@ bool jpegTablesValid(const unsigned char* p, size_t length) {
   return true;
 }
 
-// Walks the markers to the end of the image: every segment must fit in the file and every Huffman
-// table must be sound. Also catches truncation: stb_image fills a JPEG whose data stops early with
+// A scan may only use Huffman tables defined before it: stb_image decodes with whatever its never-set
+// table memory holds and reads far past its symbol arrays. A scan of DC coefficients (start 0) needs
+// its DC tables, one reaching AC coefficients (end above 0) its AC tables.
+bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defined) {
+  if (length < 1) return false;
+  const size_t components = p[0];
+  if (length < 1 + 2 * components + 3) return false;
+  const unsigned start = p[1 + 2 * components], end = p[2 + 2 * components];
+  for (size_t c = 0; c < components; ++c) {
+    const unsigned dc = p[2 + 2 * c] >> 4, ac = p[2 + 2 * c] & 15;
+    if (start == 0 && (dc > 3 || !(defined & (1u << dc)))) return false;
+    if (end > 0 && (ac > 3 || !(defined & (1u << (4 + ac))))) return false;
+  }
+  return true;
+}
+
+// Walks the markers to the end of the image: every segment must fit in the file, every Huffman
+// table must be sound and every scan must use tables defined before it. Also catches truncation: stb_image fills a JPEG whose data stops early with
 // grey instead of failing, while a whole file reaches its end-of-image marker.
 bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
   size_t i = 2;
+  unsigned defined = 0;
   while (i + 1 < n) {
     if (d[i] != 0xff) {
       ++i;  // entropy-coded data between markers
@@ -111,7 +132,8 @@ bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
     if (n - i < 4) return false;
     size_t length = (size_t(d[i + 2]) << 8) | d[i + 3];
     if (length < 2 || length > n - i - 2) return false;
-    if (m == 0xc4 && !jpegTablesValid(d + i + 4, length - 2)) return false;
+    if (m == 0xc4 && !jpegTablesValid(d + i + 4, length - 2, &defined)) return false;
+    if (m == 0xda && !jpegScanTablesDefined(d + i + 4, length - 2, defined)) return false;
     i += 2 + length;
   }
   return false;

@@ -208,7 +208,12 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   size_t dht = overfull.find("\xff\xc4");
   ASSERT_NE(dht, std::string::npos);
   for (size_t k = 0; k < 16; ++k) overfull[dht + 5 + k] = char(0xff);
-  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull};
+  // A scan using an AC table that no segment defined (stb_image would decode with unset table memory).
+  std::string undefinedTable = jpeg;
+  size_t sos = undefinedTable.find("\xff\xda");
+  ASSERT_NE(sos, std::string::npos);
+  undefinedTable[sos + 6] = char((undefinedTable[sos + 6] & 0xf0) | 3);
+  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable};
   for (const std::string& bad : cases) {
     LogCapture logs;
     EXPECT_EQ(fromBytes(bad), nullptr) << bad.size();
