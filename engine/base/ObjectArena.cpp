@@ -1,4 +1,4 @@
-// Blocks of objects: each slice is preceded by its block's address, and each block counts its living
+// Blocks of objects: each object is preceded by its block's address (padded to the objects' alignment), and each block counts its living
 // objects (plus one while it is the arena's current block).
 #include "ObjectArena.h"
 
@@ -32,7 +32,8 @@ void ObjectArena::retireCurrent() {
 }
 
 void* ObjectArena::allocate(size_t size) {
-  const size_t slice = roundUp(sizeof(Block*) + size, kAlignment);
+  const size_t header = roundUp(sizeof(Block*), kAlignment);
+  const size_t slice = roundUp(header + size, kAlignment);
   if (!current_ || current_->capacity - current_->used < slice) {
     retireCurrent();
     const size_t capacity = std::max(blockSize_ - Block::kHeaderSize, slice);
@@ -45,8 +46,9 @@ void* ObjectArena::allocate(size_t size) {
   }
   char* at = current_->data() + current_->used;
   current_->used += slice;
-  *reinterpret_cast<Block**>(at) = current_;
-  return at + sizeof(Block*);
+  char* object = at + header;
+  *reinterpret_cast<Block**>(object - sizeof(Block*)) = current_;
+  return object;
 }
 
 void ObjectArena::adopt(RefObject* object) {

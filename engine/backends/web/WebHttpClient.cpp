@@ -1,6 +1,7 @@
-// The HTTP client in the browser: the same interface as the desktop's, on emscripten_fetch. The browser
-// carries the transfer without a worker thread; the response is handed over through the main-thread
-// queue, like every other host's, so handlers run at the start of the next frame.
+// The HTTP client in the browser: the same interface as the desktop's, on emscripten_fetch. The desktop's
+// transports block on the client's worker thread, which a page without threads does not have; here the
+// browser carries the transfer and calls back on the one thread, and the response is handed over
+// through the main-thread queue like every other host's, so handlers run at the start of the next frame.
 #include <emscripten/fetch.h>
 
 #include <cctype>
@@ -11,6 +12,7 @@
 #include "base/MainThreadQueue.h"
 #include "services/HttpClient.h"
 #include "services/HttpRequest.h"
+#include "services/HttpTransport.h"
 
 namespace engine {
 
@@ -78,6 +80,11 @@ HttpClient* HttpClient::getInstance() {
 }
 
 HttpClient::HttpClient() { MainThreadQueue::shared(); }
+
+// A given transport is kept but not used: fetch needs no worker-thread transport.
+HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {
+  MainThreadQueue::shared();
+}
 
 HttpClient::~HttpClient() { shutdown(); }
 
