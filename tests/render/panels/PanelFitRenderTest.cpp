@@ -1,6 +1,6 @@
 // Every text fits its panel at its longest value, and nothing is cut by the screen's edge: the game's
-// heads-up display, the magic-star panel, the flying score numbers, the stage texts, the main menu and
-// the store prompt, at 480x800 and 720x1280 in English and Chinese. A node's ink is what changes on
+// heads-up display, the magic-star panel, the flying score numbers, the stage texts, the main menu, the
+// store prompt and the feature alert, at 480x800 and 720x1280 in English and Chinese. A node's ink is what changes on
 // the picture when it is drawn or not, so transparent margins of pictures do not count. Pictures go
 // to pictures/ under the build folder.
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DataSource.h"
+#include "FeatureAlertLayer.h"
 #include "GameApp.h"
 #include "GameData.h"
 #include "GameLayer.h"
@@ -33,6 +34,7 @@
 #include "StarLayer.h"
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
+#include "ZVAdUnit.h"
 #include "backends/sdl/SdlWindow.h"
 #include "base/RefArray.h"
 #include "base/RefString.h"
@@ -41,6 +43,7 @@
 #include "core/GLView.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
+#include "nodes/MenuItemSprite.h"
 #include "nodes/MenuItemToggle.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
@@ -366,6 +369,35 @@ void checkMainMenu(Checker& check, const std::string& name, float f) {
   }
 }
 
+void checkFeatureAlert(Checker& check, const std::string& name, float f) {
+  Scene* scene = Director::shared().getRunningScene();
+  zorviks::ZVAdUnit* unit = zorviks::ZVAdUnit::create();
+  unit->setAppID(RefString::create("long"));
+  unit->setAppNameEn(RefString::create("Seven Seas Treasure Hunt"));
+  unit->setAppNameZh(RefString::create("七海寻宝大冒险"));
+  unit->setPoints(99999);
+  FeatureAlertLayer* alert = FeatureAlertLayer::create();
+  ASSERT_NE(alert, nullptr);
+  alert->setDisplayAnimation(0);
+  alert->reload(unit);
+  alert->showInNode(scene);
+  run(0.2f);
+  save(name + "_feature_alert");
+  Sprite* panel = alert->getBackground();
+  check.textInPanel("featured game's description", alert->getDescription(), panel, 28 * f);
+  check.textInPanel("install button", alert->getInstallItem(), panel, 28 * f);
+  // The row "Get 99999 Fish" on the install button's picture.
+  auto* install = dynamic_cast<MenuItemSprite*>(alert->getInstallItem());
+  ASSERT_NE(install, nullptr);
+  Node* button = install->getNormalImage();
+  ASSERT_EQ(button->getChildrenCount(), 1u);
+  check.textInPanel("install button's reward", button->getChildren().at(0), button, 27 * f);
+  for (Node* child : panel->getChildren())
+    if (dynamic_cast<Sprite*>(child) && child->getChildrenCount() == 0 && child != alert->getDescription())
+      check.textInPanel("feature alert title or icon", child, panel, 28 * f);
+  alert->removeFromParent();
+}
+
 void takeAndCheck(int width, int height, bool chinese) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlWindow::Options options;
@@ -400,6 +432,7 @@ void takeAndCheck(int width, int height, bool chinese) {
   const float f = width / 480.0f;
   checkGameScene(check, name, f, chinese);
   checkMainMenu(check, name, f);
+  checkFeatureAlert(check, name, f);
 }
 
 class PanelFitRender : public ::testing::TestWithParam<std::tuple<int, bool>> {};
