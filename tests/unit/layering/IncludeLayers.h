@@ -8,7 +8,7 @@
 namespace layering {
 
 // 0 engine/, 1 Classes/ZVKit/ (the maker's kit), 2 the rest of Classes/ (with the cross-promotion kit
-// and the bridge), 3 jni/, desktop/, tests/, bench/, tools/; -1 for a file in none of them.
+// and the bridge), 3 jni/, web/, desktop/, tests/, bench/, tools/; -1 for a file in none of them.
 int layerOf(const std::string& path);
 
 struct Violation {

@@ -40,7 +40,7 @@ TEST(Layering, EveryFolderHasItsLayer) {
   } cases[] = {{"engine/nodes/Label.h", 0},       {"Classes/ZVKit/ZVCoder.h", 1},
                {"Classes/ZVKit/ZVAdKit/ZVAdUnit.h", 2}, {"Classes/GameLayer.h", 2},
                {"Classes/Bridge/HostBridge.h", 2}, {"jni/NativeEntryPoints.cpp", 3},
-               {"desktop/main.cpp", 3},            {"tests/unit/x.cpp", 3},
+               {"desktop/main.cpp", 3},            {"web/WebMain.cpp", 3},            {"tests/unit/x.cpp", 3},
                {"README.md", -1}};
   for (const Case& c : cases) EXPECT_EQ(layering::layerOf(c.path), c.layer) << c.path;
   EXPECT_EQ(layering::testAreaOf("tests/unit/adkit/PointWallTest.cpp"), "tests/unit/adkit");
