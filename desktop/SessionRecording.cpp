@@ -38,6 +38,8 @@ std::vector<std::string> fields(const std::string& line) {
     out.push_back(line.substr(i, end - i));
     i = end + 1;
   }
+  // A last field may be empty (an empty file's contents).
+  if (!line.empty() && line.back() == ' ') out.push_back("");
   return out;
 }
 

@@ -309,6 +309,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fizzlet: %s\n", lockError.c_str());
     return kExitDataFolderInUse;
   }
+  log(LogLevel::Debug, "player: process %d holds the data folder %s", static_cast<int>(getpid()), dataDir.c_str());
   HostEnvironment::shared().setWritableFolder(dataDir);
   if (!session.prepare(options, dataDir, &sessionError)) {
     std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());

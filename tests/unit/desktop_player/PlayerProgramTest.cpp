@@ -159,3 +159,30 @@ TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   EXPECT_GT(fs::exists(picture) ? fs::file_size(picture) : 0, 1000u);
   fs::remove_all(prefix);  // a whole copy of the content
 }
+
+TEST(PlayerProgram, QuietAndVerboseSetTheLog) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    bool info, debug;
+  };
+  const Case cases[] = {
+      {{"--quiet"}, {}, false, false},
+      {{}, {}, true, false},
+      {{"--verbose"}, {}, true, true},
+      {{}, {"FIZZLET_LOG=error"}, false, false},
+      {{}, {"FIZZLET_LOG=debug"}, true, true},
+      {{"--quiet"}, {"FIZZLET_LOG=debug"}, false, false},  // the switch wins
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--no-host", "--data-dir", freshFolder("log"), "--frames", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<std::string> env = kOffscreen;
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    PlayerProcess player(args, env);
+    EXPECT_EQ(player.run(), 0);
+    const std::string what = testing::PrintToString(c.args) + testing::PrintToString(c.env);
+    EXPECT_EQ(player.err().find("[fizzlet I]") != std::string::npos, c.info) << what << player.err();
+    EXPECT_EQ(player.err().find("[fizzlet D]") != std::string::npos, c.debug) << what << player.err();
+  }
+}
