@@ -1,6 +1,6 @@
 // Every text fits its panel at its longest value, and nothing is cut by the screen's edge: the game's
 // heads-up display, the magic-star panel, the flying score numbers, the stage texts, the main menu, the
-// store prompt and the feature alert, at 480x800 and 720x1280 in English and Chinese. A node's ink is what changes on
+// store prompt, the feature alert and the question dialog, at 480x800 and 720x1280 in English and Chinese. A node's ink is what changes on
 // the picture when it is drawn or not, so transparent margins of pictures do not count. Pictures go
 // to pictures/ under the build folder.
 //
@@ -34,6 +34,7 @@
 #include "StarLayer.h"
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
+#include "ZVAlertLayer.h"
 #include "ZVAdUnit.h"
 #include "backends/sdl/SdlWindow.h"
 #include "base/RefArray.h"
@@ -369,6 +370,30 @@ void checkMainMenu(Checker& check, const std::string& name, float f) {
   }
 }
 
+// The questions the game asks, in the dialog: the longest of each language.
+void checkQuestions(Checker& check, const std::string& name, float f, bool chinese) {
+  const char* const questions[] = {
+      chinese ? "未达到过关分数，闯关失败。是否愿意花5个魔法鱼继续接关挑战?"
+              : "Failed to win the target score. Do you want to pay 5 Magic Fish to try stage again?",
+      chinese ? "跪求5星，如果您喜欢我们的游戏，请花一点点时间给我们个好评吧。非常感谢您的支持！"
+              : "If you enjoy playing our game, would you mind taking a moment to rate it? Thanks for your support!",
+      chinese ? "您是否真的要重新开始游戏，如果重新开始游戏，原先的存档将会被删除?"
+              : "Are you sure to start a new game? If sure, your last game will be deleted.",
+  };
+  int n = 0;
+  for (const char* question : questions) {
+    ZVAlertLayer* alert = ZVAlertLayer::create(question);
+    ASSERT_NE(alert, nullptr);
+    alert->showInNode(Director::shared().getRunningScene());
+    run(0.6f);
+    save(name + "_question_" + std::to_string(++n));
+    check.textInPanel("question", alert->getMessageLabel(), alert->getBackground(), 26 * f);
+    check.textInPanel("question's cancel button", alert->getCancelItem(), alert->getBackground(), 26 * f);
+    check.textInPanel("question's done button", alert->getDoneItem(), alert->getBackground(), 26 * f);
+    alert->removeFromParent();
+  }
+}
+
 void checkFeatureAlert(Checker& check, const std::string& name, float f) {
   Scene* scene = Director::shared().getRunningScene();
   zorviks::ZVAdUnit* unit = zorviks::ZVAdUnit::create();
@@ -433,6 +458,7 @@ void takeAndCheck(int width, int height, bool chinese) {
   checkGameScene(check, name, f, chinese);
   checkMainMenu(check, name, f);
   checkFeatureAlert(check, name, f);
+  checkQuestions(check, name, f, chinese);
 }
 
 class PanelFitRender : public ::testing::TestWithParam<std::tuple<int, bool>> {};
