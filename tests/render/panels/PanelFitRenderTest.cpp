@@ -439,6 +439,7 @@ void takeAndCheck(int width, int height, bool chinese) {
   const std::string data = testing::TempDir() + name + "/";
   mkdir(data.c_str(), 0700);
   std::remove((data + "Settings.xml").c_str());
+  std::remove((data + "Settings.xml.last").c_str());
   FileUtils::shared().setWritablePath(data);
   SettingsStore::shared().setFilePath(data + "Settings.xml");
   FileUtils::shared().setResourceRoot("Resources");

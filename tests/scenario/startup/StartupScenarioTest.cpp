@@ -49,6 +49,7 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   std::string data = testing::TempDir() + "spine_startup/";
   mkdir(data.c_str(), 0700);
   std::remove((data + "Settings.xml").c_str());
+  std::remove((data + "Settings.xml.last").c_str());
   FileUtils::shared().setWritablePath(data);
   SettingsStore::shared().setFilePath(data + "Settings.xml");
   struct stat info;

@@ -22,11 +22,16 @@ class SavedGame : public testing::Test {
   void SetUp() override {
     path_ = testing::TempDir() + "spine_settings_" +
             testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml";
-    std::remove(path_.c_str());
+    removeFiles();
     store().setFilePath(path_);
   }
-  void TearDown() override {
+  // The file and its last good copy: a copy left by an earlier run would be read back otherwise.
+  void removeFiles() const {
     std::remove(path_.c_str());
+    std::remove((path_ + ".last").c_str());
+  }
+  void TearDown() override {
+    removeFiles();
     engine::AutoreleasePool::current().drain();
   }
   static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
