@@ -1,6 +1,6 @@
 // A vertical fall from rest under constant gravity; the node ends exactly on the end point.
 #pragma once
-#include "actions/ActionInterval.h"
+#include "actions/IntervalActions.h"
 #include "base/Geometry.h"
 
 class FreeFallAction : public engine::ActionInterval {

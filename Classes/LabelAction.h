@@ -1,6 +1,6 @@
 // Counts a label's number from one value to another over a duration, plainly or as a bonus text.
 #pragma once
-#include "actions/ActionInterval.h"
+#include "actions/IntervalActions.h"
 
 class LabelAction : public engine::ActionInterval {
  public:

@@ -1,6 +1,6 @@
 // A move-to that applies only the x coordinate, so that a vertical fall on the same node keeps its y.
 #pragma once
-#include "actions/MoveTo.h"
+#include "actions/IntervalActions.h"
 
 class MoveX : public engine::MoveTo {
  public:

@@ -1,6 +1,6 @@
 // A short vertical rise from rest that reaches a given speed at its top (the hop before a fall).
 #pragma once
-#include "actions/ActionInterval.h"
+#include "actions/IntervalActions.h"
 #include "base/Geometry.h"
 
 class SlowFallActionY : public engine::ActionInterval {

@@ -1,6 +1,6 @@
 // Moves its node to a position, dropping fading copies of the stage-clear picture along the way.
 #pragma once
-#include "actions/MoveTo.h"
+#include "actions/IntervalActions.h"
 
 namespace engine {
 class Node;

@@ -1,6 +1,6 @@
 // Scales its node to a scale (both axes), dropping fading copies of the stage-clear picture along the way.
 #pragma once
-#include "actions/ScaleTo.h"
+#include "actions/IntervalActions.h"
 
 namespace engine {
 class Node;

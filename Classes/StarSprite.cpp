@@ -3,9 +3,9 @@
 
 #include "ResolutionHelper.h"
 #include "StarData.h"
-#include "actions/EaseSineInOut.h"
-#include "actions/MoveBy.h"
-#include "actions/Sequence.h"
+#include "actions/EaseActions.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "resources/SpriteFrameCache.h"

@@ -4,14 +4,9 @@
 
 #include <vector>
 
-#include "actions/EaseExponentialOut.h"
-#include "actions/EaseIn.h"
-#include "actions/EaseSineInOut.h"
-#include "actions/FadeTo.h"
-#include "actions/MoveBy.h"
-#include "actions/RepeatForever.h"
-#include "actions/ScaleTo.h"
-#include "actions/Sequence.h"
+#include "actions/EaseActions.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "nodes/ParticleSystemQuad.h"

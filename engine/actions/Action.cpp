@@ -1,5 +1,10 @@
-// Default behaviour shared by all actions.
+// Action and finite-time action basics.
 #include "actions/Action.h"
+
+#include <cmath>
+
+#include "base/Log.h"
+#include "base/RefArray.h"
 
 namespace engine {
 
@@ -13,5 +18,23 @@ void Action::stop() { target_ = nullptr; }
 void Action::step(float) {}
 
 void Action::update(float) {}
+
+void FiniteTimeAction::setDuration(float duration) {
+  duration_ = (std::isfinite(duration) && duration > 0) ? duration : 0.0f;
+}
+
+std::vector<FiniteTimeAction*> FiniteTimeAction::listFromArray(const RefArray* actions, const char* owner) {
+  std::vector<FiniteTimeAction*> list;
+  if (!actions) return list;
+  for (RefObject* object : *actions) {
+    auto* action = dynamic_cast<FiniteTimeAction*>(object);
+    if (action) {
+      list.push_back(action);
+    } else {
+      logWarning("%s: skipped an array entry that is not a finite action", owner);
+    }
+  }
+  return list;
+}
 
 }  // namespace engine

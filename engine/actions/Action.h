@@ -1,9 +1,13 @@
-// Base of everything the action manager runs on a node: a target, a tag, and a step per frame.
+// The base of every action: a target node, a tag, steps driven by the action manager, and the
+// finite actions that know their duration.
 #pragma once
+#include <vector>
+
 #include "base/RefObject.h"
 
 namespace engine {
 
+// Base of everything the action manager runs on a node: a target, a tag, and a step per frame.
 class Node;
 
 class Action : public RefObject {
@@ -40,6 +44,22 @@ class Action : public RefObject {
   Node* originalTarget_ = nullptr;
   int tag_ = kInvalidTag;
   double frameInterval_ = 0;
+};
+
+// An action with a known duration in seconds (0 for instant actions).
+class RefArray;
+
+class FiniteTimeAction : public Action {
+ public:
+  float getDuration() const { return duration_; }
+  // Negative or non-finite durations become 0.
+  void setDuration(float duration);
+
+  // The finite actions of an array, in order; other entries are skipped with a log line naming `owner`.
+  static std::vector<FiniteTimeAction*> listFromArray(const RefArray* actions, const char* owner);
+
+ protected:
+  float duration_ = 0;
 };
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "actions/Action.h"
-#include "actions/ActionInterval.h"
+#include "actions/IntervalActions.h"
 #include "base/Log.h"
 #include "nodes/Node.h"
 

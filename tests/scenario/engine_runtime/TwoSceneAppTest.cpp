@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "actions/CallFunc.h"
-#include "actions/DelayTime.h"
-#include "actions/Sequence.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "base/AutoreleasePool.h"
 #include "core/Application.h"
 #include "core/Director.h"

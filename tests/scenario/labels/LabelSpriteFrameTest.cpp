@@ -5,7 +5,7 @@
 
 #include "LabelSpriteFrame.h"
 #include "LabelsFixture.h"
-#include "actions/FadeTo.h"
+#include "actions/IntervalActions.h"
 #include "nodes/Node.h"
 #include "nodes/Sprite.h"
 

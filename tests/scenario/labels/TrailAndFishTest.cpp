@@ -9,7 +9,7 @@
 #include "MagicFishLabel.h"
 #include "StageClearMove.h"
 #include "StageClearScale.h"
-#include "actions/MoveBy.h"
+#include "actions/IntervalActions.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"

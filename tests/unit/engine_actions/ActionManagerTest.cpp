@@ -4,14 +4,9 @@
 #include <string>
 
 #include "ActionTestScene.h"
-#include "actions/CallFunc.h"
-#include "actions/CallFuncN.h"
-#include "actions/CallFuncO.h"
-#include "actions/DelayTime.h"
-#include "actions/MoveBy.h"
-#include "actions/RemoveSelf.h"
-#include "actions/RepeatForever.h"
-#include "actions/Sequence.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "base/RefInteger.h"
 
 using namespace engine;

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "actions/EaseCurve.h"
+#include "actions/EaseActions.h"
 
 using engine::EaseCurve;
 

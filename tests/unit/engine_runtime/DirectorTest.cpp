@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RuntimeFixture.h"
-#include "actions/CallFunc.h"
+#include "actions/InstantActions.h"
 #include "base/MainThreadQueue.h"
 #include "core/KeypadDispatcher.h"
 #include "nodes/Layer.h"

@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "RuntimeFixture.h"
-#include "actions/DelayTime.h"
-#include "actions/MoveBy.h"
-#include "actions/RepeatForever.h"
-#include "actions/RotateBy.h"
-#include "actions/Sequence.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "base/MainThreadQueue.h"
 #include "core/KeypadDispatcher.h"
 #include "core/Scheduler.h"

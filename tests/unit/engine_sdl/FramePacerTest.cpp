@@ -6,9 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "actions/MoveBy.h"
-#include "actions/RepeatForever.h"
-#include "actions/RotateBy.h"
+#include "actions/IntervalActions.h"
+#include "actions/CompositeActions.h"
 #include "core/FramePacer.h"
 #include "core/Director.h"
 #include "core/GLView.h"

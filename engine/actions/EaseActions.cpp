@@ -1,7 +1,8 @@
-// The easing curves, with the ends pinned so that eased actions land exactly on their targets.
-#include "actions/EaseCurve.h"
+// Easing curves and eased actions.
+#include "actions/EaseActions.h"
 
 #include <cmath>
+
 
 namespace engine {
 
@@ -75,6 +76,32 @@ float EaseCurve::powerInOut(float t, float rate) {
   double x = 2.0 * t;
   if (x < 1.0) return static_cast<float>(0.5 * std::pow(x, rate));
   return static_cast<float>(1.0 - 0.5 * std::pow(2.0 - x, rate));
+}
+
+ActionEase::~ActionEase() { releaseAndClear(inner_); }
+
+bool ActionEase::init(ActionInterval* action) {
+  if (!action) return false;
+  assignRetained(inner_, action);
+  return ActionInterval::init(action->getDuration());
+}
+
+void ActionEase::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  inner_->startWithTarget(target);
+}
+
+void ActionEase::update(float t) { inner_->update(ease(t)); }
+
+void ActionEase::stop() {
+  if (target_) inner_->stop();
+  ActionInterval::stop();
+}
+
+bool EaseRateAction::init(ActionInterval* action, float rate) {
+  // A rate that is not a finite number would make every step NaN; treat it as linear.
+  rate_ = std::isfinite(rate) ? rate : 1.0f;
+  return ActionEase::init(action);
 }
 
 }  // namespace engine
