@@ -1,4 +1,5 @@
-// A picture ready to draw: the decoded image plus whatever a renderer uploaded for it.
+// A picture ready to draw: its size, the decoded image while it is needed, and whatever a renderer
+// uploaded for it.
 #pragma once
 #include <string>
 
@@ -15,7 +16,17 @@ class Texture2D : public RefObject {
   // Retains the image. Null image → null.
   static Texture2D* createWithImage(Image* image, const std::string& name);
 
+  // The decoded pixels; null once dropped after an upload (see dropPixels).
   const Image* getImage() const { return image_; }
+  // The pixels, decoded again from the source file if they were dropped; null when that fails.
+  const Image* loadPixels();
+  // The file the pixels were decoded from: they can be dropped once uploaded and decoded again from it
+  // when a renderer needs them again (a lost GL context). Empty for pictures made in memory.
+  void setSourceFile(const std::string& path) { sourceFile_ = path; }
+  const std::string& getSourceFile() const { return sourceFile_; }
+  // A renderer holds its own copy after an upload: the decoded pixels go when a source file can give them
+  // back. Returns whether they went.
+  bool dropPixels();
   const std::string& getName() const { return name_; }
   int getPixelsWide() const;
   int getPixelsHigh() const;
@@ -31,7 +42,9 @@ class Texture2D : public RefObject {
 
  private:
   Image* image_ = nullptr;
+  int width_ = 0, height_ = 0;
   std::string name_;
+  std::string sourceFile_;
   unsigned int handle_ = 0;
   unsigned int generation_ = 1;
 };

@@ -33,7 +33,9 @@ Texture2D* TextureCache::addImage(const std::string& fileName) {
     reportedMissing_[fileName] = true;
     return nullptr;
   }
-  return addImage(image, fileName);
+  Texture2D* texture = addImage(image, fileName);
+  if (texture) texture->setSourceFile(path);
+  return texture;
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
 #include "resources/FileUtils.h"
 
 namespace engine {
@@ -17,28 +18,66 @@ constexpr int kChannels = 16;
 int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 }  // namespace
 
-SdlAudioEngine::SdlAudioEngine() {
+// Started in the body: every member is initialised before the opener writes to them.
+SdlAudioEngine::SdlAudioEngine() { opener_ = std::thread([this] { openDevice(); }); }
+
+// On the opener thread: only SDL and the mixer, no logging (a host's log sink may be bound to its thread).
+void SdlAudioEngine::openDevice() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    logWarning("audio: no audio device (%s); sounds are silent", SDL_GetError());
-    return;
+    openError_ = std::string("no audio device (") + SDL_GetError() + ")";
+  } else {
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      openError_ = std::string("cannot open the mixer (") + Mix_GetError() + ")";
+      Mix_Quit();
+      // Shutting a failed device down can wait on the sound system's threads: here, not on the frame.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      Mix_AllocateChannels(kChannels);
+    }
   }
-  Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logWarning("audio: cannot open the mixer (%s); sounds are silent", Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  opening_ = Opening::Done;
+  MainThreadQueue::shared().post([] {
+    if (auto* device = dynamic_cast<SdlAudioEngine*>(&AudioEngine::shared())) device->settle();
+  });
+}
+
+bool SdlAudioEngine::ready() {
+  if (opening_ == Opening::Done) settle();
+  return open_;
+}
+
+void SdlAudioEngine::settle() {
+  if (opening_ != Opening::Done) return;
+  if (opener_.joinable()) opener_.join();
+  opening_ = Opening::Settled;
+  if (!openError_.empty()) {
+    logWarning("audio: %s; sounds are silent", openError_.c_str());
     return;
   }
   open_ = true;
-  Mix_AllocateChannels(kChannels);
   channelIds_.assign(kChannels, 0);
   channelChunks_.assign(kChannels, nullptr);
   Mix_VolumeMusic(mixerVolume(musicVolume_));
+  Mix_Volume(-1, mixerVolume(effectsVolume_));
+  if (!pendingMusic_.empty()) {
+    const bool paused = musicPaused_;
+    playBackgroundMusic(pendingMusic_, pendingLoop_);
+    if (paused) pauseBackgroundMusic();
+    pendingMusic_.clear();
+  }
+}
+
+bool SdlAudioEngine::isOpen() {
+  if (opener_.joinable()) opener_.join();
+  return ready();
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
   // Whoever installed it (install() or the host environment), the engine must not keep a dead device.
   if (&AudioEngine::shared() == this) AudioEngine::setShared(nullptr);
+  if (opener_.joinable()) opener_.join();
+  if (opening_ == Opening::Done && openError_.empty()) open_ = true;
   if (!open_) return;
   Mix_HaltChannel(-1);
   Mix_HaltMusic();
@@ -86,11 +125,17 @@ Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
-  if (open_) musicFor(file);
+  if (ready()) musicFor(file);
 }
 
 void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
-  if (!open_) return;
+  if (!ready()) {
+    if (opening_ == Opening::Settled) return;
+    pendingMusic_ = file;
+    pendingLoop_ = loop;
+    musicPaused_ = false;
+    return;
+  }
   Mix_Music* music = musicFor(file);
   if (!music) return;
   Mix_HaltMusic();
@@ -104,40 +149,50 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 }
 
 void SdlAudioEngine::stopBackgroundMusic() {
-  if (!open_) return;
+  pendingMusic_.clear();
+  if (!ready()) return;
   Mix_HaltMusic();
   musicPaused_ = false;
   currentMusic_.clear();
 }
 
 void SdlAudioEngine::pauseBackgroundMusic() {
-  if (!open_ || !Mix_PlayingMusic()) return;
+  if (!ready()) {
+    if (!pendingMusic_.empty()) musicPaused_ = true;
+    return;
+  }
+  if (!Mix_PlayingMusic()) return;
   Mix_PauseMusic();
   musicPaused_ = true;
 }
 
 void SdlAudioEngine::resumeBackgroundMusic() {
-  if (!open_ || !musicPaused_) return;
+  if (!ready()) {
+    musicPaused_ = false;
+    return;
+  }
+  if (!musicPaused_) return;
   Mix_ResumeMusic();
   musicPaused_ = false;
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const {
-  return open_ && Mix_PlayingMusic() && !Mix_PausedMusic();
+  if (!open_) return opening_ != Opening::Settled && !pendingMusic_.empty() && !musicPaused_;
+  return Mix_PlayingMusic() && !Mix_PausedMusic();
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_VolumeMusic(mixerVolume(musicVolume_));
+  if (ready()) Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_Volume(-1, mixerVolume(effectsVolume_));
+  if (ready()) Mix_Volume(-1, mixerVolume(effectsVolume_));
 }
 
 void SdlAudioEngine::preloadEffect(const std::string& file) {
-  if (open_) chunkFor(file);
+  if (ready()) chunkFor(file);
 }
 
 void SdlAudioEngine::unloadEffect(const std::string& file) {
@@ -155,7 +210,7 @@ void SdlAudioEngine::unloadEffect(const std::string& file) {
 }
 
 unsigned int SdlAudioEngine::playEffect(const std::string& file, bool loop) {
-  if (!open_) return 0;
+  if (!ready()) return 0;
   Mix_Chunk* chunk = chunkFor(file);
   if (!chunk) return 0;
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
@@ -169,7 +224,7 @@ unsigned int SdlAudioEngine::playEffect(const std::string& file, bool loop) {
 }
 
 void SdlAudioEngine::stopEffect(unsigned int id) {
-  if (!open_ || id == 0) return;
+  if (!ready() || id == 0) return;
   for (int ch = 0; ch < kChannels; ++ch) {
     if (channelIds_[ch] == id) {
       if (Mix_Playing(ch) && Mix_GetChunk(ch) == channelChunks_[ch]) Mix_HaltChannel(ch);
@@ -180,15 +235,15 @@ void SdlAudioEngine::stopEffect(unsigned int id) {
 }
 
 void SdlAudioEngine::pauseAllEffects() {
-  if (open_) Mix_Pause(-1);
+  if (ready()) Mix_Pause(-1);
 }
 
 void SdlAudioEngine::resumeAllEffects() {
-  if (open_) Mix_Resume(-1);
+  if (ready()) Mix_Resume(-1);
 }
 
 void SdlAudioEngine::stopAllEffects() {
-  if (!open_) return;
+  if (!ready()) return;
   Mix_HaltChannel(-1);
   std::fill(channelIds_.begin(), channelIds_.end(), 0u);
   std::fill(channelChunks_.begin(), channelChunks_.end(), nullptr);

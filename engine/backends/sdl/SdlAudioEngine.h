@@ -1,6 +1,8 @@
 // The desktop sound device: AudioEngine on SDL2_mixer (one music channel, one-shot effects with ids).
 #pragma once
+#include <atomic>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -14,13 +16,19 @@ namespace engine {
 
 class SdlAudioEngine : public AudioEngine {
  public:
-  // Opens the audio device; without one every call is accepted and nothing plays.
+  // Starts opening the audio device on a thread of its own, so that neither a slow device nor a missing
+  // one holds up the first frame. Until it is open, sounds are silent; the music asked for meanwhile
+  // starts once it is. Without a device every call is accepted and nothing plays.
   SdlAudioEngine();
   ~SdlAudioEngine() override;
   SdlAudioEngine(const SdlAudioEngine&) = delete;
   SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
 
-  bool isOpen() const { return open_; }
+  // Waits for the opening to end; whether the device is open.
+  bool isOpen();
+  // On the main thread: takes the outcome of the opening (logs a failure, starts the music asked for
+  // meanwhile). Every call does it first; the opening also posts it to the main-thread queue.
+  void settle();
   // Installs this device as AudioEngine::shared() (and removes it again on destruction).
   void install();
 
@@ -48,7 +56,18 @@ class SdlAudioEngine : public AudioEngine {
   Mix_Chunk* chunkFor(const std::string& file);
   Mix_Music* musicFor(const std::string& file);
 
+  enum class Opening { Running, Done, Settled };
+  void openDevice();
+  // Settles when the opening is done; whether the device may be used now.
+  bool ready();
+
+  std::thread opener_;
+  std::atomic<Opening> opening_{Opening::Running};
+  std::string openError_;  // written by the opener before Done
   bool open_ = false;
+  // Asked for while the device was opening.
+  std::string pendingMusic_;
+  bool pendingLoop_ = false;
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
   bool musicPaused_ = false;

@@ -44,6 +44,8 @@ bool SdlWindow::open() {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  hidden_ = options_.hiddenUntilFirstSwap;
+  if (hidden_) flags |= SDL_WINDOW_HIDDEN;
   window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
                              options_.height, flags);
   if (!window_) {
@@ -85,7 +87,16 @@ void SdlWindow::makeCurrent() {
 }
 
 void SdlWindow::swap() {
-  if (window_) SDL_GL_SwapWindow(window_);
+  if (!window_) return;
+  if (hidden_) {
+    // The picture is rendered to the end while the window is still hidden (a software rasteriser
+    // works at the swap), then the window is mapped (SDL waits for that) and the picture goes up.
+    using Finish = void (*)();
+    if (auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"))) finish();
+    hidden_ = false;
+    SDL_ShowWindow(window_);
+  }
+  SDL_GL_SwapWindow(window_);
 }
 
 void SdlWindow::setTitle(const std::string& title) {
@@ -105,6 +116,8 @@ int SdlWindow::drawableHeight() const {
 }
 
 bool SdlWindow::isMinimized() const {
+  // Hidden until the first swap is not minimised: the first frame must be drawn to show it.
+  if (hidden_) return false;
   return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
 }
 

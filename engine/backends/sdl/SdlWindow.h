@@ -16,6 +16,8 @@ class SdlWindow {
     std::string title = "Fizzlet";
     bool resizable = true;
     bool vsync = true;
+    // The window stays hidden until its first swap, so it never shows an empty (black) frame.
+    bool hiddenUntilFirstSwap = true;
   };
 
   // Null (and one log line) when SDL's video or a GLES2 context cannot be had.
@@ -53,6 +55,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool videoInitialised_ = false;
+  bool hidden_ = false;
 };
 
 }  // namespace engine

@@ -281,7 +281,13 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
 unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
   opaque = true;
   if (!texture) return whiteTexture_;
-  const Image* image = texture->getImage();
+  auto it = uploaded_.find(texture);
+  GLuint name = texture->getRendererHandle();
+  if (it != uploaded_.end() && name != 0 && it->second.generation == texture->getGeneration()) {
+    opaque = it->second.opaque;
+    return name;
+  }
+  const Image* image = texture->loadPixels();
   if (!image || image->getWidth() <= 0 || image->getHeight() <= 0 ||
       image->getPixels().size() != static_cast<size_t>(image->getWidth()) * image->getHeight() * 4) {
     reportOnce(texture, "no pixels");
@@ -290,12 +296,6 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
   if (image->getWidth() > maxTextureSize_ || image->getHeight() > maxTextureSize_) {
     reportOnce(texture, "larger than the GPU's largest texture");
     return 0;
-  }
-  auto it = uploaded_.find(texture);
-  GLuint name = texture->getRendererHandle();
-  if (it != uploaded_.end() && name != 0 && it->second.generation == texture->getGeneration()) {
-    opaque = it->second.opaque;
-    return name;
   }
   if (it == uploaded_.end()) {
     // A handle from another renderer or an older context means nothing here.
@@ -319,6 +319,8 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
   it->second.generation = texture->getGeneration();
   it->second.opaque = allOpaque(image->getPixels());
   opaque = it->second.opaque;
+  // GL keeps its own copy; pictures from files are decoded again should the context be lost.
+  texture->dropPixels();
   return name;
 }
 

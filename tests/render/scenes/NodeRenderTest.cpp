@@ -140,6 +140,10 @@ TEST_F(NodeRenderTest, CachedPicturesComeBackAfterTheContextIsLost) {
   scene->addChild(sprite);
   show(scene);
   expectNear(at(240, 400), {255, 128, 0}, "before");
+  Texture2D* texture = TextureCache::shared().textureForKey("orange.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getImage(), nullptr) << "GL holds the pixels: the decoded copy is dropped";
+  EXPECT_EQ(texture->getPixelsWide(), 32) << "the size stays known";
 
   // What the surface-ready entry's second call does on a recreated surface.
   ASSERT_TRUE(window_->recreate());
@@ -148,6 +152,7 @@ TEST_F(NodeRenderTest, CachedPicturesComeBackAfterTheContextIsLost) {
   Director::shared().mainLoop(1.0f / 60.0f);
   capture();
   expectNear(at(240, 400), {255, 128, 0}, "after the context was recreated");
+  EXPECT_EQ(texture->getImage(), nullptr) << "decoded again from the file for the new context, and dropped again";
 
   TextureCache::shared().removeTextureForKey("orange.png");
   FileUtils::shared().setResourceRoot(previousRoot);

@@ -176,6 +176,36 @@ TEST_F(SheetTest, DamagedSheetsAddNothing) {
   }
 }
 
+// A renderer drops a file picture's decoded pixels once it holds its own copy, and gets them back from the
+// file after a lost context; pictures made in memory keep theirs.
+TEST_F(SheetTest, FilePicturesCanDropTheirPixelsAndDecodeThemAgain) {
+  picture("p.png", 3, 5);
+  Texture2D* t = TextureCache::shared().addImage("p.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->getSourceFile(), dir_.file("p.png"));
+  const std::vector<uint8_t> decoded = t->getImage()->getPixels();
+  EXPECT_TRUE(t->dropPixels());
+  EXPECT_EQ(t->getImage(), nullptr);
+  EXPECT_EQ(t->getPixelsWide(), 3);
+  EXPECT_EQ(t->getPixelsHigh(), 5);
+  const Image* again = t->loadPixels();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->getPixels(), decoded);
+
+  // The file went away (or changed its size): nothing is drawn, the size stays, and it is said.
+  EXPECT_TRUE(t->dropPixels());
+  picture("p.png", 4, 4);
+  LogCapture logs;
+  EXPECT_EQ(t->loadPixels(), nullptr);
+  EXPECT_EQ(t->getPixelsWide(), 3);
+  EXPECT_FALSE(logs.lines().empty());
+
+  Texture2D* made = TextureCache::shared().addImage(Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(16, 9)), "made");
+  ASSERT_NE(made, nullptr);
+  EXPECT_FALSE(made->dropPixels());
+  EXPECT_NE(made->getImage(), nullptr);
+}
+
 TEST_F(SheetTest, TextureCacheLoadsOnceAndLogsAMissingNameOnce) {
   picture("p.png", 3, 5);
   TextureCache& cache = TextureCache::shared();

@@ -11,6 +11,7 @@
 
 #include "backends/sdl/SdlAudioEngine.h"
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
 #include "resources/FileUtils.h"
 
 using namespace engine;
@@ -147,3 +148,49 @@ TEST_F(SdlAudioEngineTest, InstallingMakesItTheSharedDevice) {
 }
 
 }  // namespace
+
+// The device opens on a thread of its own: what is asked for before it is open is kept, not lost.
+TEST_F(SdlAudioEngineTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
+  audio_.reset();
+  audio_ = std::make_unique<SdlAudioEngine>();
+  audio_->setBackgroundMusicVolume(0.5f);
+  audio_->playBackgroundMusic("tune.wav", true);
+  EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
+  ASSERT_TRUE(audio_->isOpen());
+  EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+
+  // Paused while opening: it opens paused; stopped while opening: nothing plays.
+  for (bool stop : {false, true}) {
+    audio_.reset();
+    audio_ = std::make_unique<SdlAudioEngine>();
+    audio_->playBackgroundMusic("tune.wav", true);
+    if (stop) audio_->stopBackgroundMusic();
+    else audio_->pauseBackgroundMusic();
+    ASSERT_TRUE(audio_->isOpen());
+    EXPECT_FALSE(audio_->isBackgroundMusicPlaying()) << (stop ? "stopped" : "paused");
+    audio_->resumeBackgroundMusic();
+    EXPECT_EQ(audio_->isBackgroundMusicPlaying(), !stop) << (stop ? "stopped" : "paused");
+  }
+}
+
+TEST(SdlAudioEngineWithoutDevice, AFailedOpenIsToldOnceOnTheMainThreadAndEveryCallIsSilent) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<std::string> lines;
+  LogSink previous = setLogSink([&lines](LogLevel, const std::string& line) { lines.push_back(line); });
+  {
+    SdlAudioEngine audio;
+    audio.playBackgroundMusic("tune.wav", true);
+    EXPECT_EQ(audio.playEffect("beep.wav"), 0u);
+    EXPECT_FALSE(audio.isOpen());
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.stopAllEffects();
+    audio.setEffectsVolume(0.3f);
+  }
+  setLogSink(previous);
+  size_t silent = 0;
+  for (const std::string& line : lines) silent += line.find("sounds are silent") != std::string::npos;
+  EXPECT_EQ(silent, 1u);
+  // The opener posted its settling; the device is gone, so it finds nothing to settle.
+  MainThreadQueue::shared().runPending();
+}
