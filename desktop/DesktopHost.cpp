@@ -98,6 +98,15 @@ bool startDesktopHost(const DesktopHostOptions& options) {
       "-Dfizzlet.purchaseDelayMs=" + std::to_string(options.purchaseDelayMs),
       "-Dfizzlet.openLinks=" + std::string(options.openLinks ? "true" : "false"),
       "-Xss2m",
+      // The host is a few small classes: a small heap with the serial collector, the quick compiler only
+      // and no performance-data file keep the JVM's memory and threads down.
+      "-Xms4m",
+      "-Xmx48m",
+      "-XX:+UseSerialGC",
+      "-XX:TieredStopAtLevel=1",
+      "-XX:CICompilerCount=1",
+      "-XX:ReservedCodeCacheSize=16m",
+      "-XX:-UsePerfData",
       // The player handles SIGINT and SIGTERM itself (it saves before it ends); the JVM's own handlers
       // would end the process from under it.
       "-Xrs",

@@ -5,14 +5,42 @@
 
 #include <SDL_ttf.h>
 
+#include <map>
+#include <utility>
+
 #include "base/Log.h"
 
 namespace engine {
 
-struct FontFace::Impl {
+namespace {
+
+// One open font per file and style, whatever the sizes asked for: each size of a face would otherwise
+// hold its own copy of the font's tables (megabytes for the CJK font). The size is set before each use.
+struct SharedFont {
   TTF_Font* font = nullptr;
-  ~Impl() {
+  int size = 0;
+  ~SharedFont() {
     if (font) TTF_CloseFont(font);
+  }
+};
+
+std::map<std::pair<std::string, int>, std::weak_ptr<SharedFont>>& sharedFonts() {
+  static auto* fonts = new std::map<std::pair<std::string, int>, std::weak_ptr<SharedFont>>();
+  return *fonts;
+}
+
+}  // namespace
+
+struct FontFace::Impl {
+  std::shared_ptr<SharedFont> shared;
+  int size = 0;
+  // The shared font at this face's size.
+  TTF_Font* at() const {
+    if (shared->size != size) {
+      TTF_SetFontSize(shared->font, size);
+      shared->size = size;
+    }
+    return shared->font;
   }
 };
 
@@ -32,35 +60,44 @@ bool ttfReady() {
 
 std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels, int style) {
   if (!ttfReady()) return nullptr;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), sizePixels);
-  if (!font) {
-    logWarning("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
-    return nullptr;
+  std::weak_ptr<SharedFont>& slot = sharedFonts()[{path, style}];
+  std::shared_ptr<SharedFont> shared = slot.lock();
+  if (!shared) {
+    TTF_Font* font = TTF_OpenFont(path.c_str(), sizePixels);
+    if (!font) {
+      logWarning("label: cannot open font %s: %s", path.c_str(), TTF_GetError());
+      return nullptr;
+    }
+    // FreeType emboldens and slants the outlines: the CJK font has no bold or oblique faces of its own.
+    if (style != kNormal) TTF_SetFontStyle(font, style);
+    shared = std::make_shared<SharedFont>();
+    shared->font = font;
+    shared->size = sizePixels;
+    slot = shared;
   }
-  // FreeType emboldens and slants the outlines: the CJK font has no bold or oblique faces of its own.
-  if (style != kNormal) TTF_SetFontStyle(font, style);
   auto impl = std::make_unique<Impl>();
-  impl->font = font;
+  impl->shared = std::move(shared);
+  impl->size = sizePixels;
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));
 }
 
 FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 FontFace::~FontFace() = default;
 
-int FontFace::lineSkip() const { return TTF_FontLineSkip(impl_->font); }
+int FontFace::lineSkip() const { return TTF_FontLineSkip(impl_->at()); }
 
 int FontFace::width(const std::string& utf8) const {
   if (utf8.empty()) return 0;
   int w = 0, h = 0;
-  if (TTF_SizeUTF8(impl_->font, utf8.c_str(), &w, &h) != 0) return 0;
+  if (TTF_SizeUTF8(impl_->at(), utf8.c_str(), &w, &h) != 0) return 0;
   return w;
 }
 
-bool FontFace::hasGlyph(uint32_t codepoint) const { return TTF_GlyphIsProvided32(impl_->font, codepoint) != 0; }
+bool FontFace::hasGlyph(uint32_t codepoint) const { return TTF_GlyphIsProvided32(impl_->at(), codepoint) != 0; }
 
 bool FontFace::renderLine(const std::string& utf8, std::vector<uint8_t>* coverage, int* width, int* height) const {
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* raw = TTF_RenderUTF8_Blended(impl_->font, utf8.c_str(), white);
+  SDL_Surface* raw = TTF_RenderUTF8_Blended(impl_->at(), utf8.c_str(), white);
   if (!raw) return false;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(raw);
