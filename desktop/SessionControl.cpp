@@ -54,6 +54,9 @@ void SessionControl::endReplay() {
 }
 
 void SessionControl::begin(int width, int height, const PlayerOptions& options) {
+  // A window whose pixels differ from the recorded ones (a high-density screen, a window manager that
+  // shrank it) still gets every touch on the same design point.
+  if (replayer_) replayer_->fitTo(width, height);
   if (!recorder_) return;
   engine::Application* app = engine::Application::shared();
   const bool chinese = app && app->getCurrentLanguage() == engine::kLanguageChinese;

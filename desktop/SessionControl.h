@@ -23,7 +23,8 @@ class SessionControl {
   engine::SdlInput::Sink liveSink(const engine::SdlInput::Sink& engine);
   // The sink once live input reaches the game again (after a replay, and for the exit's save).
   engine::SdlInput::Sink playerSink() const;
-  // Once the game has started: the recording's set-up is written.
+  // Once the game has started, with the view's size in pixels: a recording's set-up is written; a
+  // replay fits the recorded positions to the view.
   void begin(int width, int height, const PlayerOptions& options);
   // Before each frame. Replaying: hands the game the frame's recorded input and sets *dt to its step;
   // false once the recording is over (the caller then hands input back to the player). Otherwise

@@ -36,6 +36,12 @@ bool SessionReplayer::prepareDataFolder(const std::string& folder, std::string* 
   return true;
 }
 
+void SessionReplayer::fitTo(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  scaleX_ = static_cast<float>(width) / static_cast<float>(recording_.width);
+  scaleY_ = static_cast<float>(height) / static_cast<float>(recording_.height);
+}
+
 void SessionReplayer::restoreRandomState() const {
   unsigned short state[3] = {recording_.random[0], recording_.random[1], recording_.random[2]};
   seed48(state);
@@ -52,8 +58,11 @@ bool SessionReplayer::nextFrame(const engine::SdlInput::Sink& sink, float* dt) {
   return true;
 }
 
-void SessionReplayer::deliver(const SessionRecording::Event& e, const engine::SdlInput::Sink& sink) const {
+void SessionReplayer::deliver(const SessionRecording::Event& recorded, const engine::SdlInput::Sink& sink) const {
   using Kind = SessionRecording::Event::Kind;
+  SessionRecording::Event e = recorded;
+  for (float& x : e.xs) x *= scaleX_;
+  for (float& y : e.ys) y *= scaleY_;
   switch (e.kind) {
     case Kind::Touch:
       if (sink.touches)
@@ -70,7 +79,9 @@ void SessionReplayer::deliver(const SessionRecording::Event& e, const engine::Sd
       if (sink.foreground) sink.foreground();
       break;
     case Kind::Resize:
-      if (sink.resized) sink.resized(e.width, e.height);
+      if (sink.resized)
+        sink.resized(static_cast<int>(static_cast<float>(e.width) * scaleX_ + 0.5f),
+                     static_cast<int>(static_cast<float>(e.height) * scaleY_ + 0.5f));
       break;
     case Kind::Navigate:
       if (sink.navigate) sink.navigate(e.key);

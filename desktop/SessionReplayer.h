@@ -19,6 +19,9 @@ class SessionReplayer {
   // Writes the recording's files into folder. The folder must hold no files but the lock, so that a
   // replay never overwrites anyone's saves; false with *error otherwise.
   bool prepareDataFolder(const std::string& folder, std::string* error) const;
+  // The view the replay draws into, in pixels: recorded positions and sizes are scaled from the
+  // recorded view to it.
+  void fitTo(int width, int height);
   // lrand48's state as the recorded session began.
   void restoreRandomState() const;
   // Hands the events recorded before the next frame to sink and gives that frame's step. False once
@@ -31,6 +34,7 @@ class SessionReplayer {
   void deliver(const SessionRecording::Event& event, const engine::SdlInput::Sink& sink) const;
 
   SessionRecording recording_;
+  float scaleX_ = 1, scaleY_ = 1;
   uint64_t next_ = 0;
   size_t nextEvent_ = 0;
 };
