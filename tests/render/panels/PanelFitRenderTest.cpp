@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,7 +194,15 @@ std::vector<Node*> titlesOf(Node* panel, const std::vector<Node*>& except) {
   return out;
 }
 
-void checkGameScene(Checker& check, const std::string& name, float f, bool chinese) {
+// From here on frames are drawn through GLES2 (the waits before run on the null renderer, quickly).
+void drawWithGles() {
+  std::unique_ptr<Renderer> renderer = Gles2Renderer::createForCurrentContext();
+  ASSERT_NE(renderer, nullptr);
+  Director::shared().setRenderer(std::move(renderer));
+}
+
+// A game scene in play at the longest values: 7-digit scores, a 6-digit target, a 3-digit stage, 99 fish.
+GameLayer* gameInPlay() {
   GameUser* user = DataSource::sharedDataSource()->getGameUser();
   user->setHighScore(9999999);
   user->setMagicStarNumber(99);
@@ -206,16 +215,23 @@ void checkGameScene(Checker& check, const std::string& name, float f, bool chine
   Director::shared().replaceScene(GameLayer::scene());
   Director::shared().mainLoop(kStep);
   auto* layer = dynamic_cast<GameLayer*>(Director::shared().getRunningScene()->getChildren().at(0));
-  ASSERT_NE(layer, nullptr);
+  if (!layer) return nullptr;
   for (int i = 0; i < 60 * 12 && layer->getStarLayer()->getIsLock(); ++i) Director::shared().mainLoop(kStep);
-  ASSERT_FALSE(layer->getStarLayer()->getIsLock()) << "the board is in play";
-  // The longest values: 7-digit scores, a 6-digit target, a 3-digit stage.
+  EXPECT_FALSE(layer->getStarLayer()->getIsLock()) << "the board is in play";
   layer->getHighScoreLabel()->setString("9999999");
   layer->getStageLabel()->setString("999");
   layer->getTargetLabel()->setString("999999");
   layer->getScoreLabel()->setShowScore(9999999, false);
   run(0.5f);
-  save(name + "_hud");
+  drawWithGles();
+  return layer;
+}
+
+void checkHud(Checker& check, const std::string& name, float f) {
+  GameLayer* layer = gameInPlay();
+  ASSERT_NE(layer, nullptr);
+  GameUser* user = DataSource::sharedDataSource()->getGameUser();
+  save(name);
 
   Node* highBox = layer->getHighScoreLabel()->getParent();
   Node* stageBox = layer->getStageLabel()->getParent();
@@ -243,7 +259,11 @@ void checkGameScene(Checker& check, const std::string& name, float f, bool chine
   user->setMagicStarNumber(99);
   layer->getMagicFishLabel()->reloadData();
   for (Node* item : layer->getMenu()->getChildren()) check.notCut("heads-up button", item);
+}
 
+void checkFlyingNumbers(Checker& check, const std::string& name) {
+  GameLayer* layer = gameInPlay();
+  ASSERT_NE(layer, nullptr);
   // Group scores over cats of the edge columns stay on the screen at their largest (0.5 s in).
   StarLayer* board = layer->getStarLayer();
   for (int column : {0, 9}) {
@@ -259,10 +279,14 @@ void checkGameScene(Checker& check, const std::string& name, float f, bool chine
       if (dynamic_cast<LabelSpriteFrame*>(child)) label = child;
     ASSERT_NE(label, nullptr);
     check.notCut(column ? "group score at the right edge" : "group score at the left edge", label);
-    save(name + "_group_score_" + std::to_string(column));
+    save(name + "_" + std::to_string(column));
     label->removeFromParentAndCleanup(true);
   }
+}
 
+void checkStageTexts(Checker& check, const std::string& name, bool chinese) {
+  GameLayer* layer = gameInPlay();
+  ASSERT_NE(layer, nullptr);
   // The end-of-stage texts and the selection hint at their longest.
   layer->starLayerDidSelectStars(100);
   run(0.3f);
@@ -276,18 +300,37 @@ void checkGameScene(Checker& check, const std::string& name, float f, bool chine
   remain->setString(chinese ? "剩余 100 个猫猫未消除 " : "100 CATS REMAINING ");
   check.notCut("bonus text", layer->getBonusLabel());
   check.notCut("remaining cats text", remain);
-  save(name + "_stage_end");
+  save(name + "_end");
 
+  // The stage-start texts at the screen's centre, with the longest stage and its target.
+  // (On a new stage the board is empty while they show, and the end texts have gone.)
+  layer->getGameData()->setStage(999);
+  for (Node* child : std::vector<Node*>(layer->getChildren()))
+    if (dynamic_cast<LabelSpriteFrame*>(child) || child == layer->getStarLayer()) child->setVisible(false);
+  layer->getBonusLabel()->setVisible(false);
+  remain->setVisible(false);
+  layer->showStageStart();
+  run(1.4f);
+  int texts = 0;
+  for (Node* child : layer->getChildren()) {
+    auto* label = dynamic_cast<Label*>(child);
+    if (!label || label->getParent() != layer) continue;
+    ++texts;
+    check.notCut("stage-start text", label);
+  }
+  EXPECT_EQ(texts, 2);
+  save(name + "_start");
+}
+
+void checkPicker(Checker& check, const std::string& name, float f) {
+  GameLayer* layer = gameInPlay();
+  ASSERT_NE(layer, nullptr);
   // The picker over the display: its counter in its sign, its two lines in its panel.
-  Director::shared().replaceScene(GameLayer::scene());
-  Director::shared().mainLoop(kStep);
-  layer = dynamic_cast<GameLayer*>(Director::shared().getRunningScene()->getChildren().at(0));
-  run(3.5f);  // the first stage-start texts have gone
   MagicStarLayer* picker = MagicStarLayer::create();
   ASSERT_NE(picker, nullptr);
   picker->showInNode(layer, Point(0, Director::shared().getWinSize().height - picker->getContentSize().height));
   run(0.5f);
-  save(name + "_picker");
+  save(name);
   Node* pickerPanel = picker->getChildren().at(0);
   check.textInPanel("picker's fish counter", picker->getMagicFishLabel(), picker->getMagicFishLabel()->getParent(), 0, 0);
   check.notCut("picker's fish sign", picker->getMagicFishLabel()->getParent(), true);
@@ -300,34 +343,26 @@ void checkGameScene(Checker& check, const std::string& name, float f, bool chine
   EXPECT_EQ(lines, 2);
   for (Node* item : picker->getMenu()->getChildren())
     if (item->isVisible()) check.notCut("picker button", item);
-
-  // The stage-start texts at the screen's centre, with the longest target.
-  game = layer->getGameData();
-  game->setStage(999);
-  layer->showStageStart();
-  run(1.4f);
-  int texts = 0;
-  for (Node* child : layer->getChildren()) {
-    auto* label = dynamic_cast<Label*>(child);
-    if (!label || label->getParent() != layer) continue;
-    ++texts;
-    check.notCut("stage-start text", label);
-  }
-  EXPECT_EQ(texts, 2);
-  save(name + "_stage_start");
 }
 
-void checkMainMenu(Checker& check, const std::string& name, float f) {
+// The main menu with every item shown and a 7-digit best score, without the dialogs it may open on entry.
+MainMenuLayer* menuShown() {
   DataSource::sharedDataSource()->getGameUser()->setHighScore(9999999);
   Director::shared().replaceScene(MainMenuLayer::scene(false));
   Director::shared().mainLoop(kStep);
   auto* menu = dynamic_cast<MainMenuLayer*>(Director::shared().getRunningScene()->getChildren().at(0));
-  ASSERT_NE(menu, nullptr);
+  if (!menu) return nullptr;
   run(3.5f);
-  // The store prompt the rating or feature alerts might show on entry are not part of this picture.
   for (Node* child : std::vector<Node*>(menu->getChildren()))
     if (child->getTag() == 102 || child->getTag() == 2333 || child->getTag() == 2433) child->removeFromParent();
-  save(name + "_menu");
+  drawWithGles();
+  return menu;
+}
+
+void checkMainMenu(Checker& check, const std::string& name, float f) {
+  MainMenuLayer* menu = menuShown();
+  ASSERT_NE(menu, nullptr);
+  save(name);
   check.textInPanel("menu high-score title", menu->getHighScoreTitle(), menu->getHighScorePanel(), 16 * f);
   check.textInPanel("menu high score", menu->getHighScoreNumber(), menu->getHighScorePanel(), 16 * f);
   // The title and its digits share one middle line (the digits sit 2 / 3 points low by their place).
@@ -335,12 +370,16 @@ void checkMainMenu(Checker& check, const std::string& name, float f) {
   EXPECT_NEAR((title.top + title.bottom) / 2.0, (digits.top + digits.bottom) / 2.0, 4 * f) << "title beside its digits";
   for (Node* item : menu->getMenu()->getChildren()) check.notCut("menu button", item);
   check.notCut("logo", menu->getLogo());
+}
 
+void checkStore(Checker& check, const std::string& name, float f) {
+  MainMenuLayer* menu = menuShown();
+  ASSERT_NE(menu, nullptr);
   StoreAlertLayer* store = StoreAlertLayer::create();
   ASSERT_NE(store, nullptr);
   store->showInNode(menu);
   run(0.6f);
-  save(name + "_store");
+  save(name);
   Sprite* panel = store->getBackground();
   Node* titleSprite = nullptr;
   std::vector<Node*> counts;
@@ -372,6 +411,7 @@ void checkMainMenu(Checker& check, const std::string& name, float f) {
 
 // The questions the game asks, in the dialog: the longest of each language.
 void checkQuestions(Checker& check, const std::string& name, float f, bool chinese) {
+  ASSERT_NE(menuShown(), nullptr);
   const char* const questions[] = {
       chinese ? "未达到过关分数，闯关失败。是否愿意花5个魔法鱼继续接关挑战?"
               : "Failed to win the target score. Do you want to pay 5 Magic Fish to try stage again?",
@@ -386,7 +426,7 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
     ASSERT_NE(alert, nullptr);
     alert->showInNode(Director::shared().getRunningScene());
     run(0.6f);
-    save(name + "_question_" + std::to_string(++n));
+    save(name + "_" + std::to_string(++n));
     check.textInPanel("question", alert->getMessageLabel(), alert->getBackground(), 26 * f);
     check.textInPanel("question's cancel button", alert->getCancelItem(), alert->getBackground(), 26 * f);
     check.textInPanel("question's done button", alert->getDoneItem(), alert->getBackground(), 26 * f);
@@ -395,6 +435,7 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
 }
 
 void checkFeatureAlert(Checker& check, const std::string& name, float f) {
+  ASSERT_NE(menuShown(), nullptr);
   Scene* scene = Director::shared().getRunningScene();
   zorviks::ZVAdUnit* unit = zorviks::ZVAdUnit::create();
   unit->setAppID(RefString::create("long"));
@@ -407,7 +448,7 @@ void checkFeatureAlert(Checker& check, const std::string& name, float f) {
   alert->reload(unit);
   alert->showInNode(scene);
   run(0.2f);
-  save(name + "_feature_alert");
+  save(name);
   Sprite* panel = alert->getBackground();
   check.textInPanel("featured game's description", alert->getDescription(), panel, 28 * f);
   check.textInPanel("install button", alert->getInstallItem(), panel, 28 * f);
@@ -423,7 +464,13 @@ void checkFeatureAlert(Checker& check, const std::string& name, float f) {
   alert->removeFromParent();
 }
 
-void takeAndCheck(int width, int height, bool chinese) {
+enum class Panel { kHud, kPicker, kFlyingNumbers, kStageTexts, kMainMenu, kStore, kFeatureAlert, kQuestions };
+const char* const kPanelNames[] = {"hud",  "picker", "flying_numbers", "stage_texts",
+                                   "menu", "store",  "feature_alert",  "questions"};
+
+void PrintTo(Panel panel, std::ostream* out) { *out << kPanelNames[static_cast<int>(panel)]; }
+
+void takeAndCheck(Panel panel, int width, int height, bool chinese) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   SdlWindow::Options options;
   options.width = width;
@@ -434,8 +481,8 @@ void takeAndCheck(int width, int height, bool chinese) {
     std::fprintf(stderr, "no GLES2 context on this machine; nothing to check\n");
     return;
   }
-  const std::string name =
-      "panels_" + std::to_string(width) + "x" + std::to_string(height) + (chinese ? "_zh" : "_en");
+  const std::string name = std::string("panels_") + kPanelNames[static_cast<int>(panel)] + "_" +
+                           std::to_string(width) + "x" + std::to_string(height) + (chinese ? "_zh" : "_en");
   const std::string data = testing::TempDir() + name + "/";
   mkdir(data.c_str(), 0700);
   std::remove((data + "Settings.xml").c_str());
@@ -449,45 +496,53 @@ void takeAndCheck(int width, int height, bool chinese) {
   GLView::shared()->setFrameSize(static_cast<float>(width), static_cast<float>(height));
   GameApp* app = new GameApp();  // lives for the process, as on a device
   ASSERT_TRUE(app->run());
-  std::unique_ptr<Renderer> renderer = Gles2Renderer::createForCurrentContext();
-  ASSERT_NE(renderer, nullptr);
-  Director::shared().setRenderer(std::move(renderer));
   run(0.7f);
 
   Checker check(width, height);
-  const float f = width / 480.0f;
-  checkGameScene(check, name, f, chinese);
-  checkMainMenu(check, name, f);
-  checkFeatureAlert(check, name, f);
-  checkQuestions(check, name, f, chinese);
+  const float f = width / 480.0f;  // design points per 480 x 800 point
+  switch (panel) {
+    case Panel::kHud: return checkHud(check, name, f);
+    case Panel::kPicker: return checkPicker(check, name, f);
+    case Panel::kFlyingNumbers: return checkFlyingNumbers(check, name);
+    case Panel::kStageTexts: return checkStageTexts(check, name, chinese);
+    case Panel::kMainMenu: return checkMainMenu(check, name, f);
+    case Panel::kStore: return checkStore(check, name, f);
+    case Panel::kFeatureAlert: return checkFeatureAlert(check, name, f);
+    case Panel::kQuestions: return checkQuestions(check, name, f, chinese);
+  }
 }
 
-class PanelFitRender : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+class PanelFitRender : public ::testing::TestWithParam<std::tuple<Panel, int, bool>> {};
 
-TEST_P(PanelFitRender, LongestTextsFitTheirPanelsAndNothingIsCut) {
+TEST_P(PanelFitRender, LongestTextsFitAndNothingIsCut) {
   struct stat info;
   ASSERT_EQ(stat("Resources/480800/Game/Game.plist", &info), 0) << "run from the build folder with the content built";
-  const bool large = std::get<0>(GetParam()) == 1;
-  const bool chinese = std::get<1>(GetParam());
+  const Panel panel = std::get<0>(GetParam());
+  const bool large = std::get<1>(GetParam()) == 1;
+  const bool chinese = std::get<2>(GetParam());
   // FIZZ_RENDER_IN_PROCESS=1 with a filter for one case runs it here, with the failures in full.
   if (std::getenv("FIZZ_RENDER_IN_PROCESS")) {
-    takeAndCheck(large ? 720 : 480, large ? 1280 : 800, chinese);
+    takeAndCheck(panel, large ? 720 : 480, large ? 1280 : 800, chinese);
     return;
   }
   EXPECT_EXIT(
       {
         dup2(2, 1);  // the child's failure lines go where the death test shows them
-        takeAndCheck(large ? 720 : 480, large ? 1280 : 800, chinese);
+        takeAndCheck(panel, large ? 720 : 480, large ? 1280 : 800, chinese);
         std::fflush(stdout);
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfilesAndLanguages, PanelFitRender,
-                         ::testing::Combine(::testing::Values(0, 1), ::testing::Bool()), [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "720x1280" : "480x800") +
-                                  (std::get<1>(info.param) ? "_Chinese" : "_English");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Panels, PanelFitRender,
+    ::testing::Combine(::testing::Values(Panel::kHud, Panel::kPicker, Panel::kFlyingNumbers, Panel::kStageTexts,
+                                         Panel::kMainMenu, Panel::kStore, Panel::kFeatureAlert, Panel::kQuestions),
+                       ::testing::Values(0, 1), ::testing::Bool()),
+    [](const auto& info) {
+      return std::string(kPanelNames[static_cast<int>(std::get<0>(info.param))]) + "_" +
+             (std::get<1>(info.param) ? "720x1280" : "480x800") + (std::get<2>(info.param) ? "_Chinese" : "_English");
+    });
 
 }  // namespace
