@@ -79,15 +79,16 @@ namespace {
 constexpr uint64_t kOnes = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// Whether any of the eight bytes is below 0x20 (the zero byte included), a quote or a backslash.
-// Bytes from 0x80 up (UTF-8 sequences) never count.
-inline bool blockEndsRun(uint64_t x) {
+// The high bit of each of the eight bytes that is below 0x20 (the zero byte included), a quote or a
+// backslash; bytes from 0x80 up (UTF-8 sequences) never count. A borrow can only mark bytes above a
+// marked one, so the lowest mark is exact.
+inline uint64_t runEnds(uint64_t x) {
   uint64_t control = (x - 0x20 * kOnes) & ~x;
   uint64_t quote = x ^ (0x22 * kOnes);
   uint64_t backslash = x ^ (0x5C * kOnes);
   quote = (quote - kOnes) & ~quote;
   backslash = (backslash - kOnes) & ~backslash;
-  return ((control | quote | backslash) & kHighBits) != 0;
+  return (control | quote | backslash) & kHighBits;
 }
 
 }  // namespace
@@ -98,7 +99,15 @@ void ZVJsonParser::skipPlainRun() {
   while (end_ - c_ >= 8) {
     uint64_t block;
     memcpy(&block, c_, sizeof block);
-    if (blockEndsRun(block)) break;
+    if (uint64_t ends = runEnds(block)) {
+#if defined(__GNUC__) && defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+      // The first byte in memory is the lowest: its mark says where the run ends.
+      c_ += __builtin_ctzll(ends) / 8;
+      return;
+#else
+      break;
+#endif
+    }
     c_ += 8;
   }
   while (!kByteClasses.endsRun[*c_]) ++c_;

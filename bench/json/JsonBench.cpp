@@ -1,11 +1,13 @@
 // Parsing and writing a 1 MB featured-games list with the kit's JSON classes, beside nlohmann::json and RapidJSON.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include <string>
+#include <vector>
 
 #include "ZVJsonParser.h"
 #include "ZVJsonWriter.h"
@@ -36,6 +38,13 @@ const std::string& featuredGamesText() {
   return text;
 }
 
+// With --benchmark_repetitions, the fastest and slowest repetition beside the mean and median.
+void withMinMax(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 void BM_ZVJsonParse(benchmark::State& state) {
   const std::string& text = featuredGamesText();
   auto* parser = new zorviks::ZVJsonParser();
@@ -46,7 +55,7 @@ void BM_ZVJsonParse(benchmark::State& state) {
   parser->release();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_ZVJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZVJsonParse)->Apply(withMinMax);
 
 void BM_NlohmannParse(benchmark::State& state) {
   const std::string& text = featuredGamesText();
@@ -56,7 +65,7 @@ void BM_NlohmannParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_NlohmannParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse)->Apply(withMinMax);
 
 // RapidJSON's DOM with its default pool allocator, parsing from the zero-terminated text as ours does.
 void BM_RapidJsonParse(benchmark::State& state) {
@@ -69,7 +78,7 @@ void BM_RapidJsonParse(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonParse)->Apply(withMinMax);
 
 void BM_ZVJsonWrite(benchmark::State& state) {
   auto* parser = new zorviks::ZVJsonParser();
@@ -88,7 +97,7 @@ void BM_ZVJsonWrite(benchmark::State& state) {
   engine::AutoreleasePool::current().drain();
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_ZVJsonWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZVJsonWrite)->Apply(withMinMax);
 
 void BM_NlohmannWrite(benchmark::State& state) {
   nlohmann::json j = nlohmann::json::parse(featuredGamesText());
@@ -100,7 +109,7 @@ void BM_NlohmannWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_NlohmannWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannWrite)->Apply(withMinMax);
 
 void BM_RapidJsonWrite(benchmark::State& state) {
   rapidjson::Document document;
@@ -115,7 +124,7 @@ void BM_RapidJsonWrite(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_RapidJsonWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RapidJsonWrite)->Apply(withMinMax);
 
 }  // namespace
 

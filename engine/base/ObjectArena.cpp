@@ -18,13 +18,17 @@ struct ObjectArena::Block {
 
 namespace {
 
-constexpr size_t roundUp(size_t n, size_t to) { return (n + to - 1) & ~(to - 1); }
+constexpr size_t roundUp(size_t n, size_t to) {
+  return (n + to - 1) & ~(to - 1);
+}
 
 }  // namespace
 
 ObjectArena::ObjectArena(size_t blockSize) : blockSize_(std::clamp(blockSize, kMinBlockSize, kMaxBlockSize)) {}
 
-ObjectArena::~ObjectArena() { retireCurrent(); }
+ObjectArena::~ObjectArena() {
+  retireCurrent();
+}
 
 void ObjectArena::retireCurrent() {
   if (current_ && --current_->live == 0) std::free(current_);

@@ -50,7 +50,9 @@ size_t RefDictionary::findText(std::string_view text) const {
   if (index_.empty()) {
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Key& k = entries_[i].key;
-      if (!k.isInteger && k.text == text) return i;
+      // Length and first byte first: most keys of a small dictionary differ there.
+      if (k.text.size() == text.size() && !k.isInteger && (text.empty() || k.text[0] == text[0]) && k.text == text)
+        return i;
     }
     return kNotFound;
   }

@@ -60,7 +60,9 @@ bool lookUp(void* library, const char* name, F* out) {
 
 }  // namespace
 
-std::vector<std::string> CurlTransport::defaultLibraryNames() { return {"libcurl.so.4", "libcurl.so"}; }
+std::vector<std::string> CurlTransport::defaultLibraryNames() {
+  return {"libcurl.so.4", "libcurl.so"};
+}
 
 CurlTransport::CurlTransport(std::vector<std::string> libraryNames) : libraryNames_(std::move(libraryNames)) {}
 
@@ -104,7 +106,9 @@ const CurlTransport::Api* CurlTransport::api() {
 }
 
 // On the main thread, as libcurl's global initialisation (and OpenSSL's under it) expects.
-void CurlTransport::prepare() { api(); }
+void CurlTransport::prepare() {
+  api();
+}
 
 void CurlTransport::perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) {
   const Api* curl = api();

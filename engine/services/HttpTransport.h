@@ -10,9 +10,9 @@ namespace engine {
 struct HttpResponse;
 
 struct HttpTransferOptions {
-  long connectTimeout = 0;  // seconds
-  long totalTimeout = 0;    // seconds
-  size_t maxBodyBytes = 0;  // a larger body fails the transfer as "body too large"
+  long connectTimeout = 0;                       // seconds
+  long totalTimeout = 0;                         // seconds
+  size_t maxBodyBytes = 0;                       // a larger body fails the transfer as "body too large"
   const std::atomic<bool>* cancelled = nullptr;  // when it turns true the transfer stops as "cancelled"
 };
 
