@@ -20,6 +20,7 @@
 #include "ReplaceParticle.h"
 #include "ResolutionHelper.h"
 #include "ScoreLabel.h"
+#include "ScreenLayout.h"
 #include "StageClearMove.h"
 #include "StageClearScale.h"
 #include "StarEliminateParam.h"
@@ -53,6 +54,14 @@ using namespace engine;
 namespace {
 
 const char* const kScoreTexture = "Normal/ScoreNumber.png";
+
+// The display's fixed pictures: picture, anchor, place (window fraction + design units by profile +
+// own-size fraction + banner fraction), scale, opacity and depth. The score panels and the buttons
+// size themselves from their pictures and are placed in buildLayout().
+const LayoutElement kGameBackground = {"Game/GameBG.pvr.ccz", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
+                                       {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+const LayoutElement kMagicFishSign = {"Game/MagicStarBG.png", nullptr, true, {0.5f, 1}, {0, 0}, {416, 280, 620},
+                                      {30, 18, 50}, {0, 0}, 0, {0.6f, 0.84f, 1.0f}, 255, 0};
 const Color3B kPressedTint{128, 128, 128};
 
 const char* lang(const char* zh, const char* en) {
@@ -174,10 +183,7 @@ void GameLayer::buildLayout() {
   const float w = win.width, h = win.height;
   const bool zh = Application::isChinese();
 
-  Sprite* background = Sprite::create("Game/GameBG.pvr.ccz");
-  background->setAnchorPoint(Point(0.5f, 0.5f));
-  background->setPosition(Point(w / 2, h / 2));
-  addChild(background, 0);
+  ScreenLayout::place(kGameBackground, this, win);
 
   topNode_ = Node::create();
   topNode_->setAnchorPoint(Point(0, 0));
@@ -283,11 +289,7 @@ void GameLayer::buildLayout() {
   quit->setScale(buttonScale);
   menu_->addChild(quit);
 
-  Sprite* magicSign = Sprite::create("Game/MagicStarBG.png");
-  magicSign->setAnchorPoint(Point(0.5f, 1));
-  magicSign->setPosition(ResolutionHelper::valueFor(Point(416, 30), Point(280, 18), Point(620, 50)));
-  magicSign->setScale(ResolutionHelper::valueFor(0.6f, 0.84f, 1.0f));
-  topNode_->addChild(magicSign, 0);
+  Sprite* magicSign = ScreenLayout::place(kMagicFishSign, topNode_, win);
   magicFishLabel_ = MagicFishLabel::create();
   if (magicFishLabel_) {
     magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));

@@ -17,6 +17,7 @@
 #include "LabelSpriteFrame.h"
 #include "NumberInt.h"
 #include "ResolutionHelper.h"
+#include "ScreenLayout.h"
 #include "StoreAlertLayer.h"
 #include "ZVAdKitHelper.h"
 #include "ZVAlertLayer.h"
@@ -74,6 +75,26 @@ int cloudNumber(RefObject* object) {
   if (auto* n = dynamic_cast<RefInteger*>(object)) return n->getValue();
   return 0;
 }
+
+// The menu's scenery: picture, anchor, place (window fraction + design units by profile + own-size
+// fraction + banner fraction), scale, opacity and depth. The buttons and the high-score panel follow
+// their own data (the channel, the record, the banner) and are placed in init().
+const LayoutElement kBackground = {"Splash/Splash.jpg", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
+                                   {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+const LayoutElement kStar1 = {"MainMenu/Star1.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {38, 54, 37},
+                              {675, 411, 1079}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+const LayoutElement kStar2 = {"MainMenu/Star2.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {110, -20, 156},
+                              {654, 335, 1042}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+const LayoutElement kStar3 = {"MainMenu/Star3.png", nullptr, false, {0, 0.5f}, {0, 0}, {0, 0, 0},
+                              {453, 248, 720}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+const LayoutElement kLogo = {"MainMenu/Logo.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
+                             {570, 342, 930}, {0, 0}, -0.5f, {1, 1, 1}, 0, 2};
+const LayoutElement kMoon = {"MainMenu/Moon.png", nullptr, false, {0.5f, 0.5f}, {0, 1}, {380, 267, 590},
+                             {0, 0, 0}, {0, 0.5f}, 0, {1, 1, 1}, 255, 1};
+const LayoutElement kHouse = {"MainMenu/House.png", nullptr, false, {0.5f, 0}, {0.5f, 0}, {0, 0, 0},
+                              {0, 0, 0}, {0, -1}, 0, {1, 1, 1}, 255, 1};
+const LayoutElement kLight = {"MainMenu/MainLight.pvr.ccz", nullptr, true, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
+                              {0, 0, 0}, {0, 0}, 0, {1, 1.2f, 1.6f}, 0, 0};
 
 void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
 
@@ -134,14 +155,11 @@ bool MainMenuLayer::init() {
   const float a = adHeight();
   laidOutForAd_ = data->getDidReceiveAd();
   const Size win = Director::shared().getWinSize();
-  const float w = win.width, h = win.height;
+  const float w = win.width;
   const bool zh = Application::isChinese();
   const ResolutionType type = ResolutionHelper::currentType();
 
-  Sprite* background = Sprite::create("Splash/Splash.jpg");
-  background->setAnchorPoint(Point(0.5f, 0.5f));
-  background->setPosition(Point(w / 2, h / 2));
-  addChild(background, 0);
+  ScreenLayout::place(kBackground, this, win);
 
   highScoreBG_ = frameSprite("MainMenu/MainHighScoreBG.png");
   highScoreBG_->setAnchorPoint(Point(0, 1));
@@ -168,27 +186,10 @@ bool MainMenuLayer::init() {
   highScoreNumber_->setOpacity(0);
   highScoreBG_->addChild(highScoreNumber_);
 
-  star1_ = frameSprite("MainMenu/Star1.png");
-  star1_->setAnchorPoint(Point(0.5f, 0.5f));
-  star1_->setPosition(Point(ResolutionHelper::valueFor(38, 54, 37), ResolutionHelper::valueFor(675, 411, 1079)));
-  star1_->setOpacity(0);
-  addChild(star1_, 1);
-  star2_ = frameSprite("MainMenu/Star2.png");
-  star2_->setAnchorPoint(Point(0.5f, 0.5f));
-  star2_->setPosition(Point(ResolutionHelper::valueFor(110, -20, 156), ResolutionHelper::valueFor(654, 335, 1042)));
-  star2_->setOpacity(0);
-  addChild(star2_, 1);
-  star3_ = frameSprite("MainMenu/Star3.png");
-  star3_->setAnchorPoint(Point(0, 0.5f));
-  star3_->setPosition(Point(0, ResolutionHelper::valueFor(453, 248, 720)));
-  star3_->setOpacity(0);
-  addChild(star3_, 1);
-
-  logo_ = frameSprite("MainMenu/Logo.png");
-  logo_->setAnchorPoint(Point(0.5f, 0.5f));
-  logo_->setPosition(Point(w / 2, ResolutionHelper::valueFor(570, 342, 930) - a / 2));
-  logo_->setOpacity(0);
-  addChild(logo_, 2);
+  star1_ = ScreenLayout::place(kStar1, this, win);
+  star2_ = ScreenLayout::place(kStar2, this, win);
+  star3_ = ScreenLayout::place(kStar3, this, win);
+  logo_ = ScreenLayout::place(kLogo, this, win, a);
 
   AppInfo* info = data->getAppInfo();
   versionLabel_ = Label::create(info->getCurrentAppVersion(), "Arial", ResolutionHelper::valueFor(15, 12, 22));
@@ -270,25 +271,12 @@ bool MainMenuLayer::init() {
   giftItem_->setOpacity(0);
   menu_->addChild(giftItem_);
 
-  moon_ = frameSprite("MainMenu/Moon.png");
-  moon_->setAnchorPoint(Point(0.5f, 0.5f));
-  moon_->setPosition(Point(ResolutionHelper::valueFor(380, 267, 590), h + moon_->getContentSize().height / 2));
-  addChild(moon_, 1);
-
-  house_ = frameSprite("MainMenu/House.png");
-  house_->setAnchorPoint(Point(0.5f, 0));
-  house_->setPosition(Point(w / 2, -house_->getContentSize().height));
-  addChild(house_, 1);
-
-  light_ = Sprite::create("MainMenu/MainLight.pvr.ccz");
-  light_->setAnchorPoint(Point(0.5f, 0.5f));
-  light_->setPosition(Point(w / 2, 0));
-  light_->setScale(ResolutionHelper::valueFor(1, 1.2f, 1.6f));
-  light_->setOpacity(0);
+  moon_ = ScreenLayout::place(kMoon, this, win);
+  house_ = ScreenLayout::place(kHouse, this, win);
+  light_ = ScreenLayout::place(kLight, this, win);
   Action* turning = RepeatForever::create(RotateBy::create(40, 360));
   turning->setFrameInterval(kSceneryFrameInterval);
   light_->runAction(turning);
-  addChild(light_, 0);
 
   for (int n = 1; n <= 3; ++n) {
     clouds_[n - 1] = nullptr;
