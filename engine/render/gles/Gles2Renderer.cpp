@@ -75,6 +75,25 @@ bool allOpaque(const std::vector<uint8_t>& rgba) {
   return true;
 }
 
+// Whether every quad shows its texels one to one on pixels: upright (not turned), and as many pixels
+// along each edge as texels. Such quads look the same with nearest filtering, which costs the
+// software rasteriser much less than linear; scaled or turned ones keep linear filtering.
+bool drawnOneToOne(const Quad* quads, size_t count, float texelsWide, float texelsHigh, float pixelsPerPointX,
+                   float pixelsPerPointY) {
+  constexpr float kTolerance = 0.01f;  // of a texel, over the whole edge
+  for (size_t i = 0; i < count; ++i) {
+    const Quad& q = quads[i];
+    if (q.br.y != q.bl.y || q.tl.x != q.bl.x) return false;
+    const float edgeX = std::fabs(q.br.x - q.bl.x) * pixelsPerPointX;
+    const float edgeY = std::fabs(q.tl.y - q.bl.y) * pixelsPerPointY;
+    // Texels along each edge, whichever way the frame lies in its sheet.
+    const float texelsX = std::hypot((q.br.u - q.bl.u) * texelsWide, (q.br.v - q.bl.v) * texelsHigh);
+    const float texelsY = std::hypot((q.tl.u - q.bl.u) * texelsWide, (q.tl.v - q.bl.v) * texelsHigh);
+    if (std::fabs(edgeX - texelsX) > kTolerance || std::fabs(edgeY - texelsY) > kTolerance) return false;
+  }
+  return true;
+}
+
 // Whether, for fragments of full alpha, this blend function just writes the source colour.
 bool blendIsCopyWhenOpaque(const BlendFunc& b) {
   return (b.src == blend::kOne || b.src == blend::kSrcAlpha) &&
@@ -197,6 +216,7 @@ void Gles2Renderer::contextLost() {
     entry.first->release();
   }
   uploaded_.clear();
+  nearestFilter_.clear();
   program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
   projectionLocation_ = -1;
   contextValid_ = false;
@@ -218,6 +238,7 @@ void Gles2Renderer::sweepUnusedTextures() {
       ++it;
     }
   }
+  for (GLuint name : names) nearestFilter_.erase(name);
   if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
 }
 
@@ -311,6 +332,7 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
   boundTexture_ = name;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  nearestFilter_[name] = false;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // Rows go up top-first, so texture coordinate v = 0 is the image's top row, as quads expect.
@@ -331,10 +353,19 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
   if (name == 0) return;  // a broken picture draws nothing
   // Opaque texels at full opacity replace what is below: blending them would only cost reads of the target.
   const bool blends = !(opaqueTexture && blendIsCopyWhenOpaque(blend) && quadsOpaque(quads, count));
-  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_)) flush();
+  const float designW = frame_.designSize.width > 0 ? frame_.designSize.width : 1;
+  const float designH = frame_.designSize.height > 0 ? frame_.designSize.height : 1;
+  const bool nearest = texture && drawnOneToOne(quads, count, static_cast<float>(texture->getPixelsWide()),
+                                                static_cast<float>(texture->getPixelsHigh()),
+                                                frame_.viewportPixels.size.width / designW,
+                                                frame_.viewportPixels.size.height / designH);
+  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ ||
+                     nearest != batchNearest_))
+    flush();
   batchTexture_ = name;
   batchBlend_ = blend;
   batchBlends_ = blends;
+  batchNearest_ = nearest;
   haveBatch_ = true;
   quads_ += count;
   for (size_t i = 0; i < count; ++i) {
@@ -352,6 +383,15 @@ void Gles2Renderer::flush() {
   if (boundTexture_ != batchTexture_) {
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
     boundTexture_ = batchTexture_;
+  }
+  if (batchTexture_ != whiteTexture_) {
+    bool& nearest = nearestFilter_[batchTexture_];
+    if (nearest != batchNearest_) {
+      const GLint filter = batchNearest_ ? GL_NEAREST : GL_LINEAR;
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+      nearest = batchNearest_;
+    }
   }
   applyBlend(batchBlends_, batchBlend_);
   // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.

@@ -49,6 +49,9 @@ class Gles2Renderer : public Renderer {
   unsigned int batchTexture_ = 0;
   BlendFunc batchBlend_;
   bool batchBlends_ = true;
+  bool batchNearest_ = false;
+  // The filter last set on each texture name (true: nearest), so that it is set only when it changes.
+  std::unordered_map<unsigned int, bool> nearestFilter_;
   bool haveBatch_ = false;
   bool inFrame_ = false;
 
