@@ -46,8 +46,8 @@ namespace {
 const char* const kDidReceiveAd = "kNotificationDidReceiveAd";
 const Color3B kPressedTint(128, 128, 128);
 // The turning light and the drifting clouds move a few pixels a second: this many frames a second
-// show them smoothly, and a menu on which nothing else moves costs next to nothing.
-constexpr double kSceneryFrameInterval = 1.0 / 10;
+// show them smoothly enough, and a menu on which nothing else moves costs next to nothing.
+constexpr double kSceneryFrameInterval = 1.0 / 6;
 
 // A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
 // as a float the largest draws would round up to 1.

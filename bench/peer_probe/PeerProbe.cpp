@@ -58,6 +58,24 @@ bool showsPixels(Display* display, Window window) {
   return lit;
 }
 
+// Whether pid is the child or runs below it (a program started through a wrapper such as dbus-run-session).
+bool descendsFrom(long pid, pid_t child) {
+  for (int depth = 0; pid > 1 && depth < 16; ++depth) {
+    if (pid == child) return true;
+    FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!f) return false;
+    char line[512] = {0};
+    const bool read = std::fgets(line, sizeof line, f) != nullptr;
+    std::fclose(f);
+    const char* close = read ? std::strrchr(line, ')') : nullptr;
+    char state = 0;
+    long parent = 0;
+    if (!close || std::sscanf(close + 1, " %c %ld", &state, &parent) != 2) return false;
+    pid = parent;
+  }
+  return false;
+}
+
 int ignoreErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
@@ -99,6 +117,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   std::vector<Window> mapped;
+  long windowOwner = 0;
   double mappedMs = -1, paintedMs = -1;
   while (paintedMs < 0 && msSince(start) < timeoutSeconds * 1000) {
     while (XPending(display)) {
@@ -106,7 +125,8 @@ int main(int argc, char** argv) {
       XNextEvent(display, &event);
       if (event.type != MapNotify || event.xmap.override_redirect) continue;
       const long pid = windowPid(display, event.xmap.window);
-      if (pid != 0 && pid != child) continue;  // another program's window
+      if (pid != 0 && !descendsFrom(pid, child)) continue;  // another program's window
+      if (pid != 0) windowOwner = pid;
       if (mappedMs < 0) mappedMs = msSince(start);
       mapped.push_back(event.xmap.window);
     }
@@ -123,7 +143,9 @@ int main(int argc, char** argv) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::printf("mapped_ms=%.1f\npainted_ms=%.1f\n", mappedMs, paintedMs);
+  // The process that owns the window (the program itself when it was started through a wrapper).
+  std::printf("window_pid=%ld\nmapped_ms=%.1f\npainted_ms=%.1f\n", windowOwner ? windowOwner : static_cast<long>(child),
+              mappedMs, paintedMs);
   XCloseDisplay(display);
   return paintedMs < 0 ? 1 : 0;
 }

@@ -580,7 +580,7 @@ TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
 
 // A host that presents only changed frames draws nothing while the board waits for a touch or while the
 // group's score pauses, and is asked for the next frame at once while the selection hops; the main
-// menu's scenery asks for one every 0.1 s at most.
+// menu's scenery asks for one every 1/6 s at most.
 TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   const auto delay = [] { return Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(nullptr, nullptr); };
   const auto drawnIn = [](float seconds) {
@@ -608,6 +608,6 @@ TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   Director::shared().replaceScene(MainMenuLayer::scene());
   advance(3.0f);  // the items are shown; only the light and the clouds move
   EXPECT_GT(delay(), 17);
-  EXPECT_LE(delay(), 100);
+  EXPECT_LE(delay(), 167);
   Director::shared().setRedrawOnlyWhenChanged(false);
 }
