@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <memory>
+#include <utility>
 
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -68,27 +69,36 @@ TEST(HttpClient, LibcurlIsLoadedOnlyByTheFirstTransfer) {
   EXPECT_TRUE(curlLoaded());
 }
 
-TEST(HttpClient, WithoutALoadableLibcurlEveryTransferFailsAndTheLogSaysWhyOnce) {
-  std::vector<std::string> lines;
-  LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
-    if (level == LogLevel::Error) lines.push_back(line);
-  });
-  LocalHttpServer server;
-  server.set("/ok", "hello");
-  HttpClient client(std::make_unique<CurlTransport>(std::vector<std::string>{"libfizzlet-test-no-such-curl.so"}));
-  auto first = fetch(&client, server.url("/ok"));
-  auto second = fetch(&client, server.url("/ok"));
-  ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }));
-  client.shutdown();
-  setLogSink(previous);
-  for (auto* o : {first.get(), second.get()}) {
-    EXPECT_FALSE(o->succeeded);
-    EXPECT_EQ("HTTP library not available", o->error);
-    EXPECT_TRUE(o->body.empty());
+// A library that is missing, or one that loads but is not libcurl (zlib here): the log says why once
+// and every transfer fails, none reaching the server.
+TEST(HttpClient, WithoutAUsableLibcurlEveryTransferFailsAndTheLogSaysWhyOnce) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"libfizzlet-test-no-such-curl.so", "cannot load libcurl"},
+      {"libz.so.1", "libcurl lacks curl_global_init"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
+      if (level == LogLevel::Error) lines.push_back(line);
+    });
+    LocalHttpServer server;
+    server.set("/ok", "hello");
+    HttpClient client(std::make_unique<CurlTransport>(std::vector<std::string>{c.first}));
+    auto first = fetch(&client, server.url("/ok"));
+    auto second = fetch(&client, server.url("/ok"));
+    ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }));
+    client.shutdown();
+    setLogSink(previous);
+    for (auto* o : {first.get(), second.get()}) {
+      EXPECT_FALSE(o->succeeded);
+      EXPECT_EQ("HTTP library not available", o->error);
+      EXPECT_TRUE(o->body.empty());
+    }
+    EXPECT_EQ(0, server.hits("/ok"));
+    ASSERT_EQ(1u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find(c.second)) << lines[0];
   }
-  EXPECT_EQ(0, server.hits("/ok"));
-  ASSERT_EQ(1u, lines.size());
-  EXPECT_NE(std::string::npos, lines[0].find("cannot load libcurl")) << lines[0];
 }
 
 TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {
