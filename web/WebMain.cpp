@@ -48,9 +48,12 @@ EM_JS(void, fizz_page_console, (int level, const char* line), {
   if (level >= 3) console.error(text); else if (level == 2) console.warn(text); else console.log(text);
 });
 
-// Frame statistics for the page (and its tests): frames, the time spent in them, the longest one.
-EM_JS(void, fizz_page_frame, (double ms), {
-  var s = Module.fizzletStats || (Module.fizzletStats = { frames: 0, totalMs: 0, maxMs: 0 });
+// Frame statistics for the page (and its tests): frames, the time spent in them, the longest one, and
+// the time from one frame's start to the next's (the rate the browser gives).
+EM_JS(void, fizz_page_frame, (double start, double ms), {
+  var s = Module.fizzletStats || (Module.fizzletStats = { frames: 0, totalMs: 0, maxMs: 0, intervalMs: 0, last: 0 });
+  if (s.frames > 0) s.intervalMs += start - s.last;
+  s.last = start;
   s.frames++; s.totalMs += ms; if (ms > s.maxMs) s.maxMs = ms;
 });
 
@@ -78,7 +81,7 @@ void frame() {
   if (gInput && gInput->inBackground()) return;
   const double start = emscripten_get_now();
   Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
-  fizz_page_frame(emscripten_get_now() - start);
+  fizz_page_frame(start, emscripten_get_now() - start);
 }
 
 void storageReady(bool persistent) {

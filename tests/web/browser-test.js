@@ -1,6 +1,7 @@
 // Plays the browser build in Debian's headless Chromium (software WebGL) and checks what a player sees:
 // no console error, the splash then the main menu, New Game gives a board of cats, two clicks on a group
-// clear it and the score changes, and after the tab was hidden (saving) a reload continues that game.
+// clear it and the score changes, after the tab was hidden (saving) a reload continues that game, and
+// the mouse plays the stage to its end.
 // Usage: node browser-test.js <page folder> [<folder for the pictures it looked at>]
 'use strict';
 const fs = require('fs');
@@ -182,10 +183,31 @@ async function run() {
     check(restored.ok, 'Continue shows the saved board again');
     check(!restored.picture.scoreDiffers(after), 'and the saved score');
 
+    // The rest of the stage, largest group first, until no group is left: then the stage ends (the
+    // leftover cats burst, and the next stage's board or the end of the game follows).
+    let playing = restored.picture, moves = 0;
+    for (; moves < 60; moves++) {
+      const groups = playing.groups();
+      if (groups.length === 0) break;
+      const cell = BOARD.centre(groups[0][0].col, groups[0][0].row);
+      await page.mouse.click(cell.x, cell.y);
+      await sleep(300);
+      await page.mouse.click(cell.x, cell.y);
+      await sleep(300);
+      playing = (await settled(page, 15000)).picture;
+    }
+    await save(page, 'stage-played');
+    const leftovers = playing.board().filter((k) => k !== null).length;
+    const ended = await waitFor(page, (p) => p.board().filter((k) => k !== null).length < leftovers || boardShown(p), 30000);
+    await save(page, 'stage-ended');
+    check(moves > 0 && playing.groups().length === 0 && ended.ok,
+          `the mouse plays the stage to its end (${moves} more moves; then the next board or the end of the game)`);
+
     const stats = await page.evaluate(() => Module.fizzletStats);
     const mean = stats.totalMs / stats.frames;
-    console.log(`frame time in Chromium (software WebGL): ${mean.toFixed(2)} ms mean over ${stats.frames} frames, ` +
-                `${stats.maxMs.toFixed(1)} ms longest; page download ${(downloadBytes / 1048576).toFixed(2)} MB`);
+    console.log(`frame time in Chromium (software WebGL): ${mean.toFixed(2)} ms of work per frame (mean over ` +
+                `${stats.frames} frames, ${stats.maxMs.toFixed(1)} ms longest), ${(stats.intervalMs / (stats.frames - 1)).toFixed(2)} ms ` +
+                `between frames; page download ${(downloadBytes / 1048576).toFixed(2)} MB`);
   } finally {
     check(problems.length === 0, `no console error${problems.length ? ': ' + problems.join(' | ') : ''}`);
     await browser.close();

@@ -112,6 +112,32 @@ class Picture {
     return null;
   }
 
+  // The groups of two or more neighbouring cats of one kind, largest first (each a list of cells).
+  groups() {
+    const cells = this.board();
+    const seen = new Array(100).fill(false);
+    const found = [];
+    for (let start = 0; start < 100; start++) {
+      if (seen[start] || !cells[start]) continue;
+      const group = [];
+      const stack = [start];
+      seen[start] = true;
+      while (stack.length) {
+        const i = stack.pop();
+        group.push({ col: i % 10, row: Math.floor(i / 10) });
+        const col = i % 10, row = Math.floor(i / 10);
+        for (const [c, r] of [[col - 1, row], [col + 1, row], [col, row - 1], [col, row + 1]]) {
+          const j = r * 10 + c;
+          if (c < 0 || c > 9 || r < 0 || r > 9 || seen[j] || cells[j] !== cells[start]) continue;
+          seen[j] = true;
+          stack.push(j);
+        }
+      }
+      if (group.length >= 2) found.push(group);
+    }
+    return found.sort((a, b) => b.length - a.length);
+  }
+
   boardDiffers(other) {
     const a = this.board(), b = other.board();
     return a.some((k, i) => k !== b[i]);
