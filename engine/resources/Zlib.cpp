@@ -64,28 +64,27 @@ bool isZlibHeader(const unsigned char* in, size_t n) {
   return n >= 2 && (in[0] & 0x0f) == 8 && (in[0] >> 4) <= 7 && ((in[0] << 8) | in[1]) % 31 == 0 && !(in[1] & 0x20);
 }
 
-// Inflates into a buffer of at most `capacity` bytes; the decoded length, or -1.
-int inflateInto(const unsigned char* in, size_t inLength, bool zlibHeader, size_t capacity,
-                std::vector<unsigned char>* out) {
+// Inflates a zlib stream into a buffer of at most `capacity` bytes; the decoded length, or -1.
+int inflateInto(const unsigned char* in, size_t inLength, size_t capacity, std::vector<unsigned char>* out) {
   if (inLength > size_t(INT_MAX) || capacity > size_t(INT_MAX)) return -1;
   out->assign(capacity, 0);
-  const char* src = reinterpret_cast<const char*>(in);
-  char* dst = reinterpret_cast<char*>(out->data());
-  return zlibHeader ? stbi_zlib_decode_buffer(dst, int(capacity), src, int(inLength))
-                    : stbi_zlib_decode_noheader_buffer(dst, int(capacity), src, int(inLength));
+  return stbi_zlib_decode_buffer(reinterpret_cast<char*>(out->data()), int(capacity), reinterpret_cast<const char*>(in),
+                                 int(inLength));
 }
 
 // Unknown sizes: a growing buffer, so that small data never costs the whole limit.
-bool inflateBounded(const unsigned char* in, size_t inLength, bool zlibHeader, size_t maxBytes,
-                    std::vector<unsigned char>* out) {
+bool inflateBounded(const unsigned char* in, size_t inLength, size_t maxBytes, std::vector<unsigned char>* out) {
   for (size_t capacity = 64u << 10;; capacity *= 4) {
     if (capacity > maxBytes) capacity = maxBytes;
-    int n = inflateInto(in, inLength, zlibHeader, capacity + 1, out);
+    int n = inflateInto(in, inLength, capacity + 1, out);
     if (n >= 0 && size_t(n) <= capacity) {
       out->resize(size_t(n));
       return true;
     }
-    if (capacity == maxBytes) return false;
+    if (capacity == maxBytes) {
+      out->clear();
+      return false;
+    }
   }
 }
 
@@ -114,7 +113,7 @@ bool Zlib::inflateExactly(const unsigned char* in, size_t inLength, size_t lengt
   out->clear();
   if (!in || !isZlibHeader(in, inLength) || inLength < 6) return false;
   // One spare byte shows a stream that is longer than announced.
-  int n = inflateInto(in, inLength, true, length + 1, out);
+  int n = inflateInto(in, inLength, length + 1, out);
   bool ok = n >= 0 && size_t(n) == length && adler32Of(out->data(), length) == readBE32(in + inLength - 4);
   out->resize(ok ? length : 0);
   return ok;
@@ -133,11 +132,20 @@ bool Zlib::inflateGzipOrZlib(const unsigned char* in, size_t inLength, size_t ma
     size_t header = gzipHeaderLength(in, inLength);
     if (header == 0) return false;
     const unsigned char* trailer = in + inLength - 8;
-    if (!inflateBounded(in + header, inLength - header - 8, false, maxBytes, out)) return false;
-    return crc32Of(out->data(), out->size()) == readLE32(trailer) && uint32_t(out->size()) == readLE32(trailer + 4);
+    // The deflate data behind a zlib header and with the trailer still after it: stb's inflater (v2.27)
+    // reads a few bytes ahead and fails on a stream that ends exactly with its last block.
+    std::vector<unsigned char> wrapped = {0x78, 0x9c};
+    wrapped.insert(wrapped.end(), in + header, in + inLength);
+    const bool ok = inflateBounded(wrapped.data(), wrapped.size(), maxBytes, out) &&
+                    crc32Of(out->data(), out->size()) == readLE32(trailer) &&
+                    uint32_t(out->size()) == readLE32(trailer + 4);
+    if (!ok) out->clear();
+    return ok;
   }
-  if (!isZlibHeader(in, inLength) || !inflateBounded(in, inLength, true, maxBytes, out)) return false;
-  return adler32Of(out->data(), out->size()) == readBE32(in + inLength - 4);
+  const bool ok = isZlibHeader(in, inLength) && inflateBounded(in, inLength, maxBytes, out) &&
+                  adler32Of(out->data(), out->size()) == readBE32(in + inLength - 4);
+  if (!ok) out->clear();
+  return ok;
 }
 
 std::vector<unsigned char> Zlib::deflate(const unsigned char* data, size_t length) {
