@@ -17,6 +17,9 @@ const picturesDir = process.argv[3] ? path.resolve(process.argv[3]) : null;
 // Where the 480 x 800 layout puts what the test clicks, in canvas pixels (the page shows it 1:1 here).
 const NEW_GAME = { x: 240, y: 433 };
 const CONTINUE = { x: 240, y: 525 };
+const FISH_STORE = { x: 240, y: 617 };
+const BUY_SIX = { x: 377, y: 262 };
+const CLOSE_STORE = { x: 430, y: 195 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let failures = 0;
@@ -133,6 +136,22 @@ async function run() {
     check(menu.ok, 'the main menu follows, with its New Game button');
     await save(page, 'main-menu');
     await sleep(1500);  // the menu's items fade in before they take touches
+
+    // Sandbox purchases through the page's host: a second Buy while the first is under way is dropped;
+    // once the host's answer reached the game, the next one goes through.
+    await page.mouse.click(FISH_STORE.x, FISH_STORE.y);
+    await sleep(1500);
+    await page.mouse.click(BUY_SIX.x, BUY_SIX.y);
+    await sleep(200);
+    await page.mouse.click(BUY_SIX.x, BUY_SIX.y);
+    await sleep(1500);
+    await page.mouse.click(BUY_SIX.x, BUY_SIX.y);
+    await sleep(1500);
+    await save(page, 'store');
+    const purchases = await page.evaluate(() => fizzletPage.purchases.length);
+    check(purchases === 2, `sandbox purchases go through the page's host and back (${purchases} of 3 presses reached the host; 2 should)`);
+    await page.mouse.click(CLOSE_STORE.x, CLOSE_STORE.y);
+    await sleep(1000);
 
     await page.mouse.click(NEW_GAME.x, NEW_GAME.y);
     const board = await waitFor(page, boardShown, 15000);
