@@ -19,7 +19,24 @@ int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * M
 }  // namespace
 
 // Started in the body: every member is initialised before the opener writes to them.
-SdlAudioEngine::SdlAudioEngine() { opener_ = std::thread([this] { openDevice(); }); }
+SdlAudioEngine::SdlAudioEngine() {
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        static_cast<SdlAudioEngine*>(self)->openDevice();
+        return 0;
+      },
+      "audio-open", this);
+  if (!opener_) {
+    openError_ = std::string("cannot start the audio opener (") + SDL_GetError() + ")";
+    opening_ = Opening::Done;
+  }
+}
+
+void SdlAudioEngine::joinOpener() {
+  if (!opener_) return;
+  SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
+}
 
 // On the opener thread: only SDL and the mixer, no logging (a host's log sink may be bound to its thread).
 void SdlAudioEngine::openDevice() {
@@ -49,7 +66,7 @@ bool SdlAudioEngine::ready() {
 
 void SdlAudioEngine::settle() {
   if (opening_ != Opening::Done) return;
-  if (opener_.joinable()) opener_.join();
+  joinOpener();
   opening_ = Opening::Settled;
   if (!openError_.empty()) {
     logWarning("audio: %s; sounds are silent", openError_.c_str());
@@ -69,14 +86,14 @@ void SdlAudioEngine::settle() {
 }
 
 bool SdlAudioEngine::isOpen() {
-  if (opener_.joinable()) opener_.join();
+  joinOpener();
   return ready();
 }
 
 SdlAudioEngine::~SdlAudioEngine() {
   // Whoever installed it (install() or the host environment), the engine must not keep a dead device.
   if (&AudioEngine::shared() == this) AudioEngine::setShared(nullptr);
-  if (opener_.joinable()) opener_.join();
+  joinOpener();
   if (opening_ == Opening::Done && openError_.empty()) open_ = true;
   if (!open_) return;
   Mix_HaltChannel(-1);

@@ -2,12 +2,13 @@
 #pragma once
 #include <atomic>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "services/AudioEngine.h"
+
+struct SDL_Thread;
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -61,7 +62,11 @@ class SdlAudioEngine : public AudioEngine {
   // Settles when the opening is done; whether the device may be used now.
   bool ready();
 
-  std::thread opener_;
+  // Waits for the opener thread, once.
+  void joinOpener();
+
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread only for its own.
+  SDL_Thread* opener_ = nullptr;
   std::atomic<Opening> opening_{Opening::Running};
   std::string openError_;  // written by the opener before Done
   bool open_ = false;
