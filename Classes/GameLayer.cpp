@@ -62,6 +62,8 @@ const LayoutElement kGameBackground = {"Game/GameBG.pvr.ccz", nullptr, true, {0.
                                        {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
 const LayoutElement kMagicFishSign = {"Game/MagicStarBG.png", nullptr, true, {0.5f, 1}, {0, 0}, {416, 280, 620},
                                       {30, 18, 50}, {0, 0}, 0, {0.6f, 0.84f, 1.0f}, 255, 0};
+const LayoutElement kMagicStarButton = {nullptr, nullptr, false, {1, 1}, {0, 0}, {470, 306, 680},
+                                        {-20, -12, -40}, {0, 0}, 0, {0.7f, 1.0f, 1.0f}, 255, 0};
 const Color3B kPressedTint{128, 128, 128};
 
 const char* lang(const char* zh, const char* en) {
@@ -298,10 +300,7 @@ void GameLayer::buildLayout() {
   }
 
   MenuItemSprite* magic = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
-  magic->setAnchorPoint(Point(1, 1));
-  magic->setPosition(ResolutionHelper::valueFor(Point(470, -20), Point(306, -12), Point(680, -40)));
-  magic->setScale(ResolutionHelper::valueFor(0.7f, 1.0f, 1.0f));
-  menu_->addChild(magic);
+  ScreenLayout::arrange(magic, kMagicStarButton, menu_, win);
   magicStarItem_ = magic;
 
   stageClearSprite_ = nullptr;

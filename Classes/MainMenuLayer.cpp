@@ -95,6 +95,11 @@ const LayoutElement kHouse = {"MainMenu/House.png", nullptr, false, {0.5f, 0}, {
                               {0, 0, 0}, {0, -1}, 0, {1, 1, 1}, 255, 1};
 const LayoutElement kLight = {"MainMenu/MainLight.pvr.ccz", nullptr, true, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
                               {0, 0, 0}, {0, 0}, 0, {1, 1.2f, 1.6f}, 0, 0};
+// The first button of the column and the first of the icon row; the others follow at fixed steps.
+const LayoutElement kNewGameButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
+                                      {362, 220, 600}, {0, 0}, -0.5f, {1, 1, 1}, 0, 0};
+const LayoutElement kSupportButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {32, 24, 50},
+                                      {32, 24, 50}, {0, 0}, 0, {1, 1, 1}, 0, 0};
 
 void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
 
@@ -219,10 +224,7 @@ bool MainMenuLayer::init() {
   newGameItem_ = MenuItemSprite::create(frameSprite(zh ? "MainMenu/NewGame_Zh.png" : "MainMenu/NewGame_En.png"),
                                         frameSprite(zh ? "MainMenu/NewGameOn_Zh.png" : "MainMenu/NewGameOn_En.png"),
                                         [this](RefObject* s) { newGameAction(s); });
-  newGameItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  newGameItem_->setPosition(Point(w / 2, ResolutionHelper::valueFor(362, 220, 600) - a / 2));
-  newGameItem_->setOpacity(0);
-  menu_->addChild(newGameItem_);
+  ScreenLayout::arrange(newGameItem_, kNewGameButton, menu_, win, a);
 
   const float rowStep = ResolutionHelper::valueFor(92, 60, 146);
   continueItem_ = MenuItemSprite::create(
@@ -254,10 +256,7 @@ bool MainMenuLayer::init() {
   const float iconStep = ResolutionHelper::valueFor(60, 45, 80);
   supportItem_ = MenuItemSprite::create(frameSprite("MainMenu/Support.png"), tintedFrameSprite("MainMenu/Support.png"),
                                         [this](RefObject* s) { supportAction(s); });
-  supportItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  supportItem_->setPosition(Point(ResolutionHelper::valueFor(32, 24, 50), ResolutionHelper::valueFor(32, 24, 50)));
-  supportItem_->setOpacity(0);
-  menu_->addChild(supportItem_);
+  ScreenLayout::arrange(supportItem_, kSupportButton, menu_, win);
   reviewItem_ = MenuItemSprite::create(frameSprite("MainMenu/Review.png"), tintedFrameSprite("MainMenu/Review.png"),
                                        [this](RefObject* s) { reviewAction(s); });
   reviewItem_->setAnchorPoint(Point(0.5f, 0.5f));

@@ -12,15 +12,20 @@ float ProfileValue::current() const { return ResolutionHelper::valueFor(type0, t
 Sprite* ScreenLayout::place(const LayoutElement& element, Node* parent, const Size& window, float adHeight) {
   const char* picture = element.pictureZh && Application::isChinese() ? element.pictureZh : element.picture;
   Sprite* sprite = element.fromFile ? Sprite::create(picture) : Sprite::createWithSpriteFrameName(picture);
-  if (!sprite || !parent) return sprite;
-  sprite->setAnchorPoint(element.anchor);
-  const Size own = sprite->getContentSize();
-  sprite->setPosition(Point(window.width * element.ofWindow.x + element.x.current() + own.width * element.ofOwnSize.x,
-                            window.height * element.ofWindow.y + element.y.current() + own.height * element.ofOwnSize.y +
-                                adHeight * element.ofAd));
-  const float scale = element.scale.current();
-  if (scale != 1) sprite->setScale(scale);
-  if (element.opacity != 255) sprite->setOpacity(element.opacity);
-  parent->addChild(sprite, element.z);
+  arrange(sprite, element, parent, window, adHeight);
   return sprite;
+}
+
+void ScreenLayout::arrange(Node* node, const LayoutElement& element, Node* parent, const Size& window,
+                           float adHeight) {
+  if (!node || !parent) return;
+  node->setAnchorPoint(element.anchor);
+  const Size own = node->getContentSize();
+  node->setPosition(Point(window.width * element.ofWindow.x + element.x.current() + own.width * element.ofOwnSize.x,
+                          window.height * element.ofWindow.y + element.y.current() + own.height * element.ofOwnSize.y +
+                              adHeight * element.ofAd));
+  const float scale = element.scale.current();
+  if (scale != 1) node->setScale(scale);
+  if (element.opacity != 255) node->setOpacity(element.opacity);
+  parent->addChild(node, element.z);
 }

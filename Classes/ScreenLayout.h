@@ -39,4 +39,7 @@ class ScreenLayout {
   // The element's sprite, placed and added to parent; the window is the design area's size.
   static engine::Sprite* place(const LayoutElement& element, engine::Node* parent, const engine::Size& window,
                                float adHeight = 0);
+  // The same for a node made elsewhere (a button, a label): the row's picture is not used.
+  static void arrange(engine::Node* node, const LayoutElement& element, engine::Node* parent,
+                      const engine::Size& window, float adHeight = 0);
 };
