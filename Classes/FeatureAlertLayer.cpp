@@ -6,6 +6,7 @@
 
 #include "LabelSpriteFrame.h"
 #include "ResolutionHelper.h"
+#include "ScreenLayout.h"
 #include "ZVAdUnit.h"
 #include "actions/CompositeActions.h"
 #include "actions/IntervalActions.h"
@@ -38,22 +39,19 @@ Node* numberNode(const std::string& text, bool zh) {
   return Node::create();
 }
 
+// The alert's title over its panel (the 720x1280 profile has the large panel).
+const LayoutElement kTitle = {"ZVAdAlert/TitleEn.png", "ZVAdAlert/TitleZh.png", false, {0.5f, 0.5f}, {0, 0},
+                              {213, 213, 302}, {308, 308, 446}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+
 }  // namespace
 
 FeatureAlertLayer::FeatureAlertLayer() { loadResources(); }
 
 FeatureAlertLayer* FeatureAlertLayer::create() { return createAutoreleased<FeatureAlertLayer>(); }
 
-bool FeatureAlertLayer::isLarge() const {
-  return ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType() == kResolution720x1280;
-}
-
 bool FeatureAlertLayer::init() {
   if (!ZVAdAlertBase::init()) return false;
-  Sprite* title = Sprite::createWithSpriteFrameName(Application::isChinese() ? "ZVAdAlert/TitleZh.png" : "ZVAdAlert/TitleEn.png");
-  title->setAnchorPoint(Point(0.5f, 0.5f));
-  title->setPosition(isLarge() ? Point(302, 446) : Point(213, 308));
-  getBackground()->addChild(title);
+  ScreenLayout::place(kTitle, getBackground(), Size());
   return true;
 }
 
@@ -66,13 +64,16 @@ void FeatureAlertLayer::unloadResources() {
 
 Sprite* FeatureAlertLayer::getBGSprite() { return Sprite::createWithSpriteFrameName("ZVAdAlert/ZVAdAlertBG.png"); }
 
-Size FeatureAlertLayer::getIconSize() { return isLarge() ? Size(132, 132) : Size(90, 90); }
+Size FeatureAlertLayer::getIconSize() {
+  const float side = ResolutionHelper::valueFor(90, 90, 132);
+  return Size(side, side);
+}
 
-Point FeatureAlertLayer::getIconPosition() { return isLarge() ? Point(116, 278) : Point(82, 195); }
+Point FeatureAlertLayer::getIconPosition() { return ResolutionHelper::valueFor(Point(82, 195), Point(82, 195), Point(116, 278)); }
 
 Sprite* FeatureAlertLayer::getLoadingIconSprite() {
   Sprite* loading = Sprite::createWithSpriteFrameName("ZVAdAlert/ZVAlertLoading.png");
-  loading->setScale(isLarge() ? 1.0f : 0.5f);
+  loading->setScale(ResolutionHelper::valueFor(0.5f, 0.5f, 1.0f));
   loading->runAction(RepeatForever::create(RotateBy::create(1.0f, 360.0f)));
   return loading;
 }
@@ -82,7 +83,7 @@ MenuItem* FeatureAlertLayer::getCloseMenuItem() {
   Sprite* pressed = Sprite::createWithSpriteFrameName("ZVAdAlert/Close.png");
   pressed->setColor(Color3B(128, 128, 128));
   MenuItemSprite* item = MenuItemSprite::create(normal, pressed);
-  item->setPosition(isLarge() ? Point(531, 471) : Point(368, 329));
+  item->setPosition(ResolutionHelper::valueFor(Point(368, 329), Point(368, 329), Point(531, 471)));
   return item;
 }
 
@@ -96,18 +97,18 @@ std::string FeatureAlertLayer::descriptionText() const {
 }
 
 Node* FeatureAlertLayer::getDescriptionNode() {
-  bool large = isLarge();
-  Label* label = Label::create(descriptionText(), "Normal/x.ttf", large ? 40 : 26,
-                               large ? Size(344, 182) : Size(234, 118), TextHAlignment::Center, TextVAlignment::Center);
+  const Size box(ResolutionHelper::valueFor(234, 234, 344), ResolutionHelper::valueFor(118, 118, 182));
+  Label* label = Label::create(descriptionText(), "Normal/x.ttf", ResolutionHelper::valueFor(26, 26, 40), box,
+                               TextHAlignment::Center, TextVAlignment::Center);
   label->setColor(Color3B(255, 255, 255));
   label->setAnchorPoint(Point(0.5f, 0.5f));
-  label->setPosition(large ? Point(372, 286) : Point(260, 198));
+  label->setPosition(ResolutionHelper::valueFor(Point(260, 198), Point(260, 198), Point(372, 286)));
   return label;
 }
 
 Node* FeatureAlertLayer::buttonPicture(bool pressed) {
   bool zh = Application::isChinese();
-  float gap = isLarge() ? 4 : 2;
+  const float gap = ResolutionHelper::valueFor(2, 2, 4);
   Sprite* button = Sprite::createWithSpriteFrameName("ZVAdAlert/ButtonBG.png");
   button->setCascadeOpacityEnabled(true);
   Node* parts[3] = {Sprite::createWithSpriteFrameName(zh ? "ZVAdAlert/GetZh.png" : "ZVAdAlert/GetEn.png"),
@@ -140,7 +141,7 @@ Node* FeatureAlertLayer::buttonPicture(bool pressed) {
 MenuItem* FeatureAlertLayer::getInstallMenuItem() {
   MenuItemSprite* item = MenuItemSprite::create(buttonPicture(false), buttonPicture(true));
   item->setCascadeOpacityEnabled(true);
-  item->setPosition(isLarge() ? Point(302, 104) : Point(209, 75));
+  item->setPosition(ResolutionHelper::valueFor(Point(209, 75), Point(209, 75), Point(302, 104)));
   return item;
 }
 

@@ -28,5 +28,4 @@ class FeatureAlertLayer : public zorviks::ZVAdAlertBase {
 
  private:
   engine::Node* buttonPicture(bool pressed);
-  bool isLarge() const;
 };
