@@ -36,7 +36,8 @@ struct LayoutElement {
 
 class ScreenLayout {
  public:
-  // The element's sprite, placed and added to parent; the window is the design area's size.
+  // The element's sprite, placed and added to parent. The window is the area the row's fractions are
+  // of: the design area for a screen, the panel's size for what sits on a panel.
   static engine::Sprite* place(const LayoutElement& element, engine::Node* parent, const engine::Size& window,
                                float adHeight = 0);
   // The same for a node made elsewhere (a button, a label): the row's picture is not used.

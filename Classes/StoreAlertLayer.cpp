@@ -9,6 +9,7 @@
 #include "IAPProductCfg.h"
 #include "LabelSpriteFrame.h"
 #include "ResolutionHelper.h"
+#include "ScreenLayout.h"
 #include "StoreMenuItem.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
@@ -33,6 +34,10 @@ namespace {
 const char* const kSheet = "Game/Store.plist";
 const char* const kTexture = "Game/Store.pvr.ccz";
 const Color3B kPressedTint(200, 200, 200);
+
+// The prompt's title, at the top of its panel (places measured in the panel).
+const LayoutElement kTitle = {"Store/TitleEn.png", "Store/TitleZh.png", false, {0.5f, 0.5f}, {0.5f, 1}, {0, 0, 0},
+                              {-10, -10, -20}, {0, 0}, 0, {1, 1, 1}, 255, 0};
 
 Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
@@ -87,10 +92,7 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
   addChild(background_);
   const Size bg = background_->getContentSize();
 
-  Sprite* title = frameSprite(zh ? "Store/TitleZh.png" : "Store/TitleEn.png");
-  title->setAnchorPoint(Point(0.5f, 0.5f));
-  title->setPosition(Point(bg.width / 2, bg.height - ResolutionHelper::valueFor(10, 10, 20)));
-  background_->addChild(title);
+  ScreenLayout::place(kTitle, background_, bg);
 
   menu_ = Menu::create();
   if (!menu_) return false;
