@@ -5,7 +5,9 @@
 
 #include "GameConfigValues.h"
 
-GameConfig::GameConfig() { restoreBuiltIn(); }
+GameConfig::GameConfig() {
+  restoreBuiltIn();
+}
 
 GameConfig& GameConfig::shared() {
   static GameConfig* config = new GameConfig();

@@ -17,7 +17,9 @@ pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
 void detachThread(void* vm) {
   if (vm) static_cast<JavaVM*>(vm)->DetachCurrentThread();
 }
-void makeKey() { pthread_key_create(&g_detachKey, detachThread); }
+void makeKey() {
+  pthread_key_create(&g_detachKey, detachThread);
+}
 
 // The calling thread's environment, attaching it as a daemon when needed; null on any failure. Writes
 // nothing to the log: the caller is the log itself.
@@ -34,10 +36,14 @@ JNIEnv* quietEnv(JavaVM* vm) {
 
 int javaLevel(engine::LogLevel level) {
   switch (level) {
-    case engine::LogLevel::Debug: return 3;
-    case engine::LogLevel::Info: return 4;
-    case engine::LogLevel::Warning: return 5;
-    case engine::LogLevel::Error: return 6;
+    case engine::LogLevel::Debug:
+      return 3;
+    case engine::LogLevel::Info:
+      return 4;
+    case engine::LogLevel::Warning:
+      return 5;
+    case engine::LogLevel::Error:
+      return 6;
   }
   return 4;
 }

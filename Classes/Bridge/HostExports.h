@@ -12,10 +12,13 @@ JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didGetFreeMagicFish
 JNIEXPORT jboolean JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_getCurrentLanguage(JNIEnv*, jobject);
 JNIEXPORT jstring JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_getMMAppKey(JNIEnv* env, jobject);
 JNIEXPORT jstring JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_getMMAppSecret(JNIEnv* env, jobject);
-JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didPurchaseProduct(JNIEnv* env, jobject, jstring productId);
-JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_purchaseProductFailed(JNIEnv* env, jobject, jstring productId);
+JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didPurchaseProduct(JNIEnv* env, jobject,
+                                                                                jstring productId);
+JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_purchaseProductFailed(JNIEnv* env, jobject,
+                                                                                   jstring productId);
 JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_updateAllLocalizedPriceFailed(JNIEnv*, jobject);
-JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didUpdateAllLocalizedPrice(JNIEnv*, jobject, jobject, jobject);
+JNIEXPORT void JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_didUpdateAllLocalizedPrice(JNIEnv*, jobject, jobject,
+                                                                                        jobject);
 JNIEXPORT jboolean JNICALL Java_com_zorvikstudio_fizzlet_Fizzlet_isConsumableProduct(JNIEnv*, jobject, jstring);
 }
 

@@ -32,7 +32,9 @@ std::string folderOfThisBinary() {
 }
 
 // The game has two forms of every text; any language but Chinese reads the English one.
-const char* languageName(LanguageType language) { return language == kLanguageChinese ? "Chinese" : "English"; }
+const char* languageName(LanguageType language) {
+  return language == kLanguageChinese ? "Chinese" : "English";
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ void HostEnvironment::setLanguage(const std::string& locale) {
   }
 }
 
-void HostEnvironment::setUseProcessLocale(bool use) { Application::setUseProcessLocale(use); }
+void HostEnvironment::setUseProcessLocale(bool use) {
+  Application::setUseProcessLocale(use);
+}
 
 void HostEnvironment::setLogSink(LogSink sink) {
   logSinkGiven_ = static_cast<bool>(sink);
@@ -98,8 +102,10 @@ void HostEnvironment::settle() {
 
   // Resolving the writable folder creates it.
   const std::string writable = FileUtils::shared().getWritablePath();
-  logInfo("host: writable folder %s%s", writable.c_str(), writableFolder_.empty() ? " (default: the host gave none)" : "");
-  if (!isFolder(writable)) logWarning("host: the writable folder %s cannot be created; nothing will be saved", writable.c_str());
+  logInfo("host: writable folder %s%s", writable.c_str(),
+          writableFolder_.empty() ? " (default: the host gave none)" : "");
+  if (!isFolder(writable))
+    logWarning("host: the writable folder %s cannot be created; nothing will be saved", writable.c_str());
 
   const LanguageType language = Application::deviceLanguage();
   if (!locale_.empty()) {

@@ -50,12 +50,12 @@ TEST_F(HostEnvironmentTest, TheHostsLanguageWinsAndTheProcessLocaleCountsOnlyWhe
     LanguageType expected;
   };
   const Case cases[] = {
-      {"zh", "en_US.UTF-8", false, kLanguageChinese},     // the host's word
-      {"zh_CN", "en_US.UTF-8", true, kLanguageChinese},   // wins over the desktop's locale too
+      {"zh", "en_US.UTF-8", false, kLanguageChinese},    // the host's word
+      {"zh_CN", "en_US.UTF-8", true, kLanguageChinese},  // wins over the desktop's locale too
       {"en_GB", "zh_CN.UTF-8", true, kLanguageEnglish},
       {"ZH-Hans", "", false, kLanguageChinese},
-      {"", "zh_CN.UTF-8", false, kLanguageEnglish},       // a device: the environment says nothing
-      {"", "zh_CN.UTF-8", true, kLanguageChinese},        // a desktop without a language of its own
+      {"", "zh_CN.UTF-8", false, kLanguageEnglish},  // a device: the environment says nothing
+      {"", "zh_CN.UTF-8", true, kLanguageChinese},   // a desktop without a language of its own
       {"", "", true, kLanguageEnglish},
   };
   for (const Case& c : cases) {

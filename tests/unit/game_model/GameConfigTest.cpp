@@ -22,8 +22,9 @@ TEST(GameConfig, CompiledInValuesHaveTheirShapes) {
   EXPECT_TRUE(allOf(config.getMMAppSecret(), "0123456789ABCDEF"));
   ASSERT_EQ(config.getMMPaycodes().size(), 5u);
   for (const std::string& code : config.getMMPaycodes()) EXPECT_EQ(code.size(), 14u);
-  EXPECT_NE(config.getTextureKey()[0] | config.getTextureKey()[1] | config.getTextureKey()[2] | config.getTextureKey()[3],
-            0u);
+  EXPECT_NE(
+      config.getTextureKey()[0] | config.getTextureKey()[1] | config.getTextureKey()[2] | config.getTextureKey()[3],
+      0u);
   EXPECT_EQ(config.getFeaturedGamesServer(), "");
   EXPECT_EQ(config.getDesktopChannel(), 0);
 }
