@@ -59,6 +59,10 @@ bool PlayerProcess::start() {
   env.insert(env.end(), env_.begin(), env_.end());
   std::vector<std::string> argv = {program_};
   argv.insert(argv.end(), args_.begin(), args_.end());
+#ifdef FIZZ_PLAYER_EMULATOR
+  // A cross build's player runs in the emulator the tests run in (no kernel hand-off for foreign programs).
+  argv.insert(argv.begin(), FIZZ_PLAYER_EMULATOR);
+#endif
 
   pid_ = fork();
   if (pid_ < 0) return false;
