@@ -34,6 +34,7 @@ std::unique_ptr<WebCanvas> gCanvas;
 std::unique_ptr<WebInput> gInput;
 WebHostTransport gTransport;
 bool gEnded = false;
+bool gContextLost = false;
 
 // clang-format off
 EM_JS(char*, fizz_page_language, (void), {
@@ -78,10 +79,26 @@ void frame() {
     }
     return;
   }
-  if (gInput && gInput->inBackground()) return;
+  // The loss shows at once, its event only later: no frame may try to rebuild on a lost context.
+  if (gContextLost || (gCanvas && gCanvas->isContextLost()) || (gInput && gInput->inBackground())) return;
   const double start = emscripten_get_now();
   Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
   fizz_page_frame(start, emscripten_get_now() - start);
+}
+
+// A lost WebGL context (a GPU reset, a browser reclaiming memory) is a recreated surface, as on Android:
+// the surface-ready entry runs again once the browser gives the context back, and every texture is
+// uploaded anew.
+EM_BOOL contextLost(int, const void*, void*) {
+  gContextLost = true;
+  logWarning("web: the WebGL context was lost; drawing resumes when the browser restores it");
+  return EM_TRUE;
+}
+
+EM_BOOL contextRestored(int, const void*, void*) {
+  gContextLost = false;
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
+  return EM_TRUE;
 }
 
 void storageReady(bool persistent) {
@@ -89,6 +106,8 @@ void storageReady(bool persistent) {
   gCanvas = WebCanvas::create(kCanvas, kWidth, kHeight);
   if (!gCanvas) return;  // logged: the page shows that it needs WebGL
   gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, WebInput::engineSink());
+  emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, contextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, contextRestored);
   Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
   fizz_page_started((std::string(kDataFolder) + "/ZVAdKit").c_str(), persistent ? 1 : 0);
   emscripten_set_main_loop(frame, 0, 0);

@@ -1,7 +1,8 @@
 // Plays the browser build in Debian's headless Chromium (software WebGL) and checks what a player sees:
 // no console error, the splash then the main menu, New Game gives a board of cats, two clicks on a group
-// clear it and the score changes, after the tab was hidden (saving) a reload continues that game, and
-// the mouse plays the stage to its end.
+// clear it and the score changes, a lost WebGL context comes back, sandbox purchases go through the
+// page's host, after the tab was hidden (saving) a reload continues that game, and the mouse plays the
+// stage to its end.
 // Usage: node browser-test.js <page folder> [<folder for the pictures it looked at>]
 'use strict';
 const fs = require('fs');
@@ -136,6 +137,20 @@ async function run() {
     check(menu.ok, 'the main menu follows, with its New Game button');
     await save(page, 'main-menu');
     await sleep(1500);  // the menu's items fade in before they take touches
+
+    // A lost WebGL context (the browser reclaiming the GPU) comes back drawn: every texture uploaded anew.
+    const lost = await page.evaluate(() => {
+      const ext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      if (!ext) return false;
+      ext.loseContext();
+      setTimeout(() => ext.restoreContext(), 500);
+      return true;
+    });
+    await sleep(200);
+    const blank = !menuShown(await grab(page));
+    const back = await waitFor(page, menuShown, 10000);
+    check(lost && blank && back.ok, 'a lost WebGL context is restored and the menu drawn again');
+    await sleep(500);
 
     // Sandbox purchases through the page's host: a second Buy while the first is under way is dropped;
     // once the host's answer reached the game, the next one goes through.
