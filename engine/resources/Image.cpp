@@ -93,17 +93,19 @@ bool jpegTablesValid(const unsigned char* p, size_t length, unsigned* defined) {
 }
 
 // A scan may only use Huffman tables defined before it: stb_image decodes with whatever its never-set
-// table memory holds and reads far past its symbol arrays. A scan of DC coefficients (start 0) needs
-// its DC tables, one reaching AC coefficients (end above 0) its AC tables.
-bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defined) {
+// table memory holds and reads far past its symbol arrays. A baseline scan decodes every coefficient
+// and needs both tables of each component; a progressive one needs its DC tables for the DC scan
+// (start 0) and its AC tables for the others.
+bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defined, bool progressive) {
   if (length < 1) return false;
   const size_t components = p[0];
   if (length < 1 + 2 * components + 3) return false;
-  const unsigned start = p[1 + 2 * components], end = p[2 + 2 * components];
+  const bool dcScan = !progressive || p[1 + 2 * components] == 0;
+  const bool acScan = !progressive || p[1 + 2 * components] > 0;
   for (size_t c = 0; c < components; ++c) {
     const unsigned dc = p[2 + 2 * c] >> 4, ac = p[2 + 2 * c] & 15;
-    if (start == 0 && (dc > 3 || !(defined & (1u << dc)))) return false;
-    if (end > 0 && (ac > 3 || !(defined & (1u << (4 + ac))))) return false;
+    if (dcScan && (dc > 3 || !(defined & (1u << dc)))) return false;
+    if (acScan && (ac > 3 || !(defined & (1u << (4 + ac))))) return false;
   }
   return true;
 }
@@ -114,6 +116,7 @@ bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defin
 bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
   size_t i = 2;
   unsigned defined = 0;
+  bool progressive = false;
   while (i + 1 < n) {
     if (d[i] != 0xff) {
       ++i;  // entropy-coded data between markers
@@ -133,7 +136,8 @@ bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
     size_t length = (size_t(d[i + 2]) << 8) | d[i + 3];
     if (length < 2 || length > n - i - 2) return false;
     if (m == 0xc4 && !jpegTablesValid(d + i + 4, length - 2, &defined)) return false;
-    if (m == 0xda && !jpegScanTablesDefined(d + i + 4, length - 2, defined)) return false;
+    if (m == 0xc2) progressive = true;
+    if (m == 0xda && !jpegScanTablesDefined(d + i + 4, length - 2, defined, progressive)) return false;
     i += 2 + length;
   }
   return false;

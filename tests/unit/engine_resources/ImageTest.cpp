@@ -33,7 +33,7 @@ std::string straightPng(int w, int h, const std::vector<uint8_t>& rgba) {
   return out;
 }
 
-std::string rgbJpeg(int w, int h) {
+std::string rgbJpeg(int w, int h, bool progressive = false) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);
@@ -47,6 +47,7 @@ std::string rgbJpeg(int w, int h) {
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 95, TRUE);
+  if (progressive) jpeg_simple_progression(&cinfo);
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<unsigned char> row(size_t(w) * 3);
   for (int y = 0; y < h; ++y) {
@@ -213,11 +214,19 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   size_t sos = undefinedTable.find("\xff\xda");
   ASSERT_NE(sos, std::string::npos);
   undefinedTable[sos + 6] = char((undefinedTable[sos + 6] & 0xf0) | 3);
-  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable};
+  // The same in a baseline scan that claims to end at the DC coefficient: it still decodes them all.
+  std::string dcOnly = undefinedTable;
+  dcOnly[sos + 6 + 2 * size_t(uint8_t(dcOnly[sos + 4]))] = 0;
+  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable,
+                         dcOnly};
   for (const std::string& bad : cases) {
     LogCapture logs;
     EXPECT_EQ(fromBytes(bad), nullptr) << bad.size();
     EXPECT_EQ(logs.lines().size(), 1u) << bad.size();
   }
+  // A progressive picture names the tables it needs scan by scan; it decodes.
+  Image* progressive = fromBytes(rgbJpeg(32, 16, true));
+  ASSERT_NE(progressive, nullptr);
+  EXPECT_NEAR(progressive->getPixels()[(size_t(15) * 32 + 31) * 4], 31 * 8, 12);
   AutoreleasePool::current().drain();
 }
