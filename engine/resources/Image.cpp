@@ -92,10 +92,23 @@ bool jpegTablesValid(const unsigned char* p, size_t length, unsigned* defined) {
   return true;
 }
 
-// A scan may only use Huffman tables defined before it: stb_image decodes with whatever its never-set
-// table memory holds and reads far past its symbol arrays. A baseline scan decodes every coefficient
+// A scan may only use tables defined before it: stb_image decodes with whatever its never-set table
+// memory holds, reading far past its Huffman symbol arrays and multiplying by unset quantizers. A baseline scan decodes every coefficient
 // and needs both tables of each component; a progressive one needs its DC tables for the DC scan
 // (start 0) and its AC tables for the others.
+// A quantization table segment: *defined gets a bit per table it sets (0 to 3).
+bool jpegQuantizersValid(const unsigned char* p, size_t length, unsigned* defined) {
+  while (length > 0) {
+    const unsigned precision = p[0] >> 4, slot = p[0] & 15;
+    const size_t size = 1 + (precision ? 128 : 64);
+    if (precision > 1 || slot > 3 || length < size) return false;
+    *defined |= 1u << slot;
+    p += size;
+    length -= size;
+  }
+  return true;
+}
+
 bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defined, bool progressive) {
   if (length < 1) return false;
   const size_t components = p[0];
@@ -110,12 +123,12 @@ bool jpegScanTablesDefined(const unsigned char* p, size_t length, unsigned defin
   return true;
 }
 
-// Walks the markers to the end of the image: every segment must fit in the file, every Huffman
-// table must be sound and every scan must use tables defined before it. Also catches truncation: stb_image fills a JPEG whose data stops early with
-// grey instead of failing, while a whole file reaches its end-of-image marker.
+// Walks the markers to the end of the image: every segment must fit in the file, every table must be
+// sound and every scan must use tables defined before it. Also catches truncation: stb_image fills a
+// JPEG whose data stops early with grey instead of failing, while a whole file reaches its end marker.
 bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
   size_t i = 2;
-  unsigned defined = 0;
+  unsigned defined = 0, quantizers = 0, needed = 0;
   bool progressive = false;
   while (i + 1 < n) {
     if (d[i] != 0xff) {
@@ -136,8 +149,19 @@ bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
     size_t length = (size_t(d[i + 2]) << 8) | d[i + 3];
     if (length < 2 || length > n - i - 2) return false;
     if (m == 0xc4 && !jpegTablesValid(d + i + 4, length - 2, &defined)) return false;
-    if (m == 0xc2) progressive = true;
-    if (m == 0xda && !jpegScanTablesDefined(d + i + 4, length - 2, defined, progressive)) return false;
+    if (m == 0xdb && !jpegQuantizersValid(d + i + 4, length - 2, &quantizers)) return false;
+    if (m >= 0xc0 && m <= 0xc2) {
+      // The frame's components and the quantization table each one names.
+      progressive = m == 0xc2;
+      const unsigned char* f = d + i + 4;
+      if (length < 8) return false;
+      const size_t components = f[5];
+      if (length < 8 + 3 * components) return false;
+      needed = 0;
+      for (size_t c = 0; c < components; ++c) needed |= f[6 + 3 * c + 2] > 3 ? 0x100u : 1u << f[6 + 3 * c + 2];
+    }
+    if (m == 0xda && ((needed & ~quantizers) != 0 || !jpegScanTablesDefined(d + i + 4, length - 2, defined, progressive)))
+      return false;
     i += 2 + length;
   }
   return false;

@@ -217,8 +217,12 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   // The same in a baseline scan that claims to end at the DC coefficient: it still decodes them all.
   std::string dcOnly = undefinedTable;
   dcOnly[sos + 6 + 2 * size_t(uint8_t(dcOnly[sos + 4]))] = 0;
+  // A frame whose quantization tables never came (the segment renamed to a comment).
+  std::string noQuantizers = jpeg;
+  for (size_t at = noQuantizers.find("\xff\xdb"); at != std::string::npos; at = noQuantizers.find("\xff\xdb"))
+    noQuantizers[at + 1] = char(0xfe);
   std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable,
-                         dcOnly};
+                         dcOnly, noQuantizers};
   for (const std::string& bad : cases) {
     LogCapture logs;
     EXPECT_EQ(fromBytes(bad), nullptr) << bad.size();
