@@ -107,9 +107,13 @@ void announceFirstFrame(const PlayerOptions& options) {
   std::fflush(stdout);
 }
 
-// The Java host starts after the first frame is on screen, so the JVM never delays it; the splash
-// shows for half a second before the game first asks the host for anything.
-void startHostOnce(const PlayerOptions& options) {
+// The sound device; it opens once the first frame is up (loading sound libraries would compete with it).
+SdlAudioEngine* gAudio = nullptr;
+
+// The sound device starts opening and the Java host starts after the first frame is on screen, so
+// neither delays it; the splash shows for half a second before the game first asks for either.
+void afterFirstFrame(const PlayerOptions& options) {
+  if (gAudio) gAudio->beginOpening();
   static bool started = false;
   if (started || options.noHost) return;
   started = true;
@@ -145,7 +149,7 @@ int runScreenshot(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionCo
     Director::shared().mainLoop(step);
     if (i + 1 < options.frames) window.swap();
     announceFirstFrame(options);
-    startHostOnce(options);
+    afterFirstFrame(options);
   }
   if (options.screenshot.empty()) return 0;
   Renderer* renderer = Director::shared().getRenderer();
@@ -173,7 +177,7 @@ void runReplay(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionContr
     Director::shared().mainLoop(dt);
     window.swap();
     announceFirstFrame(options);
-    startHostOnce(options);
+    afterFirstFrame(options);
     if (options.offscreen) continue;  // nobody watches: as fast as it goes
     next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     if (Clock::now() < next) std::this_thread::sleep_until(next);
@@ -218,7 +222,7 @@ void runInteractive(SdlWindow& window, SdlInput& input, fizzlet_desktop::Session
       ++fpsFrames;
     }
     announceFirstFrame(options);
-    startHostOnce(options);
+    afterFirstFrame(options);
 
     const double fpsSeconds = std::chrono::duration<double>(Clock::now() - fpsStart).count();
     if (showFps && fpsSeconds >= 0.5) {
@@ -336,7 +340,8 @@ int main(int argc, char** argv) {
     return kExitNoDisplay;
   }
   if (options.fullscreen) window->setFullscreen(true);
-  SdlAudioEngine audio;
+  SdlAudioEngine audio(false);
+  gAudio = &audio;
   HostEnvironment::shared().setAudioEngine(&audio, "SDL2_mixer");
 
   installStopHandlers();

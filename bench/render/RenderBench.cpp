@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,10 +244,19 @@ BENCHMARK(BM_BusiestSceneFrame)
     ->ReportAggregatesOnly(true);
 
 #ifdef FIZZ_PLAYER_PATH
-// From starting the player process to its line saying that the first frame was drawn.
+// From starting the player process to its line saying that the first frame was drawn. Argument 0: SDL's
+// dummy sound device, as an offscreen run picks; 1: the machine's real sound drivers, tried in SDL's
+// order, so that a slow or missing device shows in the time if it ever holds up the first frame.
 void BM_PlayerFirstFrame(benchmark::State& state) {
   std::vector<char*> argv = {const_cast<char*>(FIZZ_PLAYER_PATH), const_cast<char*>("--frames"),
                              const_cast<char*>("1"), const_cast<char*>("--first-frame-line"), nullptr};
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) environment.emplace_back(*e);
+  if (state.range(0) == 1) environment.emplace_back("SDL_AUDIODRIVER=pipewire,pulseaudio,alsa");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
   for (auto _ : state) {
     int out[2];
     if (pipe(out) != 0) {
@@ -260,7 +270,7 @@ void BM_PlayerFirstFrame(benchmark::State& state) {
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (rc != 0) {
@@ -284,8 +294,8 @@ void BM_PlayerFirstFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
   }
 }
-BENCHMARK(BM_PlayerFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerFirstFrame)->ArgName("real_audio")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace

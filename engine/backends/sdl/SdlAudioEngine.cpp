@@ -19,7 +19,13 @@ int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * M
 }  // namespace
 
 // Started in the body: every member is initialised before the opener writes to them.
-SdlAudioEngine::SdlAudioEngine() {
+SdlAudioEngine::SdlAudioEngine(bool openNow) {
+  if (openNow) beginOpening();
+}
+
+void SdlAudioEngine::beginOpening() {
+  if (opening_ != Opening::NotStarted) return;
+  opening_ = Opening::Running;
   opener_ = SDL_CreateThread(
       [](void* self) {
         static_cast<SdlAudioEngine*>(self)->openDevice();
@@ -86,6 +92,7 @@ void SdlAudioEngine::settle() {
 }
 
 bool SdlAudioEngine::isOpen() {
+  beginOpening();
   joinOpener();
   return ready();
 }

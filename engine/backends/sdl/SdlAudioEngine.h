@@ -17,10 +17,14 @@ namespace engine {
 
 class SdlAudioEngine : public AudioEngine {
  public:
-  // Starts opening the audio device on a thread of its own, so that neither a slow device nor a missing
-  // one holds up the first frame. Until it is open, sounds are silent; the music asked for meanwhile
-  // starts once it is. Without a device every call is accepted and nothing plays.
-  SdlAudioEngine();
+  // Opens the audio device on a thread of its own, so that neither a slow device nor a missing one holds
+  // up the first frame: at once, or (openNow false) when beginOpening() is called, so that its loading
+  // of sound libraries does not compete with the first frame either. Until it is open, sounds are
+  // silent; the music asked for meanwhile starts once it is. Without a device every call is accepted
+  // and nothing plays.
+  explicit SdlAudioEngine(bool openNow = true);
+  // Starts the opening if it has not started (the desktop player calls it once its first frame is up).
+  void beginOpening();
   ~SdlAudioEngine() override;
   SdlAudioEngine(const SdlAudioEngine&) = delete;
   SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
@@ -57,7 +61,7 @@ class SdlAudioEngine : public AudioEngine {
   Mix_Chunk* chunkFor(const std::string& file);
   Mix_Music* musicFor(const std::string& file);
 
-  enum class Opening { Running, Done, Settled };
+  enum class Opening { NotStarted, Running, Done, Settled };
   void openDevice();
   // Settles when the opening is done; whether the device may be used now.
   bool ready();
@@ -67,7 +71,7 @@ class SdlAudioEngine : public AudioEngine {
 
   // An SDL thread rather than a std::thread: SDL frees what it keeps per thread only for its own.
   SDL_Thread* opener_ = nullptr;
-  std::atomic<Opening> opening_{Opening::Running};
+  std::atomic<Opening> opening_{Opening::NotStarted};
   std::string openError_;  // written by the opener before Done
   bool open_ = false;
   // Asked for while the device was opening.

@@ -160,6 +160,15 @@ TEST_F(SdlAudioEngineTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
   EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
   EXPECT_EQ(Mix_VolumeMusic(-1), 64);
 
+  // Opened only when asked (after the player's first frame): what came before waits for it.
+  audio_.reset();
+  audio_ = std::make_unique<SdlAudioEngine>(false);
+  audio_->playBackgroundMusic("tune.wav", true);
+  EXPECT_EQ(audio_->playEffect("beep.wav"), 0u) << "silent until open";
+  audio_->beginOpening();
+  ASSERT_TRUE(audio_->isOpen());
+  EXPECT_TRUE(audio_->isBackgroundMusicPlaying());
+
   // Paused while opening: it opens paused; stopped while opening: nothing plays.
   for (bool stop : {false, true}) {
     audio_.reset();
