@@ -1,7 +1,6 @@
-// The texture settings of the game's configuration file: whether .pvr.ccz files are enciphered, and the key.
+// The texture settings of the game's configuration: whether .pvr.ccz files are enciphered, and the key.
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace content {
 
@@ -9,10 +8,9 @@ struct TextureKeyConfig {
   bool enciphered = false;
   uint32_t key[4] = {0, 0, 0, 0};
 
-  // Reads "kTextureKey = w0, w1, w2, w3" and "texturesEnciphered = true|false". False (with a message
-  // that never shows the key) when the file cannot be read or the texture entries are malformed.
-  bool load(const std::string& path, std::string* error);
-  bool parse(const std::string& text, const std::string& fileName, std::string* error);
+  // The values compiled in from config/fizzlet.cfg, the same the game reads its textures with (the build's
+  // configuration step has checked their shape).
+  static TextureKeyConfig builtIn();
 };
 
 }  // namespace content

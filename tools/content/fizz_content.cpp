@@ -1,9 +1,9 @@
 // The content tool: builds one manifest output for one profile, checks the content, writes contact sheets.
-//   fizz_content build   --manifest M --resources R --work W --config C --profile P --output NAME [--depfile D]
+//   fizz_content build   --manifest M --resources R --work W --profile P --output NAME [--depfile D]
 //                        [--texts DIR]   (the game's sources, for font subsets)
-//   fizz_content check   --manifest M --resources R --config C --classes DIR [--stamp S]
+//   fizz_content check   --manifest M --resources R --classes DIR [--stamp S]
 //   fizz_content preview --manifest M --resources R --work W --profile P --output NAME --out FILE.png
-//   fizz_content contact --manifest M --resources R --config C --work W --out DIR
+//   fizz_content contact --manifest M --resources R --work W --out DIR
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
   if (!manifest.load(opt["manifest"], &error)) return fail(error);
   const std::string resources = opt["resources"];
   if (resources.empty()) return fail("--resources is needed");
-  content::TextureKeyConfig texture;
-  if (!opt["config"].empty() && !texture.load(opt["config"], &error)) return fail(error);
+  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
   // Reading enciphered textures back (check, contact sheet) needs the same key.
   if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
 
@@ -60,7 +59,6 @@ int main(int argc, char** argv) {
     if (!out) return fail("no output named " + opt["output"] + " in the manifest");
     content::ContentBuilder builder(manifest, o);
     std::vector<std::string> deps = {opt["manifest"]};
-    if (!opt["config"].empty()) deps.push_back(opt["config"]);
     if (!builder.build(*out, profile, &deps, &error)) return fail(error);
     if (!opt["depfile"].empty() &&
         !content::ContentBuilder::writeDepfile(opt["depfile"], builder.outputPath(*out, profile), deps))

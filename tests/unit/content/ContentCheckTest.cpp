@@ -44,9 +44,8 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
   if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
   content::Manifest m = loadManifest();
-  content::TextureKeyConfig texture;
+  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
   std::string error;
-  ASSERT_TRUE(texture.load(kSource + "/config/fizzlet.cfg", &error)) << error;
   if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
   auto problems = content::ContentChecker(m).checkResources("Resources");
   engine::PvrCcz::clearKey();
@@ -56,9 +55,8 @@ TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
 TEST(ContentCheck, EverySheetLoadsThroughTheSpriteFrameCacheInEveryProfile) {
   if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
   content::Manifest m = loadManifest();
-  content::TextureKeyConfig texture;
+  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
   std::string error;
-  ASSERT_TRUE(texture.load(kSource + "/config/fizzlet.cfg", &error)) << error;
   if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
   auto& files = engine::FileUtils::shared();
   files.setResourceRoot("Resources");

@@ -1,10 +1,9 @@
-// The manifest reader, the template filler, the texture settings and the sheet packer.
+// The manifest reader, the template filler and the sheet packer.
 #include <gtest/gtest.h>
 
 #include "Manifest.h"
 #include "SheetPacker.h"
 #include "Template.h"
-#include "TextureKeyConfig.h"
 
 namespace {
 
@@ -87,36 +86,6 @@ TEST(Template, FillsVariablesAndComputedNumbers) {
     std::string out, error;
     EXPECT_FALSE(content::Template::fill(b, vars, true, &out, &error)) << b;
     EXPECT_FALSE(error.empty());
-  }
-}
-
-TEST(TextureKeyConfig, ReadsTheFlagAndTheFourWords) {
-  struct Case {
-    const char* text;
-    bool ok;
-    bool enciphered;
-    uint32_t first;
-  } cases[] = {
-      {"# c\nkTextureKey = 0x10, 2, 3, 4\ntexturesEnciphered = true\n", true, true, 0x10},
-      {"texturesEnciphered = false\n", true, false, 0},
-      {"texturesEnciphered = true\n", false, true, 0},
-      {"kTextureKey = 0, 0, 0, 0\ntexturesEnciphered = true\n", false, true, 0},
-      {"kTextureKey = 1, 2, 3\ntexturesEnciphered = true\n", false, false, 1},
-      {"kTextureKey = 1, 2, 3, 0x100000000\n", false, false, 1},
-      {"kTextureKey = 1, 2, 3, 4\ntexturesEnciphered = maybe\n", false, false, 1},
-  };
-  for (auto& c : cases) {
-    content::TextureKeyConfig cfg;
-    std::string error;
-    EXPECT_EQ(cfg.parse(c.text, "f.cfg", &error), c.ok) << c.text;
-    if (!c.ok) {
-      EXPECT_NE(error.find("f.cfg"), std::string::npos);
-      // The message never carries the key's words.
-      EXPECT_EQ(error.find("0x10"), std::string::npos);
-      continue;
-    }
-    EXPECT_EQ(cfg.enciphered, c.enciphered);
-    EXPECT_EQ(cfg.key[0], c.first);
   }
 }
 
