@@ -64,6 +64,69 @@ const LayoutElement kMagicFishSign = {"Game/MagicStarBG.png", nullptr, true, {0.
                                       {30, 18, 50}, {0, 0}, 0, {0.6f, 0.84f, 1.0f}, 255, 0};
 const LayoutElement kMagicStarButton = {nullptr, nullptr, false, {1, 1}, {0, 0}, {470, 306, 680},
                                         {-20, -12, -40}, {0, 0}, 0, {0.7f, 1.0f, 1.0f}, 255, 0};
+// The HUD's table: the score panels with their titles and numbers, each number right of its title and
+// each panel below the one before, then the button row level with the running score.
+// clang-format off
+enum HudSlot {
+  kHudTop, kHudHighBox, kHudHighTitle, kHudHighScore, kHudStageBox, kHudStageTitle, kHudStage,
+  kHudTargetTitle, kHudTarget, kHudScoreBox, kHudScore, kHudMenu, kHudSound, kHudQuit,
+  kHudMagicSign, kHudMagicFish, kHudMagicStar, kHudSlots
+};
+const ProfileValue kTitleScale = {0.8f, 1.0f, 1.0f};
+// Type 0 / type 1 / type 3, and type 2's own.
+const ProfileValue kDigitScale = {0.4f, 0.22f, 0.6f, 0.5f};
+const ProfileValue kNone = {0, 0, 0};
+const LayoutRow kHudRows[] = {
+    {kHudHighBox, kHudTop, -1, false,
+     {"Game/TopNumberBG.png", nullptr, false, {0, 0.5f}, {0, 0}, {2, 2, 2}, {-5, -5, -5}, {0, -0.5f}, 0,
+      {1, 1, 1}, 255, 0}},
+    {kHudHighTitle, kHudHighBox, -1, true,
+     {"Game/HighScore_En.png", "Game/HighScore_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {4, 4, 4}, kNone, {0, 0},
+      0, kTitleScale, 255, 0}},
+    {kHudHighScore, kHudHighBox, kHudHighTitle, true,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
+      {1, 0}, {2, 2, 2}, kNone}},
+    // Below the high score's panel by the gap, from the panel's height alone.
+    {kHudStageBox, kHudTop, kHudHighBox, false,
+     {"Game/TopNumberBG.png", nullptr, false, {0, 0.5f}, {0, 0}, {2, 2, 2}, {2, 2, 2}, {0, -0.5f}, 0,
+      {1, 1, 1}, 255, 0, {0, 0}, {0, -1}, kNone, {-20, -10, -30}}},
+    {kHudStageTitle, kHudStageBox, -1, true,
+     {"Game/Stage_En.png", "Game/Stage_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {4, 4, 4}, kNone, {0, 0}, 0,
+      kTitleScale, 255, 0}},
+    {kHudStage, kHudStageBox, kHudStageTitle, true,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
+      {1, 0}, {2, 2, 2}, kNone}},
+    {kHudTargetTitle, kHudStageBox, -1, true,
+     {"Game/Target_En.png", "Game/Target_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {155, 104, 230}, kNone, {0, 0}, 0,
+      kTitleScale, 255, 0}},
+    {kHudTarget, kHudStageBox, kHudTargetTitle, true,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
+      {1, 0}, {4, 4, 4}, kNone}},
+    // Below the stage panel's bottom by the gap.
+    {kHudScoreBox, kHudTop, kHudStageBox, false,
+     {"Game/ScoreBG.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 10, 0}, kNone, {0, -0.5f}, 0, {1, 1, 1},
+      255, 0, {0, 1}, {0, -0.5f}, kNone, {-20, -5, -30}}},
+    {kHudScore, kHudScoreBox, -1, true,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, {0.44f, 0.25f, 0.6f, 0.5f},
+      255, 0}},
+    {kHudMenu, kHudTop, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, {1, 1, 1}, 255, 10}},
+    // The buttons stand level with the running score.
+    {kHudSound, kHudMenu, kHudScoreBox, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {75, 65, 130}, kNone, {0, 0}, 0, {0.625f, 1.0f, 1.0f}, 255,
+      0, {0, 1}, {0, 0}, kNone, kNone}},
+    {kHudQuit, kHudMenu, kHudScoreBox, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {25, 25, 50}, kNone, {0, 0}, 0, {0.625f, 1.0f, 1.0f}, 255,
+      0, {0, 1}, {0, 0}, kNone, kNone}},
+    {kHudMagicSign, kHudTop, -1, false, kMagicFishSign},
+    {kHudMagicFish, kHudMagicSign, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {120, 55, 120}, {55, 25, 55}, {0, 0}, 0, {1, 1, 1}, 255, 0}},
+    {kHudMagicStar, kHudMenu, -1, false, kMagicStarButton},
+};
+// clang-format on
+// The stage-clear sign on the running score's panel.
+const LayoutElement kStageClearSign = {nullptr, nullptr, false, {0.5f, 0.5f},       {0, 0.5f}, {320, 190, 440},
+                                       kNone,   {0, 0},  0,     {0.3f, 0.3f, 0.3f}, 255,       0};
 const Color3B kPressedTint{128, 128, 128};
 
 const char* lang(const char* zh, const char* en) {
@@ -183,7 +246,6 @@ bool GameLayer::init() {
 void GameLayer::buildLayout() {
   const Size win = winSize();
   const float w = win.width, h = win.height;
-  const bool zh = Application::isChinese();
 
   ScreenLayout::place(kGameBackground, this, win);
 
@@ -192,124 +254,43 @@ void GameLayer::buildLayout() {
   topNode_->setPosition(Point(0, h + 300));
   addChild(topNode_, 10);
 
-  const float titleScale = ResolutionHelper::valueFor(0.8f, 1.0f, 1.0f);
-  const float digitScale = ResolutionHelper::valueFor(0.4f, 0.22f, 0.5f, 0.6f);
-
-  // High score.
-  Sprite* highBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
-  const float h1 = highBox->getContentSize().height;
-  highBox->setAnchorPoint(Point(0, 0.5f));
-  highBox->setPosition(Point(2, -(h1 / 2 + 5)));
-  topNode_->addChild(highBox, 0);
-  Sprite* highTitle = Sprite::createWithSpriteFrameName(zh ? "Game/HighScore_Zh.png" : "Game/HighScore_En.png");
-  highTitle->setAnchorPoint(Point(0, 0.5f));
-  highTitle->setPosition(Point(4, h1 / 2));
-  highTitle->setScale(titleScale);
-  highBox->addChild(highTitle);
+  Node* slots[kHudSlots] = {};
+  slots[kHudTop] = topNode_;
   highScoreLabel_ =
       LabelSpriteFrame::create(formatText("%d", gameUser()->getHighScore()).c_str(), "TopNumber/", kScoreTexture);
-  if (highScoreLabel_) {
-    highScoreLabel_->setAnchorPoint(Point(0, 0.5f));
-    highScoreLabel_->setPosition(
-        Point(highTitle->getPositionX() + highTitle->getContentSize().width * highTitle->getScale() + 2, h1 / 2));
-    highScoreLabel_->setScale(digitScale);
-    highScoreLabel_->setColor(Color3B{255, 0, 0});
-    highBox->addChild(highScoreLabel_);
-  }
-
-  // Stage and target.
-  const float g = ResolutionHelper::valueFor(20, 10, 30);
-  Sprite* stageBox = Sprite::createWithSpriteFrameName("Game/TopNumberBG.png");
-  const float h2 = stageBox->getContentSize().height;
-  stageBox->setAnchorPoint(Point(0, 0.5f));
-  stageBox->setPosition(Point(2, 2 - h1 - g - h2 / 2));
-  topNode_->addChild(stageBox, 0);
-  Sprite* stageTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Stage_Zh.png" : "Game/Stage_En.png");
-  stageTitle->setAnchorPoint(Point(0, 0.5f));
-  stageTitle->setPosition(Point(4, h2 / 2));
-  stageTitle->setScale(titleScale);
-  stageBox->addChild(stageTitle);
+  if (highScoreLabel_) highScoreLabel_->setColor(Color3B{255, 0, 0});
+  slots[kHudHighScore] = highScoreLabel_;
   stageLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getStage()).c_str(), "TopNumber/", kScoreTexture);
-  if (stageLabel_) {
-    stageLabel_->setAnchorPoint(Point(0, 0.5f));
-    stageLabel_->setPosition(
-        Point(stageTitle->getPositionX() + stageTitle->getContentSize().width * stageTitle->getScale() + 2, h2 / 2));
-    stageLabel_->setScale(digitScale);
-    stageBox->addChild(stageLabel_);
-  }
-  Sprite* targetTitle = Sprite::createWithSpriteFrameName(zh ? "Game/Target_Zh.png" : "Game/Target_En.png");
-  targetTitle->setAnchorPoint(Point(0, 0.5f));
-  targetTitle->setPosition(Point(ResolutionHelper::valueFor(155, 104, 230), h2 / 2));
-  targetTitle->setScale(titleScale);
-  stageBox->addChild(targetTitle);
+  slots[kHudStage] = stageLabel_;
   targetLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
-  if (targetLabel_) {
-    targetLabel_->setAnchorPoint(Point(0, 0.5f));
-    targetLabel_->setPosition(
-        Point(targetTitle->getPositionX() + targetTitle->getContentSize().width * targetTitle->getScale() + 4, h2 / 2));
-    targetLabel_->setScale(digitScale);
-    targetLabel_->setColor(Color3B{255, 127, 0});
-    stageBox->addChild(targetLabel_);
-  }
-
-  // Running score.
-  const float g2 = ResolutionHelper::valueFor(20, 5, 30);
-  scoreBackground_ = Sprite::createWithSpriteFrameName("Game/ScoreBG.png");
-  const float s = scoreBackground_->getContentSize().height;
-  scoreBackground_->setAnchorPoint(Point(0.5f, 0.5f));
-  scoreBackground_->setPosition(Point(w / 2 + ResolutionHelper::valueFor(0, 10, 0), stageBox->getPositionY() - h2 / 2 - g2 - s / 2));
-  topNode_->addChild(scoreBackground_, 0);
+  if (targetLabel_) targetLabel_->setColor(Color3B{255, 127, 0});
+  slots[kHudTarget] = targetLabel_;
   scoreLabel_ = ScoreLabel::create(formatText("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
-  if (scoreLabel_) {
-    scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
-    scoreLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-    scoreLabel_->setPosition(Point(scoreBackground_->getContentSize().width / 2, s / 2));
-    scoreLabel_->setScale(ResolutionHelper::valueFor(0.44f, 0.25f, 0.5f, 0.6f));
-    scoreBackground_->addChild(scoreLabel_);
-  }
+  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+  slots[kHudScore] = scoreLabel_;
 
-  // Buttons.
   menu_ = Menu::create();
-  menu_->setPosition(Point(0, 0));
-  topNode_->addChild(menu_, 10);
-  const float buttonScale = ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f);
-  const float rowY = scoreBackground_->getPositionY();
-
+  slots[kHudMenu] = menu_;
   MenuItemSprite* soundOn = tintedItem("Game/SoundOn.png", nullptr);
   MenuItemSprite* soundOff = tintedItem("Game/SoundOff.png", nullptr);
   soundToggle_ =
       MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* sender) { soundAction(sender); });
-  soundToggle_->setAnchorPoint(Point(0.5f, 0.5f));
-  soundToggle_->setPosition(Point(ResolutionHelper::valueFor(75, 65, 130), rowY));
-  soundToggle_->setScale(buttonScale);
   soundToggle_->setSelectedIndex(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn() ? 0 : 1);
-  menu_->addChild(soundToggle_);
-
-  MenuItemSprite* quit = tintedItem("Game/Pause.png", [this](RefObject* sender) { pauseAction(sender); });
-  quit->setAnchorPoint(Point(0.5f, 0.5f));
-  quit->setPosition(Point(ResolutionHelper::valueFor(25, 25, 50), rowY));
-  quit->setScale(buttonScale);
-  menu_->addChild(quit);
-
-  Sprite* magicSign = ScreenLayout::place(kMagicFishSign, topNode_, win);
+  slots[kHudSound] = soundToggle_;
+  slots[kHudQuit] = tintedItem("Game/Pause.png", [this](RefObject* sender) { pauseAction(sender); });
   magicFishLabel_ = MagicFishLabel::create();
-  if (magicFishLabel_) {
-    magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-    magicFishLabel_->setPosition(ResolutionHelper::valueFor(Point(120, 55), Point(55, 25), Point(120, 55)));
-    magicSign->addChild(magicFishLabel_);
-  }
+  slots[kHudMagicFish] = magicFishLabel_;
+  magicStarItem_ = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
+  slots[kHudMagicStar] = magicStarItem_;
 
-  MenuItemSprite* magic = tintedItem("Game/MagicStar.png", [this](RefObject* sender) { magicStarAction(sender); });
-  ScreenLayout::arrange(magic, kMagicStarButton, menu_, win);
-  magicStarItem_ = magic;
+  ScreenLayout::build(kHudRows, slots, win);
+  scoreBackground_ = static_cast<Sprite*>(slots[kHudScoreBox]);
+  const float s = scoreBackground_->getContentSize().height;
 
   stageClearSprite_ = nullptr;
   if (gameData_->getIsStageCleared()) {
     stageClearSprite_ = Sprite::createWithSpriteFrameName(stageClearFrame());
-    stageClearSprite_->setAnchorPoint(Point(0.5f, 0.5f));
-    stageClearSprite_->setPosition(Point(ResolutionHelper::valueFor(320, 190, 440), s / 2));
-    stageClearSprite_->setScale(0.3f);
-    scoreBackground_->addChild(stageClearSprite_);
+    ScreenLayout::arrange(stageClearSprite_, kStageClearSign, scoreBackground_, scoreBackground_->getContentSize());
   }
 
   topNode_->setContentSize(Size(w, std::fabs(scoreBackground_->getPositionY()) + s / 2));

@@ -1,6 +1,8 @@
 // Screen layouts as tables: each element is a picture with its anchor, place, scale, opacity and
-// depth per profile, and one small builder turns a row into a placed sprite.
+// depth per profile, placed from the window or from another element's place and size by one builder.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "base/Geometry.h"
@@ -10,9 +12,11 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// A number by profile: type 0 / types 1–2 / type 3.
+// A number by profile: type 0 / types 1–2 / type 3; where type2 is given, type 2 has its own and
+// types12 is type 1's alone.
 struct ProfileValue {
   float type0, types12, type3;
+  float type2 = NAN;
   float current() const;
 };
 
@@ -32,6 +36,19 @@ struct LayoutElement {
   ProfileValue scale;
   uint8_t opacity;
   int z;
+  // Only with a reference element: multiples of its position and of its scaled size, then design
+  // units by profile, added after the window's part (so "right of X by d" is {1, 0}, {1, 0}, d).
+  engine::Point ofReference = {0, 0};
+  engine::Point ofReferenceSize = {0, 0};
+  ProfileValue byX = {0, 0, 0}, byY = {0, 0, 0};
+};
+
+// A row of a screen's table: the element goes into slot, on the node in slot parent, placed from the
+// node in slot reference (or -1 for none). Its window is the parent's own size where onParent is set.
+struct LayoutRow {
+  int slot, parent, reference;
+  bool onParent;
+  LayoutElement element;
 };
 
 class ScreenLayout {
@@ -42,5 +59,13 @@ class ScreenLayout {
                                float adHeight = 0);
   // The same for a node made elsewhere (a button, a label): the row's picture is not used.
   static void arrange(engine::Node* node, const LayoutElement& element, engine::Node* parent,
-                      const engine::Size& window, float adHeight = 0);
+                      const engine::Size& window, float adHeight = 0, const engine::Node* reference = nullptr);
+  // Builds a table in order. A slot the caller filled (a button, a label) is arranged; an empty slot
+  // gets the row's picture, and a row without a picture whose slot is empty is left out.
+  static void build(const LayoutRow* rows, size_t count, engine::Node** slots, const engine::Size& window,
+                    float adHeight = 0);
+  template <size_t N>
+  static void build(const LayoutRow (&rows)[N], engine::Node** slots, const engine::Size& window, float adHeight = 0) {
+    build(rows, N, slots, window, adHeight);
+  }
 };
