@@ -13,6 +13,7 @@ public class EngineRenderer {
     // The surface, frames, input and lifecycle.
     public native void nativeInit(int width, int height);
     public native void nativeRender();
+    public native int nativeGetFrameDelay();
     public native void nativeTouchesBegin(int id, float x, float y);
     public native void nativeTouchesEnd(int id, float x, float y);
     public native void nativeTouchesMove(int[] ids, float[] xs, float[] ys);
