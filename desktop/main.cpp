@@ -39,6 +39,7 @@
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/TextureCache.h"
+#include "services/SettingsStore.h"
 
 using namespace engine;
 using fizzlet_desktop::PlayerOptions;
@@ -369,6 +370,12 @@ int main(int argc, char** argv) {
   input.leave();
   const int sessionStatus = session.finish();
   if (status == 0) status = sessionStatus;
+  // The way out saved, but the save did not reach the disk: the player must hear it, not a success.
+  if (SettingsStore::shared().lastFlushFailed()) {
+    std::fprintf(stderr, "fizzlet: the game could not be saved in %s; progress since the last save is lost\n",
+                 dataDir.c_str());
+    if (status == 0) status = 1;
+  }
   // Sounds stop before the device goes; the director's scenes go with the process.
   audio.stopAllEffects();
   audio.stopBackgroundMusic();

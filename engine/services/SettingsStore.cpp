@@ -292,6 +292,7 @@ void SettingsStore::removeKey(const std::string& key) { values()->removeObjectFo
 bool SettingsStore::flush() {
   std::string xml = serialize();
   bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size());
+  lastFlushFailed_ = !saved;
   if (!saved) {
     logError(xml.empty() ? "SettingsStore: the settings cannot be written" : "SettingsStore: flushing the settings failed");
     if (!saveFailureTold_) notify(Notice::kSaveFailed);

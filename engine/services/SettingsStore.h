@@ -50,6 +50,8 @@ class SettingsStore {
   // Writes every value, then the last good copy; false (and a log line) when the file could not be
   // written, in which case the files on disk are as they were.
   bool flush();
+  // Whether the latest flush failed: what is in memory since the last good flush is not on disk.
+  bool lastFlushFailed() const { return lastFlushFailed_; }
   // Notices not handed out yet, oldest first (reading the file happens on the first use of a value).
   std::vector<Notice> takeNotices();
 
@@ -79,6 +81,7 @@ class SettingsStore {
   RefDictionary* values_ = nullptr;
   std::vector<Notice> notices_;
   bool saveFailureTold_ = false;
+  bool lastFlushFailed_ = false;
 };
 
 }  // namespace engine

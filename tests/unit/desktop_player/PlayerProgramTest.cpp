@@ -130,6 +130,22 @@ TEST(PlayerProgram, EveryWayOutSaves) {
   }
 }
 
+// The data folder gone from under a running player (a removed or unmounted drive): its way out cannot
+// save, and it says so instead of ending as if all were kept.
+TEST(PlayerProgram, AWayOutWhoseSaveFailsSaysSoAndFails) {
+  const std::string data = freshFolder("unsaved");
+  PlayerProcess player({"--no-host", "--offscreen", "--data-dir", data, "--first-frame-line"}, kOffscreen);
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitForOutput("first frame")) << player.err();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  fs::remove_all(data);
+  std::ofstream(data) << "a file where the folder was";
+  player.signal(SIGTERM);
+  EXPECT_EQ(player.wait(), 1) << player.err();
+  EXPECT_NE(player.err().find("could not be saved in " + data), std::string::npos) << player.err();
+  fs::remove(data);
+}
+
 // Installed into a prefix of its own, the player runs from any folder with its content, its desktop
 // entry and its icon; the build tree's player keeps running as before (every other test uses it).
 TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
