@@ -77,8 +77,7 @@ int cloudNumber(RefObject* object) {
 }
 
 // The menu's scenery: picture, anchor, place (window fraction + design units by profile + own-size
-// fraction + banner fraction), scale, opacity and depth. The buttons and the high-score panel follow
-// their own data (the channel, the record, the banner) and are placed in init().
+// fraction + banner fraction), scale, opacity and depth.
 const LayoutElement kBackground = {"Splash/Splash.jpg", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
                                    {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
 const LayoutElement kStar1 = {"MainMenu/Star1.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {38, 54, 37},
@@ -100,6 +99,62 @@ const LayoutElement kNewGameButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0.
                                       {362, 220, 600}, {0, 0}, -0.5f, {1, 1, 1}, 0, 0};
 const LayoutElement kSupportButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {32, 24, 50},
                                       {32, 24, 50}, {0, 0}, 0, {1, 1, 1}, 0, 0};
+
+// The whole menu as one table, in the order it is built: the high-score panel with its number right
+// of its title, the scenery, the button column stepping down from "new game", the sound button level
+// with the panel's middle, and the icon row stepping right from "support".
+// clang-format off
+enum MenuSlot {
+  kMenuRoot, kMenuBackground, kMenuPanel, kMenuPanelTitle, kMenuHighScore, kMenuStar1, kMenuStar2,
+  kMenuStar3, kMenuLogo, kMenuVersion, kMenuButtons, kMenuSound, kMenuNewGame, kMenuContinue, kMenuStore,
+  kMenuSupport, kMenuReview, kMenuGift, kMenuMoon, kMenuHouse, kMenuLight, kMenuSlots
+};
+const ProfileValue kNone = {0, 0, 0};
+const ProfileValue kOne = {1, 1, 1};
+const ProfileValue kRowStep = {-92, -60, -146};
+const ProfileValue kIconStep = {60, 45, 80};
+const LayoutRow kMenuRows[] = {
+    {kMenuBackground, kMenuRoot, -1, false, kBackground},
+    // Under the window's top by the margin and the banner, as panelY() has it.
+    {kMenuPanel, kMenuRoot, -1, false,
+     {"MainMenu/MainHighScoreBG.png", nullptr, false, {0, 1}, {0, 1}, {4, 4, 4}, {-8, -8, -16}, {0, 0}, -1, kOne,
+      0, 2}},
+    {kMenuPanelTitle, kMenuPanel, -1, true,
+     {"MainMenu/MainHighScore_En.png", "MainMenu/MainHighScore_Zh.png", false, {0, 0.5f}, {0, 0}, {4, 4, 4}, kNone,
+      {0, 0.5f}, 0, kOne, 0, 0}},
+    {kMenuHighScore, kMenuPanel, kMenuPanelTitle, true,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, {-2, -1, -3}, {0, 0}, 0, {0.4f, 0.25f, 0.6f, 0.5f}, 0,
+      0, {1, 0}, {1, 0}, {4, 4, 4}, kNone}},
+    {kMenuStar1, kMenuRoot, -1, false, kStar1},
+    {kMenuStar2, kMenuRoot, -1, false, kStar2},
+    {kMenuStar3, kMenuRoot, -1, false, kStar3},
+    {kMenuLogo, kMenuRoot, -1, false, kLogo},
+    {kMenuVersion, kMenuRoot, -1, false,
+     {nullptr, nullptr, false, {1, 0}, {1, 0}, {-10, -10, -10}, {10, 10, 20}, {0, 0}, 0, kOne, 0, 3}},
+    {kMenuButtons, kMenuRoot, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 3}},
+    {kMenuSound, kMenuButtons, kMenuPanel, false,
+     {nullptr, nullptr, false, {1, 0.5f}, {1, 0}, {-4, -4, 4}, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, -0.5f},
+      kNone, kNone}},
+    {kMenuNewGame, kMenuButtons, -1, false, kNewGameButton},
+    {kMenuContinue, kMenuButtons, kMenuNewGame, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, 0}, kNone,
+      kRowStep}},
+    {kMenuStore, kMenuButtons, kMenuContinue, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, 0}, kNone,
+      kRowStep}},
+    {kMenuSupport, kMenuButtons, -1, false, kSupportButton},
+    {kMenuReview, kMenuButtons, kMenuSupport, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {1, 1}, {0, 0},
+      kIconStep, kNone}},
+    {kMenuGift, kMenuButtons, kMenuReview, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {1, 1}, {0, 0},
+      kIconStep, kNone}},
+    {kMenuMoon, kMenuRoot, -1, false, kMoon},
+    {kMenuHouse, kMenuRoot, -1, false, kHouse},
+    {kMenuLight, kMenuRoot, -1, false, kLight},
+};
+// clang-format on
 
 void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
 
@@ -160,83 +215,46 @@ bool MainMenuLayer::init() {
   const float a = adHeight();
   laidOutForAd_ = data->getDidReceiveAd();
   const Size win = Director::shared().getWinSize();
-  const float w = win.width;
   const bool zh = Application::isChinese();
-  const ResolutionType type = ResolutionHelper::currentType();
 
-  ScreenLayout::place(kBackground, this, win);
-
-  highScoreBG_ = frameSprite("MainMenu/MainHighScoreBG.png");
-  highScoreBG_->setAnchorPoint(Point(0, 1));
-  highScoreBG_->setPosition(Point(4, panelY(a)));
-  highScoreBG_->setOpacity(0);
-  addChild(highScoreBG_, 2);
-  const Size panel = highScoreBG_->getContentSize();
-
-  highScoreTitle_ = frameSprite(zh ? "MainMenu/MainHighScore_Zh.png" : "MainMenu/MainHighScore_En.png");
-  highScoreTitle_->setAnchorPoint(Point(0, 0.5f));
-  highScoreTitle_->setPosition(Point(4, highScoreTitle_->getContentSize().height / 2));
-  highScoreTitle_->setOpacity(0);
-  highScoreBG_->addChild(highScoreTitle_);
+  Node* slots[kMenuSlots] = {};
+  slots[kMenuRoot] = this;
 
   const std::string best = std::to_string(data->getGameUser()->getHighScore());
   highScoreNumber_ = LabelSpriteFrame::create(best, "TopNumber/", "Normal/ScoreNumber.png");
   // Without the digit sheet the number is written in a plain font rather than left out.
   if (!highScoreNumber_) highScoreNumber_ = Label::create(best, "Arial", ResolutionHelper::valueFor(30, 20, 44));
-  highScoreNumber_->setAnchorPoint(Point(0, 0.5f));
-  highScoreNumber_->setPosition(Point(highScoreTitle_->getPositionX() + highScoreTitle_->getContentSize().width + 4,
-                                      panel.height / 2 - ResolutionHelper::valueFor(2, 1, 3)));
-  highScoreNumber_->setScale(ResolutionHelper::valueFor(type, 0.4f, 0.25f, 0.5f, 0.6f));
   highScoreNumber_->setColor(Color3B(255, 0, 0));
-  highScoreNumber_->setOpacity(0);
-  highScoreBG_->addChild(highScoreNumber_);
-
-  star1_ = ScreenLayout::place(kStar1, this, win);
-  star2_ = ScreenLayout::place(kStar2, this, win);
-  star3_ = ScreenLayout::place(kStar3, this, win);
-  logo_ = ScreenLayout::place(kLogo, this, win, a);
+  slots[kMenuHighScore] = highScoreNumber_;
 
   AppInfo* info = data->getAppInfo();
   versionLabel_ = Label::create(info->getCurrentAppVersion(), "Arial", ResolutionHelper::valueFor(15, 12, 22));
-  if (versionLabel_) {
-    versionLabel_->setAnchorPoint(Point(1, 0));
-    versionLabel_->setPosition(Point(w - 10, ResolutionHelper::valueFor(10, 10, 20)));
-    versionLabel_->setOpacity(0);
-    addChild(versionLabel_, 3);
-  }
+  slots[kMenuVersion] = versionLabel_;
 
   menu_ = Menu::create();
-  menu_->setPosition(Point(0, 0));
-  addChild(menu_, 3);
+  slots[kMenuButtons] = menu_;
 
   MenuItemSprite* soundOn = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOn.png"),
                                                    tintedFrameSprite("MainMenu/MainSoundOn.png"));
   MenuItemSprite* soundOff = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOff.png"),
                                                     tintedFrameSprite("MainMenu/MainSoundOff.png"));
   soundItem_ = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* s) { soundAction(s); });
-  soundItem_->setAnchorPoint(Point(1, 0.5f));
-  soundItem_->setPosition(Point(w + ResolutionHelper::valueFor(-4, -4, 4), panelY(a) - panel.height / 2));
   soundItem_->setSelectedIndex(data->getAppSetting()->getIsSoundOn() ? 0 : 1);
   soundItem_->setCascadeOpacityEnabled(true);
-  soundItem_->setOpacity(0);
-  menu_->addChild(soundItem_);
+  slots[kMenuSound] = soundItem_;
 
   newGameItem_ = MenuItemSprite::create(frameSprite(zh ? "MainMenu/NewGame_Zh.png" : "MainMenu/NewGame_En.png"),
                                         frameSprite(zh ? "MainMenu/NewGameOn_Zh.png" : "MainMenu/NewGameOn_En.png"),
                                         [this](RefObject* s) { newGameAction(s); });
-  ScreenLayout::arrange(newGameItem_, kNewGameButton, menu_, win, a);
+  slots[kMenuNewGame] = newGameItem_;
 
-  const float rowStep = ResolutionHelper::valueFor(92, 60, 146);
-  continueItem_ = MenuItemSprite::create(
-      frameSprite(zh ? "MainMenu/Continue_Zh.png" : "MainMenu/Continue_En.png"),
-      frameSprite(zh ? "MainMenu/ContinueOn_Zh.png" : "MainMenu/ContinueOn_En.png"),
-      frameSprite(zh ? "MainMenu/ContinueDisable_Zh.png" : "MainMenu/ContinueDisable_En.png"),
-      [this](RefObject* s) { continueGameAction(s); });
-  continueItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  continueItem_->setPosition(Point(w / 2, newGameItem_->getPositionY() - rowStep));
+  continueItem_ =
+      MenuItemSprite::create(frameSprite(zh ? "MainMenu/Continue_Zh.png" : "MainMenu/Continue_En.png"),
+                             frameSprite(zh ? "MainMenu/ContinueOn_Zh.png" : "MainMenu/ContinueOn_En.png"),
+                             frameSprite(zh ? "MainMenu/ContinueDisable_Zh.png" : "MainMenu/ContinueDisable_En.png"),
+                             [this](RefObject* s) { continueGameAction(s); });
   continueItem_->setEnabled(data->getGameUser()->hasGameInProgress());
-  continueItem_->setOpacity(0);
-  menu_->addChild(continueItem_);
+  slots[kMenuContinue] = continueItem_;
 
   const int channel = getChannel();
   const bool paidStore = channel == 0 || channel == 4;
@@ -248,31 +266,28 @@ bool MainMenuLayer::init() {
   }
   storeItem_ = MenuItemSprite::create(frameSprite(storeNormal), frameSprite(storePressed),
                                       [this](RefObject* s) { leaderboardAction(s); });
-  storeItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  storeItem_->setPosition(Point(w / 2, continueItem_->getPositionY() - rowStep));
-  storeItem_->setOpacity(0);
-  menu_->addChild(storeItem_);
+  slots[kMenuStore] = storeItem_;
 
-  const float iconStep = ResolutionHelper::valueFor(60, 45, 80);
   supportItem_ = MenuItemSprite::create(frameSprite("MainMenu/Support.png"), tintedFrameSprite("MainMenu/Support.png"),
                                         [this](RefObject* s) { supportAction(s); });
-  ScreenLayout::arrange(supportItem_, kSupportButton, menu_, win);
+  slots[kMenuSupport] = supportItem_;
   reviewItem_ = MenuItemSprite::create(frameSprite("MainMenu/Review.png"), tintedFrameSprite("MainMenu/Review.png"),
                                        [this](RefObject* s) { reviewAction(s); });
-  reviewItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  reviewItem_->setPosition(Point(supportItem_->getPositionX() + iconStep, supportItem_->getPositionY()));
-  reviewItem_->setOpacity(0);
-  menu_->addChild(reviewItem_);
+  slots[kMenuReview] = reviewItem_;
   giftItem_ = MenuItemSprite::create(frameSprite("MainMenu/Gift.png"), tintedFrameSprite("MainMenu/Gift.png"),
                                      [this](RefObject* s) { giftAction(s); });
-  giftItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  giftItem_->setPosition(Point(reviewItem_->getPositionX() + iconStep, reviewItem_->getPositionY()));
-  giftItem_->setOpacity(0);
-  menu_->addChild(giftItem_);
+  slots[kMenuGift] = giftItem_;
 
-  moon_ = ScreenLayout::place(kMoon, this, win);
-  house_ = ScreenLayout::place(kHouse, this, win);
-  light_ = ScreenLayout::place(kLight, this, win);
+  ScreenLayout::build(kMenuRows, slots, win, a);
+  highScoreBG_ = static_cast<Sprite*>(slots[kMenuPanel]);
+  highScoreTitle_ = static_cast<Sprite*>(slots[kMenuPanelTitle]);
+  star1_ = static_cast<Sprite*>(slots[kMenuStar1]);
+  star2_ = static_cast<Sprite*>(slots[kMenuStar2]);
+  star3_ = static_cast<Sprite*>(slots[kMenuStar3]);
+  logo_ = static_cast<Sprite*>(slots[kMenuLogo]);
+  moon_ = static_cast<Sprite*>(slots[kMenuMoon]);
+  house_ = static_cast<Sprite*>(slots[kMenuHouse]);
+  light_ = static_cast<Sprite*>(slots[kMenuLight]);
   Action* turning = RepeatForever::create(RotateBy::create(40, 360));
   turning->setFrameInterval(kSceneryFrameInterval);
   light_->runAction(turning);
