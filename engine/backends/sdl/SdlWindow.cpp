@@ -77,9 +77,14 @@ void SdlWindow::close() {
 }
 
 bool SdlWindow::recreate() {
-  if (window_) SDL_GetWindowSize(window_, &options_.width, &options_.height);
+  // A fullscreen window has the desktop's size: the new one gets the windowed size kept when it went
+  // fullscreen, and goes fullscreen again, as the player had it.
+  const bool fullscreen = isFullscreen();
+  if (window_ && !fullscreen) SDL_GetWindowSize(window_, &options_.width, &options_.height);
   close();
-  return open();
+  if (!open()) return false;
+  if (fullscreen) setFullscreen(true);
+  return true;
 }
 
 void SdlWindow::makeCurrent() {
@@ -123,8 +128,13 @@ bool SdlWindow::isMinimized() const {
 
 void SdlWindow::setFullscreen(bool fullscreen) {
   if (!window_ || fullscreen == isFullscreen()) return;
-  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+  if (fullscreen) SDL_GetWindowSize(window_, &options_.width, &options_.height);
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     logWarning("sdl: fullscreen could not be switched: %s", SDL_GetError());
+    return;
+  }
+  // Not every driver (nor X without a window manager) gives the window its old size back.
+  if (!fullscreen) SDL_SetWindowSize(window_, options_.width, options_.height);
 }
 
 bool SdlWindow::isFullscreen() const {
