@@ -35,9 +35,25 @@ const char* const kSheet = "Game/Store.plist";
 const char* const kTexture = "Game/Store.pvr.ccz";
 const Color3B kPressedTint(200, 200, 200);
 
-// The prompt's title, at the top of its panel (places measured in the panel).
-const LayoutElement kTitle = {"Store/TitleEn.png", "Store/TitleZh.png", false, {0.5f, 0.5f}, {0.5f, 1}, {0, 0, 0},
-                              {-10, -10, -20}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+// The prompt's panel as a table (places measured in the panel): the title at its top, then the close
+// and free buttons. The panel and the menu are made in code, since the opacity they hand down must be
+// on before their children arrive; the product rows follow the product list.
+enum StoreSlot { kStorePanel, kStoreTitle, kStoreButtons, kStoreClose, kStoreFree, kStoreSlots };
+const ProfileValue kNone = {0, 0, 0};
+const ProfileValue kOne = {1, 1, 1};
+// clang-format off
+const LayoutRow kStoreRows[] = {
+    {kStoreTitle, kStorePanel, -1, false,
+     {"Store/TitleEn.png", "Store/TitleZh.png", false, {0.5f, 0.5f}, {0.5f, 1}, kNone, {-10, -10, -20}, {0, 0}, 0,
+      kOne, 255, 0}},
+    {kStoreButtons, kStorePanel, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+    {kStoreClose, kStoreButtons, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {410, 410, 617}, {455, 455, 692}, {0, 0}, 0, kOne, 255, 0}},
+    {kStoreFree, kStoreButtons, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {52, 52, 76}, {480, 480, 706}, {0, 0}, 0, kOne, 255, 0}},
+};
+// clang-format on
 
 Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
 
@@ -92,31 +108,32 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
   addChild(background_);
   const Size bg = background_->getContentSize();
 
-  ScreenLayout::place(kTitle, background_, bg);
-
   menu_ = Menu::create();
   if (!menu_) return false;
   menu_->setHandlerPriority(kMenuTouchPriority);
   menu_->setPosition(Point(0, 0));
   menu_->setCascadeOpacityEnabled(true);
-  background_->addChild(menu_);
 
+  Node* slots[kStoreSlots] = {};
+  slots[kStorePanel] = background_;
+  slots[kStoreButtons] = menu_;
   auto close = pictures("Store/Close.png");
   MenuItemSprite* closeItem =
       MenuItemSprite::create(close.first, close.second, [this](RefObject* sender) { closeAction(sender); });
-  closeItem->setAnchorPoint(Point(0.5f, 0.5f));
-  closeItem->setPosition(Point(ResolutionHelper::valueFor(410, 410, 617), ResolutionHelper::valueFor(455, 455, 692)));
+  closeItem->setTag(kTagClose);
   closeItem->setCascadeOpacityEnabled(true);
-  menu_->addChild(closeItem, 0, kTagClose);
-
+  slots[kStoreClose] = closeItem;
+  MenuItemSprite* freeItem = nullptr;
   if (getChannel() != IAPHelper::kChannelGooglePlay) {
     auto free = pictures(zh ? "Store/FreeZh.png" : "Store/FreeEn.png");
-    MenuItemSprite* freeItem =
-        MenuItemSprite::create(free.first, free.second, [this](RefObject* sender) { freeAction(sender); });
-    freeItem->setAnchorPoint(Point(0.5f, 0.5f));
-    freeItem->setPosition(Point(ResolutionHelper::valueFor(52, 52, 76), ResolutionHelper::valueFor(480, 480, 706)));
+    freeItem = MenuItemSprite::create(free.first, free.second, [this](RefObject* sender) { freeAction(sender); });
+    freeItem->setTag(kTagFree);
     freeItem->setCascadeOpacityEnabled(true);
-    menu_->addChild(freeItem, 0, kTagFree);
+    slots[kStoreFree] = freeItem;
+  }
+  ScreenLayout::build(kStoreRows, slots, bg);
+
+  if (freeItem) {
     const Point centre(freeItem->getContentSize().width / 2, freeItem->getContentSize().height / 2);
     Sprite* light = frameSprite("Store/FreeLight.png");
     light->setPosition(centre);
