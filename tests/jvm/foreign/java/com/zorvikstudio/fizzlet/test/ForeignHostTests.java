@@ -113,6 +113,10 @@ public final class ForeignHostTests {
         EngineRenderer renderer = new EngineRenderer();
         renderer.nativeInit(WIDTH, HEIGHT);
         frames(renderer, 90);
+        check.run("a host that renders on demand is told when the next frame is due", () -> {
+            int delay = renderer.nativeGetFrameDelay();
+            if (delay < -1 || delay > 3600000) throw new AssertionError("frame delay " + delay);
+        });
         renderer.nativeOnPause();
         check.run("a new process reads back the same values and writes them again", () ->
             eq(before, playerValues(data).toString(), "player values"));
