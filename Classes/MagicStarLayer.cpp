@@ -13,6 +13,7 @@
 #include "MagicFishLabel.h"
 #include "MagicStarLayerDelegate.h"
 #include "ResolutionHelper.h"
+#include "ScreenLayout.h"
 #include "StarLayer.h"
 #include "StoreAlertLayer.h"
 #include "ZVAdKitHelper.h"
@@ -46,6 +47,46 @@ MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callba
 
 GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
 
+// The picker as two tables around the cats' buttons, which the menu holds first: the panel and the
+// menu, then the fish button, the close button, the magic-fish sign above the panel's top and the
+// two lines of help.
+// clang-format off
+enum PickSlot {
+  kPickRoot, kPickPanel, kPickButtons, kPickShop, kPickFreeFish, kPickClose, kPickSign, kPickMagicFish,
+  kPickFirstLine, kPickSecondLine, kPickSlots
+};
+const ProfileValue kNone = {0, 0, 0};
+const ProfileValue kOne = {1, 1, 1};
+const ProfileValue kSmallOnType0 = {0.625f, 1.0f, 1.0f};
+const LayoutRow kPickPanelRows[] = {
+    {kPickPanel, kPickRoot, -1, false,
+     {"Game/MagicBrushBG.png", nullptr, false, {0, 0}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+    {kPickButtons, kPickRoot, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+};
+const LayoutRow kPickRows[] = {
+    {kPickShop, kPickButtons, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {415, 264, 610}, {70, 45, 105}, {0, 0}, 0,
+      {0.8f, 0.8f, 1.0f}, 255, 0}},
+    {kPickFreeFish, kPickButtons, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {415, 264, 610}, {70, 45, 105}, {0, 0}, 0,
+      {0.8f, 0.8f, 0.85f}, 255, 0}},
+    {kPickClose, kPickButtons, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {455, 294, 680}, {30, 20, 40}, {0, 0}, 0, kSmallOnType0, 255,
+      0}},
+    // Above the panel's top by a margin.
+    {kPickSign, kPickRoot, kPickPanel, false,
+     {"Game/MagicStarBG.png", nullptr, true, {0.5f, 1}, {0, 0}, {400, 260, 600}, kNone, {0, 0}, 0, kSmallOnType0,
+      255, 0, {0, 0}, {0, 1}, kNone, {30, 22, 50}}},
+    {kPickMagicFish, kPickSign, -1, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {120, 55, 120}, {55, 25, 55}, {0, 0}, 0, kOne, 255, 0}},
+    {kPickFirstLine, kPickRoot, -1, false,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0}, {18, 15, 25}, {114, 74, 170}, {0, 0}, 0, kOne, 255, 0}},
+    {kPickSecondLine, kPickRoot, -1, false,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0}, {18, 15, 25}, {98, 64, 144}, {0, 0}, 0, kOne, 255, 0}},
+};
+// clang-format on
+
 }  // namespace
 
 MagicStarLayer* MagicStarLayer::create() { return createAutoreleased<MagicStarLayer>(); }
@@ -56,19 +97,16 @@ bool MagicStarLayer::init() {
   if (!Layer::init()) return false;
   const bool zh = Application::isChinese();
 
-  Sprite* panel = Sprite::createWithSpriteFrameName("Game/MagicBrushBG.png");
-  panel->setAnchorPoint(Point(0, 0));
-  panel->setPosition(Point(0, 0));
-  addChild(panel);
-  setContentSize(panel->getContentSize());
-  const float P = panel->getContentSize().height;
-
   menu_ = Menu::create();
   if (!menu_) return false;
   menu_->setHandlerPriority(kMenuTouchPriority);
-  menu_->setPosition(Point(0, 0));
-  addChild(menu_);
+  Node* slots[kPickSlots] = {};
+  slots[kPickRoot] = this;
+  slots[kPickButtons] = menu_;
+  ScreenLayout::build(kPickPanelRows, slots, Size());
+  setContentSize(slots[kPickPanel]->getContentSize());
 
+  // The cats stand at steps of their number and are scaled to one width, so they stay code.
   for (int i = 1; i <= 5; ++i) {
     StarData cat(static_cast<StarValue>(i), 0, 0);
     const std::string frame = cat.getStarFileName()->getString();
@@ -83,54 +121,30 @@ bool MagicStarLayer::init() {
     menu_->addChild(item, 0, i);
   }
 
-  const Point fishButton = ResolutionHelper::valueFor(Point(415, 70), Point(264, 45), Point(610, 105));
   const int channel = getChannel();
   if (channel == 0 || channel == 4) {
     MenuItemSprite* shop = tintedButton(zh ? "Game/Shop_ZhHans.png" : "Game/Shop.png",
                                         [this](RefObject* sender) { fishStoreAction(sender); });
-    shop->setAnchorPoint(Point(0.5f, 0.5f));
-    shop->setPosition(fishButton);
-    shop->setScale(ResolutionHelper::valueFor(0.8f, 0.8f, 1.0f));
-    menu_->addChild(shop, 0, kTagShop);
+    shop->setTag(kTagShop);
+    slots[kPickShop] = shop;
   } else {
-    MenuItemSprite* free =
-        tintedButton("Game/FreeFish.png", [this](RefObject* sender) { freeFishAction(sender); });
-    free->setAnchorPoint(Point(0.5f, 0.5f));
-    free->setPosition(fishButton);
-    free->setScale(ResolutionHelper::valueFor(0.8f, 0.8f, 0.85f));
+    MenuItemSprite* free = tintedButton("Game/FreeFish.png", [this](RefObject* sender) { freeFishAction(sender); });
     free->setVisible(zh);
-    menu_->addChild(free, 0, kTagFreeFish);
+    free->setTag(kTagFreeFish);
+    slots[kPickFreeFish] = free;
   }
-
   MenuItemSprite* close = tintedButton("Game/Close.png", [this](RefObject* sender) { closeAction(sender); });
-  close->setAnchorPoint(Point(0.5f, 0.5f));
-  close->setPosition(ResolutionHelper::valueFor(Point(455, 30), Point(294, 20), Point(680, 40)));
-  close->setScale(ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f));
-  menu_->addChild(close, 0, kTagClose);
-
-  Sprite* sign = Sprite::create("Game/MagicStarBG.png");
-  sign->setAnchorPoint(Point(0.5f, 1));
-  sign->setPosition(ResolutionHelper::valueFor(Point(400, P + 30), Point(260, P + 22), Point(600, P + 50)));
-  sign->setScale(ResolutionHelper::valueFor(0.625f, 1.0f, 1.0f));
-  addChild(sign);
-
+  close->setTag(kTagClose);
+  slots[kPickClose] = close;
   magicFishLabel_ = MagicFishLabel::create();
-  if (magicFishLabel_) {
-    magicFishLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-    magicFishLabel_->setPosition(ResolutionHelper::valueFor(Point(120, 55), Point(55, 25), Point(120, 55)));
-    sign->addChild(magicFishLabel_);
-  }
+  slots[kPickMagicFish] = magicFishLabel_;
 
   const std::string font = zh ? "Arial" : "Helvetica-BoldOblique";
   const float size = ResolutionHelper::valueFor(16, 10, 22);
-  Label* first = Label::create(zh ? "您可以从这里选择一个猫猫" : "Pick up a Cat here to help you", font, size);
-  first->setAnchorPoint(Point(0, 0.5f));
-  first->setPosition(ResolutionHelper::valueFor(Point(18, 114), Point(15, 74), Point(25, 170)));
-  addChild(first);
-  Label* second = Label::create(zh ? "来替代游戏区域域中的猫猫。" : "replace any Cat in the game area.", font, size);
-  second->setAnchorPoint(Point(0, 0.5f));
-  second->setPosition(ResolutionHelper::valueFor(Point(18, 98), Point(15, 64), Point(25, 144)));
-  addChild(second);
+  slots[kPickFirstLine] = Label::create(zh ? "您可以从这里选择一个猫猫" : "Pick up a Cat here to help you", font, size);
+  slots[kPickSecondLine] =
+      Label::create(zh ? "来替代游戏区域域中的猫猫。" : "replace any Cat in the game area.", font, size);
+  ScreenLayout::build(kPickRows, slots, Size());
 
   setTouchPriority(kTouchPriority);
   setTouchEnabled(true);
