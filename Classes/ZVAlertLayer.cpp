@@ -3,6 +3,7 @@
 
 #include "GameSound.h"
 #include "ResolutionHelper.h"
+#include "ScreenLayout.h"
 #include "ZVAlertLayerDelegate.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
@@ -30,6 +31,30 @@ MenuItemSprite* buttonItem(const std::string& frameName, MenuItem::Callback call
   return MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 
+// The dialog as a table: its panel in the window's middle, and on the panel the message under its
+// top and the two buttons either side of its middle.
+// clang-format off
+enum AlertSlot { kAlertRoot, kAlertPanel, kAlertMessage, kAlertButtons, kAlertCancel, kAlertDone, kAlertSlots };
+const ProfileValue kNone = {0, 0, 0};
+const ProfileValue kOne = {1, 1, 1};
+const ProfileValue kButtonsY = {70, 44, 100};
+const LayoutRow kAlertRows[] = {
+    {kAlertPanel, kAlertRoot, -1, false,
+     {"MainMenu/AlertBG.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+    {kAlertMessage, kAlertPanel, -1, true,
+     {nullptr, nullptr, false, {0.5f, 1}, {0.5f, 1}, kNone, {-38, -20, -56}, {0, 0}, 0, kOne, 255, 0}},
+    {kAlertButtons, kAlertPanel, -1, true,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+    // Either side of the panel's middle (the menu is not the panel's size, so the panel is the reference).
+    {kAlertCancel, kAlertButtons, kAlertPanel, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0, {0, 0}, {0.5f, 0},
+      {-80, -54, -120}, kButtonsY}},
+    {kAlertDone, kAlertButtons, kAlertPanel, false,
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0, {0, 0}, {0.5f, 0},
+      {80, 54, 120}, kButtonsY}},
+};
+// clang-format on
+
 }  // namespace
 
 ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
@@ -56,38 +81,28 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
 
   if (!SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertBG.png"))
     logWarning("ZVAlertLayer: the dialog's frames are not loaded; it shows without its pictures");
-  background_ = Sprite::createWithSpriteFrameName("MainMenu/AlertBG.png");
-  background_->setAnchorPoint(Point(0.5f, 0.5f));
-  background_->setPosition(Point(win.width / 2, win.height / 2));
-  addChild(background_, 0);
-  const Size bg = background_->getContentSize();
-
   Size box(ResolutionHelper::valueFor(type, 270, 180, 405), ResolutionHelper::valueFor(type, 140, 102, 220));
   messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box, TextHAlignment::Center,
                                 TextVAlignment::Center);
   if (!messageLabel_) return false;
-  messageLabel_->setAnchorPoint(Point(0.5f, 1));
-  messageLabel_->setPosition(Point(bg.width / 2, bg.height - ResolutionHelper::valueFor(type, 38, 20, 56)));
-  background_->addChild(messageLabel_);
-
   menu_ = Menu::create();
   if (!menu_) return false;
   menu_->setHandlerPriority(kMenuTouchPriority);
-  menu_->setPosition(Point(0, 0));
-  background_->addChild(menu_);
 
   auto pressed = [this](RefObject* item) { buttonAction(item); };
-  const float dx = ResolutionHelper::valueFor(type, 80, 54, 120);
-  const float y = ResolutionHelper::valueFor(type, 70, 44, 100);
   cancelItem_ = buttonItem(chinese ? "MainMenu/AlertCancel_Zh.png" : "MainMenu/AlertCancel_En.png", pressed);
-  cancelItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  cancelItem_->setPosition(Point(bg.width / 2 - dx, y));
   cancelItem_->setTag(kCancelIndex);
-  menu_->addChild(cancelItem_, 0, kCancelIndex);
   doneItem_ = buttonItem(chinese ? "MainMenu/AlertDone_Zh.png" : "MainMenu/AlertDone_En.png", pressed);
-  doneItem_->setAnchorPoint(Point(0.5f, 0.5f));
-  doneItem_->setPosition(Point(bg.width / 2 + dx, y));
-  menu_->addChild(doneItem_, 0, kDoneIndex);
+  doneItem_->setTag(kDoneIndex);
+
+  Node* slots[kAlertSlots] = {};
+  slots[kAlertRoot] = this;
+  slots[kAlertMessage] = messageLabel_;
+  slots[kAlertButtons] = menu_;
+  slots[kAlertCancel] = cancelItem_;
+  slots[kAlertDone] = doneItem_;
+  ScreenLayout::build(kAlertRows, slots, win);
+  background_ = static_cast<Sprite*>(slots[kAlertPanel]);
 
   setTouchEnabled(true);
   return true;
