@@ -2,46 +2,19 @@
 // the main-thread queue.
 #include "services/HttpClient.h"
 
-#include <cctype>
 #include <memory>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "services/CurlTransport.h"
+#include "services/HttpDelivery.h"
 #include "services/HttpRequest.h"
 
 namespace engine {
 
-namespace {
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i)
-    if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
-// Hands the response to the main thread; the request reference taken in send() goes with it and is
-// dropped after the handler ran (or when the queue is destroyed unrun at exit).
-void deliver(HttpClient* client, std::unique_ptr<HttpResponse> response) {
-  std::shared_ptr<HttpResponse> shared(response.release(), [](HttpResponse* r) {
-    if (r->request) r->request->release();
-    delete r;
-  });
-  MainThreadQueue::shared().post([client, shared] {
-    const HttpRequest::Handler& handler = shared->request->getResponseCallback();
-    if (handler) handler(client, shared.get());
-  });
-}
-
-std::unique_ptr<HttpResponse> failure(HttpRequest* request, const std::string& error) {
-  auto response = std::make_unique<HttpResponse>();
-  response->request = request;
-  response->error = error;
-  return response;
-}
-
-}  // namespace
+using http::deliver;
+using http::failure;
 
 HttpClient* HttpClient::getInstance() {
   static HttpClient instance;
@@ -56,13 +29,6 @@ HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(st
 }
 
 HttpClient::~HttpClient() { shutdown(); }
-
-bool HttpClient::isAllowedUrl(const std::string& url) {
-  if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  return url.size() <= 8192;
-}
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;

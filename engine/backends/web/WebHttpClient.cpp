@@ -4,17 +4,20 @@
 // through the main-thread queue like every other host's, so handlers run at the start of the next frame.
 #include <emscripten/fetch.h>
 
-#include <cctype>
 #include <cstring>
 #include <memory>
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "services/HttpClient.h"
+#include "services/HttpDelivery.h"
 #include "services/HttpRequest.h"
 #include "services/HttpTransport.h"
 
 namespace engine {
+
+using http::deliver;
+using http::failure;
 
 namespace {
 
@@ -23,23 +26,6 @@ struct Transfer {
   HttpRequest* request;  // the reference taken in send()
   size_t maxBytes;
 };
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-  for (size_t i = 0; prefix[i]; ++i)
-    if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  return true;
-}
-
-void deliver(HttpClient* client, std::unique_ptr<HttpResponse> response) {
-  std::shared_ptr<HttpResponse> shared(response.release(), [](HttpResponse* r) {
-    if (r->request) r->request->release();
-    delete r;
-  });
-  MainThreadQueue::shared().post([client, shared] {
-    const HttpRequest::Handler& handler = shared->request->getResponseCallback();
-    if (handler) handler(client, shared.get());
-  });
-}
 
 void finished(emscripten_fetch_t* fetch, bool transferred) {
   std::unique_ptr<Transfer> transfer(static_cast<Transfer*>(fetch->userData));
@@ -65,13 +51,6 @@ void finished(emscripten_fetch_t* fetch, bool transferred) {
 void onSuccess(emscripten_fetch_t* fetch) { finished(fetch, true); }
 void onError(emscripten_fetch_t* fetch) { finished(fetch, false); }
 
-std::unique_ptr<HttpResponse> failure(HttpRequest* request, const std::string& error) {
-  auto response = std::make_unique<HttpResponse>();
-  response->request = request;
-  response->error = error;
-  return response;
-}
-
 }  // namespace
 
 HttpClient* HttpClient::getInstance() {
@@ -87,13 +66,6 @@ HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(st
 }
 
 HttpClient::~HttpClient() { shutdown(); }
-
-bool HttpClient::isAllowedUrl(const std::string& url) {
-  if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) return false;
-  for (unsigned char c : url)
-    if (c <= 0x20 || c == 0x7f) return false;
-  return url.size() <= 8192;
-}
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
