@@ -10,12 +10,15 @@
 using namespace engine;
 
 namespace {
-float cellSize() { return ResolutionHelper::cellSizeFor(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType()); }
+float cellSize() {
+  return ResolutionHelper::cellSizeFor(ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType());
+}
 }  // namespace
 
 BoardCursor* BoardCursor::create(std::function<Node*()> board, std::function<bool()> available) {
   BoardCursor* cursor = new BoardCursor();
-  if (cursor->initWithBoard(std::move(board), std::move(available))) return static_cast<BoardCursor*>(cursor->autorelease());
+  if (cursor->initWithBoard(std::move(board), std::move(available)))
+    return static_cast<BoardCursor*>(cursor->autorelease());
   delete cursor;
   return nullptr;
 }
@@ -35,7 +38,9 @@ bool BoardCursor::initWithBoard(std::function<Node*()> board, std::function<bool
   return true;
 }
 
-bool BoardCursor::keyCursorAvailable() const { return board_ && board_() && available_ && available_(); }
+bool BoardCursor::keyCursorAvailable() const {
+  return board_ && board_() && available_ && available_();
+}
 
 void BoardCursor::keyCursorMove(int dx, int dy) {
   column_ = std::clamp(column_ + dx, 0, GameData::kBoardSize - 1);

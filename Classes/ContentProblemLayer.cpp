@@ -25,8 +25,8 @@ bool ContentProblemLayer::initWithMessage(const std::string& message) {
   if (!Layer::init()) return false;
   const Size win = Director::shared().getWinSize();
   if (LayerColor* shade = LayerColor::create(Color4B(20, 22, 40, 255))) addChild(shade, 0);
-  Label* text = Label::create("Fizzlet cannot start: " + message, "Arial", win.width / 24,
-                              Size(win.width * 0.85f, 0), TextHAlignment::Center);
+  Label* text = Label::create("Fizzlet cannot start: " + message, "Arial", win.width / 24, Size(win.width * 0.85f, 0),
+                              TextHAlignment::Center);
   if (text) {
     text->setPosition(Point(win.width / 2, win.height / 2));
     addChild(text, 1);

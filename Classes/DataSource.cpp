@@ -44,6 +44,10 @@ void DataSource::save() {
   engine::SettingsStore::shared().flush();
 }
 
-float DataSource::getAdHeight() const { return ResolutionHelper::getBannerPixels(); }
+float DataSource::getAdHeight() const {
+  return ResolutionHelper::getBannerPixels();
+}
 
-void DataSource::setAdHeight(float h) { ResolutionHelper::setBannerPixels(h); }
+void DataSource::setAdHeight(float h) {
+  ResolutionHelper::setBannerPixels(h);
+}

@@ -3,7 +3,9 @@
 
 using namespace engine;
 
-ExplodeParticle* ExplodeParticle::create() { return createAutoreleased<ExplodeParticle>(); }
+ExplodeParticle* ExplodeParticle::create() {
+  return createAutoreleased<ExplodeParticle>();
+}
 
 ExplodeParticle* ExplodeParticle::createForResolution(ResolutionType type) {
   auto* particle = new ExplodeParticle();

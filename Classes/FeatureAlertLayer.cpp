@@ -18,7 +18,6 @@
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
 
-
 using namespace engine;
 
 namespace {
@@ -40,14 +39,28 @@ Node* numberNode(const std::string& text, bool zh) {
 }
 
 // The alert's title over its panel (the 720x1280 profile has the large panel).
-const LayoutElement kTitle = {"ZVAdAlert/TitleEn.png", "ZVAdAlert/TitleZh.png", false, {0.5f, 0.5f}, {0, 0},
-                              {213, 213, 302}, {308, 308, 446}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+const LayoutElement kTitle = {"ZVAdAlert/TitleEn.png",
+                              "ZVAdAlert/TitleZh.png",
+                              false,
+                              {0.5f, 0.5f},
+                              {0, 0},
+                              {213, 213, 302},
+                              {308, 308, 446},
+                              {0, 0},
+                              0,
+                              {1, 1, 1},
+                              255,
+                              0};
 
 }  // namespace
 
-FeatureAlertLayer::FeatureAlertLayer() { loadResources(); }
+FeatureAlertLayer::FeatureAlertLayer() {
+  loadResources();
+}
 
-FeatureAlertLayer* FeatureAlertLayer::create() { return createAutoreleased<FeatureAlertLayer>(); }
+FeatureAlertLayer* FeatureAlertLayer::create() {
+  return createAutoreleased<FeatureAlertLayer>();
+}
 
 bool FeatureAlertLayer::init() {
   if (!ZVAdAlertBase::init()) return false;
@@ -55,21 +68,27 @@ bool FeatureAlertLayer::init() {
   return true;
 }
 
-void FeatureAlertLayer::loadResources() { SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet); }
+void FeatureAlertLayer::loadResources() {
+  SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
+}
 
 void FeatureAlertLayer::unloadResources() {
   SpriteFrameCache::shared().removeSpriteFramesFromFile(kSheet);
   TextureCache::shared().removeTextureForKey(kTexture);
 }
 
-Sprite* FeatureAlertLayer::getBGSprite() { return Sprite::createWithSpriteFrameName("ZVAdAlert/ZVAdAlertBG.png"); }
+Sprite* FeatureAlertLayer::getBGSprite() {
+  return Sprite::createWithSpriteFrameName("ZVAdAlert/ZVAdAlertBG.png");
+}
 
 Size FeatureAlertLayer::getIconSize() {
   const float side = ResolutionHelper::valueFor(90, 90, 132);
   return Size(side, side);
 }
 
-Point FeatureAlertLayer::getIconPosition() { return ResolutionHelper::valueFor(Point(82, 195), Point(82, 195), Point(116, 278)); }
+Point FeatureAlertLayer::getIconPosition() {
+  return ResolutionHelper::valueFor(Point(82, 195), Point(82, 195), Point(116, 278));
+}
 
 Sprite* FeatureAlertLayer::getLoadingIconSprite() {
   Sprite* loading = Sprite::createWithSpriteFrameName("ZVAdAlert/ZVAlertLoading.png");
@@ -91,8 +110,9 @@ std::string FeatureAlertLayer::descriptionText() const {
   const zorviks::ZVAdUnit* unit = getUnit();
   bool zh = Application::isChinese();
   RefString* name = unit ? (zh ? unit->getAppNameZh() : unit->getAppNameEn()) : nullptr;
-  RefString* text = RefString::createWithFormat(zh ? "安装并打开 %s 获得 %d 魔法鱼!" : "Install and play %s to get %d Magic Fish!",
-                                                name ? name->getCString() : "", pointsOf(unit));
+  RefString* text =
+      RefString::createWithFormat(zh ? "安装并打开 %s 获得 %d 魔法鱼!" : "Install and play %s to get %d Magic Fish!",
+                                  name ? name->getCString() : "", pointsOf(unit));
   return text->getString();
 }
 

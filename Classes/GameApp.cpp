@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "DataSource.h"
 #include "ContentProblemLayer.h"
+#include "DataSource.h"
 #include "GameConfig.h"
 #include "IAPCallback.h"
 #include "IAPHelper.h"

@@ -62,7 +62,9 @@ GameData::GameData(bool load, const std::string& prefix) {
   }
 }
 
-GameData::~GameData() { engine::releaseAndClear(stars_); }
+GameData::~GameData() {
+  engine::releaseAndClear(stars_);
+}
 
 void GameData::newRandomBoard() {
   // A new dictionary, never a cleared one: whoever kept the old board keeps its cells.
@@ -92,11 +94,17 @@ void GameData::removeStarForKey(RefString* key) {
   stars_->removeObjectForKey(key->getString());
 }
 
-int GameData::remainStarNumber() const { return stars_ ? static_cast<int>(stars_->count()) : 0; }
+int GameData::remainStarNumber() const {
+  return stars_ ? static_cast<int>(stars_->count()) : 0;
+}
 
-int GameData::scoreWithStarNumber(int n) { return clampToInt(5LL * n * n); }
+int GameData::scoreWithStarNumber(int n) {
+  return clampToInt(5LL * n * n);
+}
 
-int GameData::perscoreWithStarNumber(int n) { return clampToInt(5LL * n); }
+int GameData::perscoreWithStarNumber(int n) {
+  return clampToInt(5LL * n);
+}
 
 int GameData::bonusScoreWithRemain(int r) {
   long long bonus = 2000LL - 20LL * r * r;

@@ -7,7 +7,7 @@
 namespace engine {
 class RefDictionary;
 class RefString;
-}
+}  // namespace engine
 class StarData;
 
 class GameData : public engine::RefObject {

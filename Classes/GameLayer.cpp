@@ -28,16 +28,16 @@
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
 #include "ZVAlertLayer.h"
-#include "actions/IntervalActions.h"
-#include "core/KeyNavigator.h"
-#include "actions/InstantActions.h"
-#include "actions/EaseActions.h"
 #include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
 #include "base/Log.h"
 #include "base/RefDictionary.h"
 #include "base/TextFormat.h"
 #include "core/Application.h"
 #include "core/Director.h"
+#include "core/KeyNavigator.h"
 #include "core/Touch.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
@@ -58,12 +58,23 @@ const char* const kScoreTexture = "Normal/ScoreNumber.png";
 // The display's fixed pictures: picture, anchor, place (window fraction + design units by profile +
 // own-size fraction + banner fraction), scale, opacity and depth. The score panels and the buttons
 // size themselves from their pictures and are placed in buildLayout().
-const LayoutElement kGameBackground = {"Game/GameBG.pvr.ccz", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
-                                       {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
-const LayoutElement kMagicFishSign = {"Game/MagicStarBG.png", nullptr, true, {0.5f, 1}, {0, 0}, {416, 280, 620},
-                                      {30, 18, 50}, {0, 0}, 0, {0.6f, 0.84f, 1.0f}, 255, 0};
-const LayoutElement kMagicStarButton = {nullptr, nullptr, false, {1, 1}, {0, 0}, {470, 306, 680},
-                                        {-20, -12, -40}, {0, 0}, 0, {0.7f, 1.0f, 1.0f}, 255, 0};
+const LayoutElement kGameBackground = {"Game/GameBG.pvr.ccz",
+                                       nullptr,
+                                       true,
+                                       {0.5f, 0.5f},
+                                       {0.5f, 0.5f},
+                                       {0, 0, 0},
+                                       {0, 0, 0},
+                                       {0, 0},
+                                       0,
+                                       {1, 1, 1},
+                                       255,
+                                       0};
+const LayoutElement kMagicFishSign = {
+    "Game/MagicStarBG.png", nullptr, true, {0.5f, 1},           {0, 0}, {416, 280, 620},
+    {30, 18, 50},           {0, 0},  0,    {0.6f, 0.84f, 1.0f}, 255,    0};
+const LayoutElement kMagicStarButton = {
+    nullptr, nullptr, false, {1, 1}, {0, 0}, {470, 306, 680}, {-20, -12, -40}, {0, 0}, 0, {0.7f, 1.0f, 1.0f}, 255, 0};
 // The HUD's table: the score panels with their titles and numbers, each number right of its title and
 // each panel below the one before, then the button row level with the running score.
 // clang-format off
@@ -262,7 +273,8 @@ void GameLayer::buildLayout() {
   slots[kHudHighScore] = highScoreLabel_;
   stageLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getStage()).c_str(), "TopNumber/", kScoreTexture);
   slots[kHudStage] = stageLabel_;
-  targetLabel_ = LabelSpriteFrame::create(formatText("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
+  targetLabel_ =
+      LabelSpriteFrame::create(formatText("%d", gameData_->getTargetScore()).c_str(), "TopNumber/", kScoreTexture);
   if (targetLabel_) targetLabel_->setColor(Color3B{255, 127, 0});
   slots[kHudTarget] = targetLabel_;
   scoreLabel_ = ScoreLabel::create(formatText("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
@@ -331,15 +343,17 @@ void GameLayer::showStageStart() {
   const float w = win.width, h = win.height;
   const char* font = Application::isChinese() ? "Helvetica-BoldOblique" : "Helvetica-Oblique";
 
-  Label* stageText = Label::create(formatText(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font, ResolutionHelper::valueFor(40, 26, 60));
+  Label* stageText = Label::create(formatText(lang("第 %d 关 ", "STAGE %d "), gameData_->getStage()), font,
+                                   ResolutionHelper::valueFor(40, 26, 60));
   stageText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size stageSize = stageText->getContentSize();
   const float stageY = h / 2 + stageSize.height / 2 + 3 - 40;
   stageText->setPosition(Point(w + stageSize.width / 2, stageY));
   addChild(stageText);
 
-  Label* targetText = Label::create(
-      formatText(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font, ResolutionHelper::valueFor(24, 20, 40));
+  Label* targetText =
+      Label::create(formatText(lang("本关目标分数为 %d 分 ", "TARGET SCORE IS %d "), gameData_->getTargetScore()), font,
+                    ResolutionHelper::valueFor(24, 20, 40));
   targetText->setAnchorPoint(Point(0.5f, 0.5f));
   const Size targetSize = targetText->getContentSize();
   const float targetY = h / 2 - targetSize.height / 2 - 3 - 40;
@@ -393,8 +407,8 @@ void GameLayer::starLayerDidSelectStars(int n) {
       Label::create(formatText(lang("消除%d个猫猫可得%d分", "%d Cats %d Points"), n, GameData::scoreWithStarNumber(n)),
                     "Arial", ResolutionHelper::valueFor(22, 12, 40));
   label->setAnchorPoint(Point(0.5f, 0.5f));
-  const Point world =
-      scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -8, -40)));
+  const Point world = scoreBackground_->convertToWorldSpace(
+      Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -8, -40)));
   label->setPosition(topNode_->convertToNodeSpace(world));
   label->setScale(0);
   topNode_->addChild(label);
@@ -420,7 +434,8 @@ void GameLayer::starLayerGetScore(RefDictionary* group) {
   const Size win = winSize();
   Sprite* sprite = Sprite::createWithSpriteFrameName(stageClearFrame());
   sprite->setAnchorPoint(Point(0.5f, 0.5f));
-  sprite->setPosition(scoreBackground_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-80, -40, -80))));
+  sprite->setPosition(scoreBackground_->convertToNodeSpace(
+      Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-80, -40, -80))));
   sprite->setScale(3.0f);
   sprite->setOpacity(0);
   scoreBackground_->addChild(sprite);
@@ -468,8 +483,8 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
     pointWillGetLabel_ = nullptr;
   }
   if (sprite && starLayer_) {
-    LabelSpriteFrame* label =
-        LabelSpriteFrame::create(formatText("%d", GameData::scoreWithStarNumber(n)).c_str(), "ScoreNumber/", kScoreTexture);
+    LabelSpriteFrame* label = LabelSpriteFrame::create(formatText("%d", GameData::scoreWithStarNumber(n)).c_str(),
+                                                       "ScoreNumber/", kScoreTexture);
     if (label) {
       label->setAnchorPoint(Point(0.5f, 0.5f));
       // It grows to its largest while it rises: at that size it must still be on the screen.
@@ -478,11 +493,11 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
                                       label->getContentSize().width * largest / 2));
       label->setScale(ResolutionHelper::valueFor(0.4f, 0.3f, 0.6f, 0.5f));
       addChild(label, 10);
-      label->runAction(Sequence::create(
-          EaseExponentialOut::create(Spawn::create(MoveBy::create(0.5f, Point(0, ResolutionHelper::valueFor(120, 100, 150))),
-                                                   ScaleTo::create(0.5f, ResolutionHelper::valueFor(0.7f, 0.5f, 1.0f, 1.0f)))),
-          ScaleTo::create(1.5f, ResolutionHelper::valueFor(0.3f, 0.2f, 0.4f, 0.4f)), FadeTo::create(1.0f, 0),
-          CallFuncN::create(&GameLayer::removeSender)));
+      label->runAction(Sequence::create(EaseExponentialOut::create(Spawn::create(
+                                            MoveBy::create(0.5f, Point(0, ResolutionHelper::valueFor(120, 100, 150))),
+                                            ScaleTo::create(0.5f, ResolutionHelper::valueFor(0.7f, 0.5f, 1.0f, 1.0f)))),
+                                        ScaleTo::create(1.5f, ResolutionHelper::valueFor(0.3f, 0.2f, 0.4f, 0.4f)),
+                                        FadeTo::create(1.0f, 0), CallFuncN::create(&GameLayer::removeSender)));
     }
   }
   showGood(n);
@@ -530,7 +545,8 @@ void GameLayer::checkAddMagicStar() {
   ReplaceParticle* particle = ReplaceParticle::create();
   if (!particle || !magicStarItem_) return;
   const Size item = magicStarItem_->getContentSize();
-  particle->setPosition(convertToNodeSpace(magicStarItem_->convertToWorldSpace(Point(item.width / 2, item.height / 2))));
+  particle->setPosition(
+      convertToNodeSpace(magicStarItem_->convertToWorldSpace(Point(item.width / 2, item.height / 2))));
   addChild(particle, 10);
   // Run on the particle itself, so that no pending step outlives it.
   particle->runAction(Sequence::create(DelayTime::create(1.0f), CallFuncN::create(&GameLayer::stopParticle)));
@@ -565,16 +581,18 @@ void GameLayer::starLayerGameOver() {
     remainLabel_ = nullptr;
   }
   const Size win = winSize();
-  bonusLabel_ = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique", ResolutionHelper::valueFor(34, 24, 60));
+  bonusLabel_ = Label::create(bonusText(GameData::bonusScoreWithRemain(0)), "Helvetica-BoldOblique",
+                              ResolutionHelper::valueFor(34, 24, 60));
   bonusLabel_->setScale(0.8f);
   bonusLabel_->setAnchorPoint(Point(0.5f, 0.5f));
   bonusLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 - 40)));
   topNode_->addChild(bonusLabel_);
 
   remainLabel_ = Label::create(formatText(lang("剩余 %d 个猫猫未消除 ", "%d CATS REMAINING "), remain),
-                              "Helvetica-BoldOblique", ResolutionHelper::valueFor(24, 16, 40));
+                               "Helvetica-BoldOblique", ResolutionHelper::valueFor(24, 16, 40));
   remainLabel_->setAnchorPoint(Point(0.5f, 0.5f));
-  remainLabel_->setPosition(topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-70, -65, -100))));
+  remainLabel_->setPosition(
+      topNode_->convertToNodeSpace(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-70, -65, -100))));
   topNode_->addChild(remainLabel_);
   remainLabel_->runAction(Blink::create(0.7f, 5));
 }
@@ -583,7 +601,7 @@ void GameLayer::starLayerEliminateBonueStar(int bonus) {
   if (bonus > 0 || g_previousBonus > 0) {
     if (bonusLabel_) {
       bonusLabel_->runAction(Sequence::create(EaseSineOut::create(ScaleTo::create(0.1f, 1.0f)),
-                                             EaseSineIn::create(ScaleTo::create(0.12f, 0.8f))));
+                                              EaseSineIn::create(ScaleTo::create(0.12f, 0.8f))));
       bonusLabel_->setString(bonusText(bonus));
     }
     if (GameSound* s = sound()) s->playEliminateEffect(1);
@@ -598,8 +616,8 @@ void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
   }
   const float t = std::max(static_cast<float>(bonus) / 500.0f, 0.5f);
   if (bonusLabel_) {
-    const Point world =
-        scoreBackground_->convertToWorldSpace(Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -16, -30)));
+    const Point world = scoreBackground_->convertToWorldSpace(
+        Point(scoreBackground_->getContentSize().width / 2, ResolutionHelper::valueFor(-20, -16, -30)));
     LabelAction* count = LabelAction::create(t, bonus, 0);
     if (count) count->setIsBonusAction(true);
     bonusLabel_->runAction(

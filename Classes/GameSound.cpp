@@ -22,7 +22,9 @@ GameSound* GameSound::sharedGameSound() {
   return sound;
 }
 
-GameSound::~GameSound() { unscheduleFade(); }
+GameSound::~GameSound() {
+  unscheduleFade();
+}
 
 bool GameSound::isSoundOn() {
   DataSource* data = DataSource::sharedDataSource();
@@ -32,13 +34,20 @@ bool GameSound::isSoundOn() {
 
 std::string GameSound::effectFile(GameSoundEffect effect) {
   switch (effect) {
-    case kGameSoundEffectButton: return "EffectButton.wav";
-    case kGameSoundEffectFall: return "EffectFall.wav";
-    case kGameSoundEffectSelectStar: return "EffectSelectStar.wav";
-    case kGameSoundEffectLevelCleared: return "EffectLevelCleared.wav";
-    case kGameSoundEffectGood: return "EffectGood.wav";
-    case kGameSoundEffectGameOver: return "EffectGameOver.wav";
-    case kGameSoundEffectReplace: return "EffectReplace.wav";
+    case kGameSoundEffectButton:
+      return "EffectButton.wav";
+    case kGameSoundEffectFall:
+      return "EffectFall.wav";
+    case kGameSoundEffectSelectStar:
+      return "EffectSelectStar.wav";
+    case kGameSoundEffectLevelCleared:
+      return "EffectLevelCleared.wav";
+    case kGameSoundEffectGood:
+      return "EffectGood.wav";
+    case kGameSoundEffectGameOver:
+      return "EffectGameOver.wav";
+    case kGameSoundEffectReplace:
+      return "EffectReplace.wav";
   }
   return "";
 }
@@ -62,7 +71,9 @@ void GameSound::stopBackground() {
   AudioEngine::shared().stopBackgroundMusic();
 }
 
-void GameSound::setBackgroundVolume(float volume) { AudioEngine::shared().setBackgroundMusicVolume(volume); }
+void GameSound::setBackgroundVolume(float volume) {
+  AudioEngine::shared().setBackgroundMusicVolume(volume);
+}
 
 void GameSound::fadeToBackground(GameSoundBackground background, float volume) {
   fadeBackground_ = background;
@@ -90,13 +101,17 @@ void GameSound::update(float dt) {
   audio.setBackgroundMusicVolume(std::max(u - dt, 0.0f));
 }
 
-bool GameSound::isFading() const { return Director::shared().getScheduler()->isScheduled(this, kFadeKey); }
+bool GameSound::isFading() const {
+  return Director::shared().getScheduler()->isScheduled(this, kFadeKey);
+}
 
 void GameSound::scheduleFade() {
   Director::shared().getScheduler()->schedule([this](float dt) { update(dt); }, this, kFadeKey, 0, false);
 }
 
-void GameSound::unscheduleFade() { Director::shared().getScheduler()->unschedule(this, kFadeKey); }
+void GameSound::unscheduleFade() {
+  Director::shared().getScheduler()->unschedule(this, kFadeKey);
+}
 
 void GameSound::playEffect(GameSoundEffect effect) {
   if (!isSoundOn()) return;
@@ -122,4 +137,6 @@ void GameSound::unloadEffect(GameSoundEffect effect) {
   if (!file.empty()) AudioEngine::shared().unloadEffect(file);
 }
 
-void GameSound::stopAllEffects() { AudioEngine::shared().stopAllEffects(); }
+void GameSound::stopAllEffects() {
+  AudioEngine::shared().stopAllEffects();
+}

@@ -19,7 +19,9 @@ namespace {
 
 const char* const kGamePrefix = "fiz103";
 
-const char* savedValueKey() { return GameConfig::shared().getSavedValueKey().c_str(); }
+const char* savedValueKey() {
+  return GameConfig::shared().getSavedValueKey().c_str();
+}
 
 // The deciphered text of an entry, or null when the entry is missing or empty.
 RefString* readEnciphered(const char* key) {
@@ -46,7 +48,9 @@ GameUser::GameUser() {
   }
 }
 
-GameUser::~GameUser() { engine::releaseAndClear(currentGame_); }
+GameUser::~GameUser() {
+  engine::releaseAndClear(currentGame_);
+}
 
 void GameUser::setCurrentGame(GameData* game) {
   if (game == currentGame_) return;
@@ -58,7 +62,9 @@ void GameUser::addMagicStarNumber(int n) {
   magicStarNumber_ = sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
 }
 
-bool GameUser::hasGameInProgress() const { return currentGame_ && !currentGame_->getIsGameOver(); }
+bool GameUser::hasGameInProgress() const {
+  return currentGame_ && !currentGame_->getIsGameOver();
+}
 
 void GameUser::save(bool flush) {
   // Without the key the enciphered values would be overwritten with empty text: keep what is stored.

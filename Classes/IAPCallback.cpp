@@ -21,8 +21,8 @@ void IAPCallback::didPurchaseProduct(const char* productId) {
   DataSource::sharedDataSource()->getGameUser()->addMagicStarNumber(cfg->getReward());
   DataSource::saveDataSource();
 
-  engine::RefString* label = engine::RefString::createWithFormat(
-      "MagicFish%d_%s", cfg->getReward(), cfg->getPrice() ? cfg->getPrice()->getCString() : "");
+  engine::RefString* label = engine::RefString::createWithFormat("MagicFish%d_%s", cfg->getReward(),
+                                                                 cfg->getPrice() ? cfg->getPrice()->getCString() : "");
   const int channel = getChannel();
   const char* eventId = channel == IAPHelper::kChannelGooglePlay ? "GooglePlayIAP"
                         : channel == IAPHelper::kChannelMM       ? "MMIAP"

@@ -59,7 +59,9 @@ IAPHelper::IAPHelper() {
   productCfgs_->retain();
 }
 
-IAPHelper::~IAPHelper() { engine::releaseAndClear(productCfgs_); }
+IAPHelper::~IAPHelper() {
+  engine::releaseAndClear(productCfgs_);
+}
 
 IAPHelper* IAPHelper::sharedIAPHelper() {
   static IAPHelper* shared = [] {

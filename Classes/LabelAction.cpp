@@ -11,9 +11,7 @@
 
 using namespace engine;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 LabelAction* LabelAction::create(float duration, int from, int to) {
   return createAutoreleased<LabelAction>(duration, from, to);
@@ -31,8 +29,8 @@ void LabelAction::update(float t) {
   // The last step shows exactly `to`, whatever the float arithmetic gives on the way.
   int value = to_;
   if (t < 1) value = static_cast<int>(std::trunc(from_ + static_cast<double>(delta_) * t));
-  const std::string text =
-      isBonusAction_ ? formatText(Application::isChinese() ? "奖励 %d 分 " : "BONUS %d ", value) : std::to_string(value);
+  const std::string text = isBonusAction_ ? formatText(Application::isChinese() ? "奖励 %d 分 " : "BONUS %d ", value)
+                                          : std::to_string(value);
   if (LabelSpriteFrame* picture = dynamic_cast<LabelSpriteFrame*>(target_))
     picture->setString(text.c_str());
   else if (Label* label = dynamic_cast<Label*>(target_))

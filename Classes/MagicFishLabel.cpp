@@ -23,7 +23,9 @@ int magicFish() {
 
 }  // namespace
 
-MagicFishLabel* MagicFishLabel::create() { return createAutoreleased<MagicFishLabel>(); }
+MagicFishLabel* MagicFishLabel::create() {
+  return createAutoreleased<MagicFishLabel>();
+}
 
 MagicFishLabel::~MagicFishLabel() {
   releaseAndClear(picture_);

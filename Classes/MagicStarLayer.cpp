@@ -17,10 +17,10 @@
 #include "StarLayer.h"
 #include "StoreAlertLayer.h"
 #include "ZVAdKitHelper.h"
-#include "actions/InstantActions.h"
-#include "actions/EaseActions.h"
-#include "actions/IntervalActions.h"
 #include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "core/Application.h"
@@ -45,7 +45,9 @@ MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callba
   return MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), pressed, std::move(callback));
 }
 
-GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
+GameUser* user() {
+  return DataSource::sharedDataSource()->getGameUser();
+}
 
 // The picker as two tables around the cats' buttons, which the menu holds first: the panel and the
 // menu, then the fish button, the close button, the magic-fish sign above the panel's top and the
@@ -89,9 +91,13 @@ const LayoutRow kPickRows[] = {
 
 }  // namespace
 
-MagicStarLayer* MagicStarLayer::create() { return createAutoreleased<MagicStarLayer>(); }
+MagicStarLayer* MagicStarLayer::create() {
+  return createAutoreleased<MagicStarLayer>();
+}
 
-MagicStarLayer::~MagicStarLayer() { NotificationCenter::shared().removeAllObservers(this); }
+MagicStarLayer::~MagicStarLayer() {
+  NotificationCenter::shared().removeAllObservers(this);
+}
 
 bool MagicStarLayer::init() {
   if (!Layer::init()) return false;
@@ -115,7 +121,8 @@ bool MagicStarLayer::init() {
                                [this](RefObject* sender) { magicStarSelected(sender); });
     item->setAnchorPoint(Point(0.5f, 0.5f));
     const float fi = static_cast<float>(i);
-    item->setPosition(ResolutionHelper::valueFor(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
+    item->setPosition(
+        ResolutionHelper::valueFor(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
     const float width = item->getContentSize().width;
     if (width > 0) item->setScale(ResolutionHelper::valueFor(46, 32, 70) / width);
     menu_->addChild(item, 0, i);
@@ -154,9 +161,10 @@ bool MagicStarLayer::init() {
 void MagicStarLayer::onEnter() {
   Layer::onEnter();
   NotificationCenter& centre = NotificationCenter::shared();
-  centre.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationDidGetMagicFish);
-  centre.addObserver(this, [this](RefObject* object) { didGetMagicFish(object); },
-                     IAPCallback::kNotificationIAPPurchaseSuccess);
+  centre.addObserver(
+      this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationDidGetMagicFish);
+  centre.addObserver(
+      this, [this](RefObject* object) { didGetMagicFish(object); }, IAPCallback::kNotificationIAPPurchaseSuccess);
   updateMagicNumber();
 }
 
@@ -206,14 +214,17 @@ void MagicStarLayer::magicStarSelected(RefObject* sender) {
   frame->setPosition(Point(item->getContentSize().width / 2, item->getContentSize().height / 2));
   frame->setColor(Color3B(94, 219, 207));
   const float frameWidth = frame->getContentSize().width;
-  if (frameWidth > 0 && item->getScale() != 0) frame->setScale(ResolutionHelper::valueFor(50, 34, 74) / frameWidth / item->getScale());
+  if (frameWidth > 0 && item->getScale() != 0)
+    frame->setScale(ResolutionHelper::valueFor(50, 34, 74) / frameWidth / item->getScale());
   item->addChild(frame, -1, kTagSelectedFrame);
 
   item->runAction(Sequence::create(EaseSineInOut::create(MoveBy::create(0.1f, Point(0, 3))),
                                    EaseSineInOut::create(MoveBy::create(0.1f, Point(0, -3)))));
 }
 
-void MagicStarLayer::closeAction(RefObject*) { dismiss(); }
+void MagicStarLayer::closeAction(RefObject*) {
+  dismiss();
+}
 
 void MagicStarLayer::fishStoreAction(RefObject*) {
   GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
@@ -260,7 +271,9 @@ void MagicStarLayer::showInNode(Node* node, const Point& position) {
                              CallFunc::create([this] { didShow(); })));
 }
 
-void MagicStarLayer::didShow() { isShowing_ = false; }
+void MagicStarLayer::didShow() {
+  isShowing_ = false;
+}
 
 void MagicStarLayer::dismiss() {
   if (isDismissing_) return;
@@ -288,7 +301,9 @@ void MagicStarLayer::updateMagicNumber() {
   if (magicFishLabel_) magicFishLabel_->reloadData();
 }
 
-void MagicStarLayer::didGetMagicFish(RefObject*) { updateMagicNumber(); }
+void MagicStarLayer::didGetMagicFish(RefObject*) {
+  updateMagicNumber();
+}
 
 bool MagicStarLayer::replaceStarWithTouch(StarLayer* starLayer, const Point& location, StarValue value) {
   if (!starLayer || !starLayer->getGameData() || value < kStarValue1 || value > kStarValue5) return false;

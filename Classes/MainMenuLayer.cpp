@@ -21,10 +21,10 @@
 #include "StoreAlertLayer.h"
 #include "ZVAdKitHelper.h"
 #include "ZVAlertLayer.h"
+#include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/EaseActions.h"
-#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "base/RefInteger.h"
 #include "core/Application.h"
@@ -51,9 +51,13 @@ constexpr double kSceneryFrameInterval = 1.0 / 6;
 
 // A uniform number in [0, 1): a 31-bit draw of the one generator divided by 2^31. Kept in double:
 // as a float the largest draws would round up to 1.
-double random01() { return static_cast<double>(lrand48()) / 2147483648.0; }
+double random01() {
+  return static_cast<double>(lrand48()) / 2147483648.0;
+}
 
-Sprite* frameSprite(const char* name) { return Sprite::createWithSpriteFrameName(name); }
+Sprite* frameSprite(const char* name) {
+  return Sprite::createWithSpriteFrameName(name);
+}
 
 Sprite* tintedFrameSprite(const char* name) {
   Sprite* sprite = Sprite::createWithSpriteFrameName(name);
@@ -79,26 +83,36 @@ int cloudNumber(RefObject* object) {
 // The menu's scenery: picture, anchor, place (window fraction + design units by profile + own-size
 // fraction + banner fraction), scale, opacity and depth.
 const LayoutElement kBackground = {"Splash/Splash.jpg", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
-                                   {0, 0, 0}, {0, 0}, 0, {1, 1, 1}, 255, 0};
+                                   {0, 0, 0},           {0, 0},  0,    {1, 1, 1},    255,          0};
 const LayoutElement kStar1 = {"MainMenu/Star1.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {38, 54, 37},
-                              {675, 411, 1079}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+                              {675, 411, 1079},     {0, 0},  0,     {1, 1, 1},    0,      1};
 const LayoutElement kStar2 = {"MainMenu/Star2.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {110, -20, 156},
-                              {654, 335, 1042}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+                              {654, 335, 1042},     {0, 0},  0,     {1, 1, 1},    0,      1};
 const LayoutElement kStar3 = {"MainMenu/Star3.png", nullptr, false, {0, 0.5f}, {0, 0}, {0, 0, 0},
-                              {453, 248, 720}, {0, 0}, 0, {1, 1, 1}, 0, 1};
+                              {453, 248, 720},      {0, 0},  0,     {1, 1, 1}, 0,      1};
 const LayoutElement kLogo = {"MainMenu/Logo.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
-                             {570, 342, 930}, {0, 0}, -0.5f, {1, 1, 1}, 0, 2};
-const LayoutElement kMoon = {"MainMenu/Moon.png", nullptr, false, {0.5f, 0.5f}, {0, 1}, {380, 267, 590},
-                             {0, 0, 0}, {0, 0.5f}, 0, {1, 1, 1}, 255, 1};
-const LayoutElement kHouse = {"MainMenu/House.png", nullptr, false, {0.5f, 0}, {0.5f, 0}, {0, 0, 0},
-                              {0, 0, 0}, {0, -1}, 0, {1, 1, 1}, 255, 1};
-const LayoutElement kLight = {"MainMenu/MainLight.pvr.ccz", nullptr, true, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
-                              {0, 0, 0}, {0, 0}, 0, {1, 1.2f, 1.6f}, 0, 0};
+                             {570, 342, 930},     {0, 0},  -0.5f, {1, 1, 1},    0,         2};
+const LayoutElement kMoon = {"MainMenu/Moon.png", nullptr,   false, {0.5f, 0.5f}, {0, 1}, {380, 267, 590},
+                             {0, 0, 0},           {0, 0.5f}, 0,     {1, 1, 1},    255,    1};
+const LayoutElement kHouse = {
+    "MainMenu/House.png", nullptr, false, {0.5f, 0}, {0.5f, 0}, {0, 0, 0}, {0, 0, 0}, {0, -1}, 0, {1, 1, 1}, 255, 1};
+const LayoutElement kLight = {"MainMenu/MainLight.pvr.ccz",
+                              nullptr,
+                              true,
+                              {0.5f, 0.5f},
+                              {0.5f, 0},
+                              {0, 0, 0},
+                              {0, 0, 0},
+                              {0, 0},
+                              0,
+                              {1, 1.2f, 1.6f},
+                              0,
+                              0};
 // The first button of the column and the first of the icon row; the others follow at fixed steps.
-const LayoutElement kNewGameButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
-                                      {362, 220, 600}, {0, 0}, -0.5f, {1, 1, 1}, 0, 0};
-const LayoutElement kSupportButton = {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {32, 24, 50},
-                                      {32, 24, 50}, {0, 0}, 0, {1, 1, 1}, 0, 0};
+const LayoutElement kNewGameButton = {nullptr,         nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
+                                      {362, 220, 600}, {0, 0},  -0.5f, {1, 1, 1},    0,         0};
+const LayoutElement kSupportButton = {nullptr,      nullptr, false, {0.5f, 0.5f}, {0, 0}, {32, 24, 50},
+                                      {32, 24, 50}, {0, 0},  0,     {1, 1, 1},    0,      0};
 
 // The whole menu as one table, in the order it is built: the high-score panel with its number right
 // of its title, the scenery, the button column stepping down from "new game", the sound button level
@@ -156,11 +170,15 @@ const LayoutRow kMenuRows[] = {
 };
 // clang-format on
 
-void playButtonSound() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton); }
+void playButtonSound() {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
+}
 
 }  // namespace
 
-Scene* MainMenuLayer::scene() { return scene(true); }
+Scene* MainMenuLayer::scene() {
+  return scene(true);
+}
 
 Scene* MainMenuLayer::scene(bool shouldShowInterstitialAd) {
   Scene* scene = Scene::create();
@@ -171,9 +189,13 @@ Scene* MainMenuLayer::scene(bool shouldShowInterstitialAd) {
   return scene;
 }
 
-MainMenuLayer* MainMenuLayer::create() { return createAutoreleased<MainMenuLayer>(); }
+MainMenuLayer* MainMenuLayer::create() {
+  return createAutoreleased<MainMenuLayer>();
+}
 
-MainMenuLayer::~MainMenuLayer() { NotificationCenter::shared().removeAllObservers(this); }
+MainMenuLayer::~MainMenuLayer() {
+  NotificationCenter::shared().removeAllObservers(this);
+}
 
 float MainMenuLayer::adHeight() const {
   return DataSource::sharedDataSource()->getDidReceiveAd() ? ResolutionHelper::sharedResolutionHelper()->getAdHeight()
@@ -198,7 +220,9 @@ Sprite* MainMenuLayer::getStar(int n) const {
   }
 }
 
-Sprite* MainMenuLayer::getCloud(int n) const { return n >= 1 && n <= 3 ? clouds_[n - 1] : nullptr; }
+Sprite* MainMenuLayer::getCloud(int n) const {
+  return n >= 1 && n <= 3 ? clouds_[n - 1] : nullptr;
+}
 
 void MainMenuLayer::loadResources() {
   SpriteFrameCache::shared().addSpriteFramesWithFile("MainMenu/MainMenu.plist");
@@ -234,10 +258,10 @@ bool MainMenuLayer::init() {
   menu_ = Menu::create();
   slots[kMenuButtons] = menu_;
 
-  MenuItemSprite* soundOn = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOn.png"),
-                                                   tintedFrameSprite("MainMenu/MainSoundOn.png"));
-  MenuItemSprite* soundOff = MenuItemSprite::create(frameSprite("MainMenu/MainSoundOff.png"),
-                                                    tintedFrameSprite("MainMenu/MainSoundOff.png"));
+  MenuItemSprite* soundOn =
+      MenuItemSprite::create(frameSprite("MainMenu/MainSoundOn.png"), tintedFrameSprite("MainMenu/MainSoundOn.png"));
+  MenuItemSprite* soundOff =
+      MenuItemSprite::create(frameSprite("MainMenu/MainSoundOff.png"), tintedFrameSprite("MainMenu/MainSoundOff.png"));
   soundItem_ = MenuItemToggle::createWithItems({soundOn, soundOff}, [this](RefObject* s) { soundAction(s); });
   soundItem_->setSelectedIndex(data->getAppSetting()->getIsSoundOn() ? 0 : 1);
   soundItem_->setCascadeOpacityEnabled(true);
@@ -324,15 +348,16 @@ void MainMenuLayer::showCloud(RefObject* number) {
   cloud->setVisible(false);
   cloud->setScale(static_cast<float>(0.5 + 0.5 * random01()));
   const float width = cloud->getContentSize().width;
-  const float y = static_cast<float>(win.height - ResolutionHelper::valueFor(130, 65, 300) * random01() - adHeight() / 2);
+  const float y =
+      static_cast<float>(win.height - ResolutionHelper::valueFor(130, 65, 300) * random01() - adHeight() / 2);
   cloud->setPosition(Point(-width, y));
   addChild(cloud, 1);
   const float delay = static_cast<float>(10 * random01());
   const float travel = static_cast<float>(20 + 20 * random01());
   // The number object rides along so the next cloud of this number follows when this one is across.
-  Action* drift = Sequence::create({DelayTime::create(delay), Show::create(),
-                                    MoveTo::create(travel, Point(win.width + width, y)),
-                                    CallFuncO::create([this](RefObject* o) { showCloud(o); }, number)});
+  Action* drift =
+      Sequence::create({DelayTime::create(delay), Show::create(), MoveTo::create(travel, Point(win.width + width, y)),
+                        CallFuncO::create([this](RefObject* o) { showCloud(o); }, number)});
   drift->setFrameInterval(kSceneryFrameInterval);
   cloud->runAction(drift);
   slot = cloud;
@@ -342,7 +367,8 @@ void MainMenuLayer::onEnter() {
   Layer::onEnter();
   GameSound::sharedGameSound()->fadeToBackground(kGameSoundBackgroundGame, 1.0f);
   if (DataSource::sharedDataSource()->getDidReceiveAd() && !laidOutForAd_) didReceiveAd(nullptr);
-  NotificationCenter::shared().addObserver(this, [this](RefObject* o) { didReceiveAd(o); }, kDidReceiveAd);
+  NotificationCenter::shared().addObserver(
+      this, [this](RefObject* o) { didReceiveAd(o); }, kDidReceiveAd);
 }
 
 void MainMenuLayer::onExit() {
@@ -386,8 +412,8 @@ void MainMenuLayer::showAllItems() {
     house_->runAction(Sequence::create(
         {DelayTime::create(0.5f), EaseExponentialOut::create(MoveTo::create(1, Point(win.width / 2, 0)))}));
   }
-  Node* items[] = {logo_,        highScoreBG_, highScoreTitle_, highScoreNumber_, soundItem_,
-                   newGameItem_, continueItem_, storeItem_,     light_,           reviewItem_,
+  Node* items[] = {logo_,        highScoreBG_,  highScoreTitle_, highScoreNumber_, soundItem_,
+                   newGameItem_, continueItem_, storeItem_,      light_,           reviewItem_,
                    giftItem_,    supportItem_,  versionLabel_};
   for (Node* item : items) fadeTo(item, 1, 1, 255);
   runAction(Sequence::create({DelayTime::create(2), CallFunc::create([this] { didShowItems(); })}));
@@ -398,17 +424,19 @@ void MainMenuLayer::didShowItems() {
 }
 
 void MainMenuLayer::dismissAllItems() {
-  Node* items[] = {logo_,   highScoreBG_, highScoreTitle_, highScoreNumber_, soundItem_,  newGameItem_,
-                   continueItem_, storeItem_,   star1_,   star2_,   star3_,      light_,
-                   moon_,   house_,       reviewItem_,     giftItem_,        supportItem_, clouds_[0],
+  Node* items[] = {logo_,         highScoreBG_, highScoreTitle_, highScoreNumber_, soundItem_,   newGameItem_,
+                   continueItem_, storeItem_,   star1_,          star2_,           star3_,       light_,
+                   moon_,         house_,       reviewItem_,     giftItem_,        supportItem_, clouds_[0],
                    clouds_[1],    clouds_[2],   versionLabel_};
   for (Node* item : items) fadeTo(item, 0, 0.7f, 0);
   runAction(Sequence::create({DelayTime::create(0.7f), CallFunc::create([this] { didDismissItems(); })}));
 }
 
 void MainMenuLayer::didDismissItems() {
-  if (pendingAction_ == kPendingNewGame) startNewGame();
-  else if (pendingAction_ == kPendingContinue) continueGame();
+  if (pendingAction_ == kPendingNewGame)
+    startNewGame();
+  else if (pendingAction_ == kPendingContinue)
+    continueGame();
 }
 
 void MainMenuLayer::startNewGame() {
@@ -451,8 +479,10 @@ void MainMenuLayer::soundAction(RefObject* /*sender*/) {
   if (!soundItem_) return;
   const bool on = soundItem_->getSelectedIndex() == 0;
   DataSource::sharedDataSource()->getAppSetting()->setIsSoundOn(on);
-  if (on) GameSound::sharedGameSound()->playBackground(kGameSoundBackgroundGame);
-  else GameSound::sharedGameSound()->stopBackground();
+  if (on)
+    GameSound::sharedGameSound()->playBackground(kGameSoundBackgroundGame);
+  else
+    GameSound::sharedGameSound()->stopBackground();
 }
 
 void MainMenuLayer::newGameAction(RefObject* /*sender*/) {

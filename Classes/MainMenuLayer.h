@@ -1,10 +1,9 @@
 // The main menu: the night landscape, the logo and high score, the game buttons, the entry rule
 // (rating prompt, interstitial, feature alert), the banner layout and the back key.
 #pragma once
-#include "nodes/Layer.h"
-
 #include "PlayerNoticeHost.h"
 #include "ZVAlertLayerDelegate.h"
+#include "nodes/Layer.h"
 
 namespace engine {
 class Label;

@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-MoveX* MoveX::create(float duration, const Point& end) { return createAutoreleased<MoveX>(duration, end); }
+MoveX* MoveX::create(float duration, const Point& end) {
+  return createAutoreleased<MoveX>(duration, end);
+}
 
 void MoveX::update(float t) {
   if (!target_) return;

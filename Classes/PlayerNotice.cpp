@@ -49,7 +49,9 @@ void PlayerNotice::check() {
   host->showPlayerNotice(textFor(notice, engine::Application::isChinese()));
 }
 
-size_t PlayerNotice::pendingCount() { return pending().size(); }
+size_t PlayerNotice::pendingCount() {
+  return pending().size();
+}
 
 std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
   switch (notice) {

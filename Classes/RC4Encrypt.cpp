@@ -2,7 +2,6 @@
 // that the kit's cipher serves for plain C strings.
 #include "RC4Encrypt.h"
 
-
 #include "ZVEncryptRC4.h"
 #include "base/Log.h"
 #include "base/Rc4.h"

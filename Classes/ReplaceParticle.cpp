@@ -7,7 +7,9 @@
 
 using namespace engine;
 
-ReplaceParticle* ReplaceParticle::create() { return createAutoreleased<ReplaceParticle>(); }
+ReplaceParticle* ReplaceParticle::create() {
+  return createAutoreleased<ReplaceParticle>();
+}
 
 ReplaceParticle* ReplaceParticle::createForResolution(ResolutionType type) {
   auto* particle = new ReplaceParticle();

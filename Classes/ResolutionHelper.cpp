@@ -11,9 +11,13 @@ namespace {
 float g_bannerPixels = 0;
 }
 
-float ResolutionHelper::getBannerPixels() { return g_bannerPixels; }
+float ResolutionHelper::getBannerPixels() {
+  return g_bannerPixels;
+}
 
-void ResolutionHelper::setBannerPixels(float pixels) { g_bannerPixels = pixels; }
+void ResolutionHelper::setBannerPixels(float pixels) {
+  g_bannerPixels = pixels;
+}
 
 ResolutionHelper* ResolutionHelper::sharedResolutionHelper() {
   static ResolutionHelper* helper = [] {
@@ -35,8 +39,7 @@ ResolutionType ResolutionHelper::chooseResolutionType(float w, float h) {
     // pixels, |3/5 - w/h| < |9/16 - w/h| times 80h, so that a frame exactly between is a tie and not a
     // rounding error of w / h.
     const long long wi = std::llround(w), hi = std::llround(h);
-    return std::llabs(48 * hi - 80 * wi) < std::llabs(45 * hi - 80 * wi) ? kResolution480x800
-                                                                        : kResolution720x1280;
+    return std::llabs(48 * hi - 80 * wi) < std::llabs(45 * hi - 80 * wi) ? kResolution480x800 : kResolution720x1280;
   }
   return kResolution720x1280;
 }
@@ -56,21 +59,29 @@ engine::Size ResolutionHelper::designResolutionFor(ResolutionType type) {
 
 const char* ResolutionHelper::searchDirectoryFor(ResolutionType type) {
   switch (type) {
-    case kResolution320x480: return "320480";
-    case kResolution640x960: return "640960";
-    case kResolution720x1280: return "7201280";
+    case kResolution320x480:
+      return "320480";
+    case kResolution640x960:
+      return "640960";
+    case kResolution720x1280:
+      return "7201280";
     case kResolution480x800:
-    default: return "480800";
+    default:
+      return "480800";
   }
 }
 
 float ResolutionHelper::valueFor(ResolutionType type, float type0, float type1, float type2, float type3) {
   switch (type) {
-    case kResolution320x480: return type1;
-    case kResolution640x960: return type2;
-    case kResolution720x1280: return type3;
+    case kResolution320x480:
+      return type1;
+    case kResolution640x960:
+      return type2;
+    case kResolution720x1280:
+      return type3;
     case kResolution480x800:
-    default: return type0;
+    default:
+      return type0;
   }
 }
 
@@ -78,8 +89,8 @@ float ResolutionHelper::valueFor(ResolutionType type, float type0, float types12
   return valueFor(type, type0, types12, types12, type3);
 }
 
-engine::Point ResolutionHelper::valueFor(ResolutionType type, const engine::Point& type0,
-                                         const engine::Point& types12, const engine::Point& type3) {
+engine::Point ResolutionHelper::valueFor(ResolutionType type, const engine::Point& type0, const engine::Point& types12,
+                                         const engine::Point& type3) {
   return engine::Point(valueFor(type, type0.x, types12.x, type3.x), valueFor(type, type0.y, types12.y, type3.y));
 }
 
@@ -99,10 +110,13 @@ engine::Point ResolutionHelper::valueFor(const engine::Point& type0, const engin
 float ResolutionHelper::cellSizeFor(ResolutionType type) {
   switch (type) {
     case kResolution320x480:
-    case kResolution640x960: return 32;
-    case kResolution720x1280: return 72;
+    case kResolution640x960:
+      return 32;
+    case kResolution720x1280:
+      return 72;
     case kResolution480x800:
-    default: return 48;
+    default:
+      return 48;
   }
 }
 

@@ -42,7 +42,9 @@ void ScoreLabel::setShowScore(float score, bool animated) {
   showNumber();
 }
 
-int ScoreLabel::getCurrentShowScore() const { return truncatedScore(showScore_); }
+int ScoreLabel::getCurrentShowScore() const {
+  return truncatedScore(showScore_);
+}
 
 void ScoreLabel::startUpdate() {
   isUpdating_ = true;

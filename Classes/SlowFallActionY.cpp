@@ -11,7 +11,9 @@ namespace {
 constexpr float kOneFrame = 1.0f / 60.0f;
 }
 
-SlowFallActionY* SlowFallActionY::create(float speed, const Point& start) { return create(speed, 2000, start); }
+SlowFallActionY* SlowFallActionY::create(float speed, const Point& start) {
+  return create(speed, 2000, start);
+}
 
 SlowFallActionY* SlowFallActionY::create(float speed, float acceleration, const Point& start) {
   return createAutoreleased<SlowFallActionY>(speed, acceleration, start);

@@ -4,9 +4,9 @@
 #include "HostBridge.h"
 #include "MainMenuLayer.h"
 #include "ZVAdKitHelper.h"
+#include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "core/Director.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
@@ -20,7 +20,9 @@ Scene* SplashLayer::scene() {
   return scene;
 }
 
-SplashLayer* SplashLayer::create() { return createAutoreleased<SplashLayer>(); }
+SplashLayer* SplashLayer::create() {
+  return createAutoreleased<SplashLayer>();
+}
 
 bool SplashLayer::init() {
   if (!Layer::init()) return false;

@@ -1,9 +1,9 @@
 // Stage-clear move with its trail, and the trail copies both trail actions drop.
 #include "StageClearMove.h"
 
+#include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "core/Application.h"
 #include "nodes/Sprite.h"
 

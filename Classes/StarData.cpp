@@ -22,9 +22,13 @@ std::string StarData::keyStringFromPos(int x, int y) {
   return buffer;
 }
 
-RefString* StarData::keyFromPos(int x, int y) { return RefString::create(keyStringFromPos(x, y)); }
+RefString* StarData::keyFromPos(int x, int y) {
+  return RefString::create(keyStringFromPos(x, y));
+}
 
-RefString* StarData::getKey() const { return keyFromPos(posX_, posY_); }
+RefString* StarData::getKey() const {
+  return keyFromPos(posX_, posY_);
+}
 
 int StarData::intFromText(const char* text) {
   if (!text) return 0;

@@ -5,7 +5,9 @@
 
 using namespace engine;
 
-StarEliminateParam::~StarEliminateParam() { releaseAndClear(starSprite_); }
+StarEliminateParam::~StarEliminateParam() {
+  releaseAndClear(starSprite_);
+}
 
 StarEliminateParam* StarEliminateParam::create(StarSprite* sprite, int number) {
   auto* param = new StarEliminateParam();

@@ -21,10 +21,10 @@
 #include "StarEliminateParam.h"
 #include "StarLayerDelegate.h"
 #include "StarSprite.h"
-#include "actions/IntervalActions.h"
-#include "actions/InstantActions.h"
-#include "actions/EaseActions.h"
 #include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
 #include "base/Log.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
@@ -45,7 +45,9 @@ int cellIndex(double v) {
 }
 
 // Delays are summed in double and stored as float, so long chains keep their exact steps.
-float addSeconds(float t, double step) { return static_cast<float>(static_cast<double>(t) + step); }
+float addSeconds(float t, double step) {
+  return static_cast<float>(static_cast<double>(t) + step);
+}
 
 }  // namespace
 
@@ -68,7 +70,9 @@ StarLayer* StarLayer::create(GameData* data) {
   return layer;
 }
 
-float StarLayer::cellSize() const { return gameData_->getCellSize(); }
+float StarLayer::cellSize() const {
+  return gameData_->getCellSize();
+}
 
 float StarLayer::normalScaleFor(Node* sprite) const {
   float margin = ResolutionHelper::valueFor(2.0f, 0.0f, 2.0f);
@@ -223,7 +227,8 @@ void StarLayer::eliminateSelectedStars() {
     StarEliminateParam* param = StarEliminateParam::create(sprite, GameData::perscoreWithStarNumber(n));
     sprite->runAction(Sequence::create(
         DelayTime::create(t),
-        CallFuncO::create([this](RefObject* o) { playEliminateEffect(static_cast<NumberInt*>(o)); }, NumberInt::create(k)),
+        CallFuncO::create([this](RefObject* o) { playEliminateEffect(static_cast<NumberInt*>(o)); },
+                          NumberInt::create(k)),
         CallFuncN::create([this](Node* node) { showExplodeParticle(static_cast<StarSprite*>(node)); }),
         CallFuncO::create([this](RefObject* o) { willEliminateStar(static_cast<StarEliminateParam*>(o)); }, param),
         CallFuncN::create([this](Node* node) { removeSender(node); })));
@@ -251,7 +256,8 @@ void StarLayer::eliminateSelectedStars() {
 }
 
 void StarLayer::setDefaultDisplayTexture(StarSprite* sprite) {
-  if (sprite && sprite->getStarData()) sprite->setDisplayFrameName(sprite->getStarData()->getStarFileName()->getString());
+  if (sprite && sprite->getStarData())
+    sprite->setDisplayFrameName(sprite->getStarData()->getStarFileName()->getString());
 }
 
 void StarLayer::playEliminateEffect(NumberInt* number) {
@@ -266,9 +272,9 @@ void StarLayer::showExplodeParticle(StarSprite* sprite) {
   if (StarData* star = sprite->getStarData())
     particle->setTexture(TextureCache::shared().addImage(star->getStarExplodeFileName()->getString()));
   addChild(particle, 10);
-  runAction(Sequence::create(DelayTime::create(3.5f), CallFuncO::create([this](RefObject* o) {
-                               stopParticle(static_cast<ParticleSystemQuad*>(o));
-                             }, particle)));
+  runAction(Sequence::create(
+      DelayTime::create(3.5f),
+      CallFuncO::create([this](RefObject* o) { stopParticle(static_cast<ParticleSystemQuad*>(o)); }, particle)));
 }
 
 void StarLayer::stopParticle(ParticleSystemQuad* particle) {
@@ -287,9 +293,13 @@ void StarLayer::removeSender(Node* sender) {
   sender->removeFromParentAndCleanup(true);
 }
 
-void StarLayer::playFallEffect() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectFall); }
+void StarLayer::playFallEffect() {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectFall);
+}
 
-void StarLayer::playReplaceEffect() { GameSound::sharedGameSound()->playEffect(kGameSoundEffectReplace); }
+void StarLayer::playReplaceEffect() {
+  GameSound::sharedGameSound()->playEffect(kGameSoundEffectReplace);
+}
 
 void StarLayer::showReplaceParticle(StarSprite* sprite) {
   if (!sprite) return;
@@ -297,9 +307,9 @@ void StarLayer::showReplaceParticle(StarSprite* sprite) {
   if (!particle) return;
   particle->setPosition(sprite->getPosition());
   addChild(particle, 10);
-  runAction(Sequence::create(DelayTime::create(1.0f), CallFuncO::create([this](RefObject* o) {
-                               stopParticle(static_cast<ParticleSystemQuad*>(o));
-                             }, particle)));
+  runAction(Sequence::create(
+      DelayTime::create(1.0f),
+      CallFuncO::create([this](RefObject* o) { stopParticle(static_cast<ParticleSystemQuad*>(o)); }, particle)));
 }
 
 void StarLayer::replaceStarAtPos(const Point& position, StarValue value) {
@@ -330,10 +340,10 @@ void StarLayer::eliminateAllStarSprites() {
   for (const RefDictionary::Entry& entry : starSprites_->entries()) {
     auto* sprite = static_cast<StarSprite*>(entry.value);
     if (c % 8 == 0 || few) {
-      sprite->runAction(Sequence::create(
-          DelayTime::create(d),
-          CallFuncN::create([this](Node* node) { showExplodeParticle(static_cast<StarSprite*>(node)); }),
-          CallFuncN::create([this](Node* node) { removeSender(node); })));
+      sprite->runAction(Sequence::create(DelayTime::create(d), CallFuncN::create([this](Node* node) {
+                                           showExplodeParticle(static_cast<StarSprite*>(node));
+                                         }),
+                                         CallFuncN::create([this](Node* node) { removeSender(node); })));
       d = addSeconds(d, 0.02);
     } else {
       sprite->removeFromParentAndCleanup(true);
@@ -440,13 +450,15 @@ void StarLayer::didRepair() {
     gameOver();
 }
 
-bool StarLayer::checkGameOver() const { return gameData_->checkGameOver(); }
+bool StarLayer::checkGameOver() const {
+  return gameData_->checkGameOver();
+}
 
 void StarLayer::gameOver() {
   if (delegate_) delegate_->starLayerGameOver();
   for (const RefDictionary::Entry& entry : starSprites_->entries())
-    static_cast<Node*>(entry.value)->runAction(
-        Sequence::create(Blink::create(0.7f, 14), FadeTo::create(1.0f / 60.0f, 255)));
+    static_cast<Node*>(entry.value)
+        ->runAction(Sequence::create(Blink::create(0.7f, 14), FadeTo::create(1.0f / 60.0f, 255)));
   runAction(Sequence::create(DelayTime::create(0.7f), CallFunc::create([this] { eliminateBonusStarSprites(); })));
 }
 
@@ -498,6 +510,5 @@ void StarLayer::willEliminateBonusStar(NumberInt* bonus) {
 
 void StarLayer::didEliminateBonusStar() {
   if (delegate_)
-    delegate_->starLayerDidEliminateBonusStar(
-        GameData::bonusScoreWithRemain(static_cast<int>(starSprites_->count())));
+    delegate_->starLayerDidEliminateBonusStar(GameData::bonusScoreWithRemain(static_cast<int>(starSprites_->count())));
 }

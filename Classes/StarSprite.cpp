@@ -3,16 +3,18 @@
 
 #include "ResolutionHelper.h"
 #include "StarData.h"
+#include "actions/CompositeActions.h"
 #include "actions/EaseActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "resources/SpriteFrameCache.h"
 
 using namespace engine;
 
-StarSprite::~StarSprite() { releaseAndClear(starData_); }
+StarSprite::~StarSprite() {
+  releaseAndClear(starData_);
+}
 
 StarSprite* StarSprite::create(StarData* data) {
   auto* sprite = new StarSprite();

@@ -11,9 +11,8 @@ namespace {
 
 // The splash picture, the main menu's sheets, textures and pictures, and the digit sheet.
 const char* const kProfileFiles[] = {
-    "Splash/Splash.jpg",           "MainMenu/MainMenu.plist", "MainMenu/MainMenu.pvr.ccz",
-    "MainMenu/MainLight.pvr.ccz",  "MainMenu/Cloud.png",      "Normal/ScoreNumber.plist",
-    "Normal/ScoreNumber.png",
+    "Splash/Splash.jpg",  "MainMenu/MainMenu.plist",  "MainMenu/MainMenu.pvr.ccz", "MainMenu/MainLight.pvr.ccz",
+    "MainMenu/Cloud.png", "Normal/ScoreNumber.plist", "Normal/ScoreNumber.png",
 };
 // Labels fall back to system fonts, but a copied player without its fonts shows boxes for Chinese.
 const char* const kSharedFiles[] = {

@@ -11,10 +11,10 @@
 #include "ResolutionHelper.h"
 #include "ScreenLayout.h"
 #include "StoreMenuItem.h"
+#include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/EaseActions.h"
-#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "base/RefArray.h"
 #include "base/RefString.h"
@@ -55,7 +55,9 @@ const LayoutRow kStoreRows[] = {
 };
 // clang-format on
 
-Sprite* frameSprite(const std::string& name) { return Sprite::createWithSpriteFrameName(name); }
+Sprite* frameSprite(const std::string& name) {
+  return Sprite::createWithSpriteFrameName(name);
+}
 
 // Normal picture and the same one tinted for the pressed state.
 std::pair<Sprite*, Sprite*> pictures(const std::string& name) {
@@ -82,7 +84,9 @@ StoreAlertLayer* StoreAlertLayer::createWithProducts(RefArray* products) {
 
 StoreAlertLayer::~StoreAlertLayer() = default;
 
-void StoreAlertLayer::loadResources() { SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet); }
+void StoreAlertLayer::loadResources() {
+  SpriteFrameCache::shared().addSpriteFramesWithFile(kSheet);
+}
 
 void StoreAlertLayer::unloadResources() {
   SpriteFrameCache::shared().removeSpriteFramesFromFile(kSheet);
@@ -157,7 +161,8 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
 
     Sprite* fish = frameSprite("Store/Fish.png");
     fish->setAnchorPoint(Point(0, 0.5f));
-    fish->setPosition(Point(ResolutionHelper::valueFor(42, 42, 53), ResolutionHelper::valueFor(390 - 77 * i, 390 - 77 * i, 589 - 115 * i)));
+    fish->setPosition(Point(ResolutionHelper::valueFor(42, 42, 53),
+                            ResolutionHelper::valueFor(390 - 77 * i, 390 - 77 * i, 589 - 115 * i)));
     fish->setCascadeOpacityEnabled(true);
     background_->addChild(fish);
 
@@ -177,11 +182,12 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
     }
 
     auto buyPictures = pictures(buy);
-    StoreMenuItem* item =
-        StoreMenuItem::create(buyPictures.first, buyPictures.second, [this](RefObject* sender) { storeAction(sender); });
+    StoreMenuItem* item = StoreMenuItem::create(buyPictures.first, buyPictures.second,
+                                                [this](RefObject* sender) { storeAction(sender); });
     if (!item) continue;
     item->setAnchorPoint(Point(0.5f, 0.5f));
-    item->setPosition(Point(ResolutionHelper::valueFor(357, 357, 534), ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
+    item->setPosition(Point(ResolutionHelper::valueFor(357, 357, 534),
+                            ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
     item->setProductCfg(cfg);
     item->setCascadeOpacityEnabled(true);
     menu_->addChild(item, 0, kTagFirstBuy + static_cast<int>(n));
@@ -193,7 +199,9 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
   return true;
 }
 
-bool StoreAlertLayer::touchBegan(Touch*) { return true; }
+bool StoreAlertLayer::touchBegan(Touch*) {
+  return true;
+}
 
 void StoreAlertLayer::showInNode(Node* node) {
   if (isShow_ || isDismiss_ || !node || getParent()) return;
@@ -208,14 +216,16 @@ void StoreAlertLayer::showInNode(Node* node) {
   runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { didShow(); })));
 }
 
-void StoreAlertLayer::didShow() { isShow_ = false; }
+void StoreAlertLayer::didShow() {
+  isShow_ = false;
+}
 
 void StoreAlertLayer::dismiss() {
   if (isShow_ || isDismiss_) return;
   isDismiss_ = true;
   shadow_->runAction(FadeTo::create(0.3f, 0));
-  background_->runAction(
-      Sequence::create(ScaleTo::create(0.2f, 1.1f), Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f))));
+  background_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f),
+                                          Spawn::create(FadeTo::create(0.1f, 0), ScaleTo::create(0.1f, 0.8f))));
   runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { didDismiss(); })));
 }
 
@@ -235,7 +245,9 @@ bool StoreAlertLayer::dismissInNode(Node* node) {
   return true;
 }
 
-void StoreAlertLayer::closeAction(RefObject*) { dismiss(); }
+void StoreAlertLayer::closeAction(RefObject*) {
+  dismiss();
+}
 
 void StoreAlertLayer::storeAction(RefObject* sender) {
   auto* item = dynamic_cast<StoreMenuItem*>(sender);

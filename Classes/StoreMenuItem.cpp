@@ -13,7 +13,9 @@ StoreMenuItem* StoreMenuItem::create(engine::Node* normal, engine::Node* selecte
   return item;
 }
 
-StoreMenuItem::~StoreMenuItem() { engine::releaseAndClear(productCfg_); }
+StoreMenuItem::~StoreMenuItem() {
+  engine::releaseAndClear(productCfg_);
+}
 
 void StoreMenuItem::setProductCfg(IAPProductCfg* cfg) {
   if (cfg == productCfg_) return;

@@ -5,9 +5,9 @@
 #include "ResolutionHelper.h"
 #include "ScreenLayout.h"
 #include "ZVAlertLayerDelegate.h"
+#include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
@@ -82,8 +82,8 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   if (!SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertBG.png"))
     logWarning("ZVAlertLayer: the dialog's frames are not loaded; it shows without its pictures");
   Size box(ResolutionHelper::valueFor(type, 270, 180, 405), ResolutionHelper::valueFor(type, 140, 102, 220));
-  messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box, TextHAlignment::Center,
-                                TextVAlignment::Center);
+  messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box,
+                                TextHAlignment::Center, TextVAlignment::Center);
   if (!messageLabel_) return false;
   menu_ = Menu::create();
   if (!menu_) return false;

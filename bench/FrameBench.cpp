@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "actions/CompositeActions.h"
 #include "actions/EaseActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "nodes/ParticleSystemQuad.h"
@@ -62,10 +62,10 @@ void BM_Frame(benchmark::State& state) {
     sprite->setPosition(Point(24.0f + 44.0f * (i % 10), 60.0f + 64.0f * (i / 10)));
     scene->addChild(sprite);
     float offset = 0.05f * (i % 7);
-    sprite->runAction(RepeatForever::create(Sequence::create(
-        EaseSineInOut::create(MoveBy::create(0.4f + offset, Point(0, 20))),
-        EaseExponentialOut::create(ScaleTo::create(0.3f, 0.6f)),
-        EaseIn::create(FadeTo::create(0.5f, static_cast<uint8_t>(100 + i)), 2.0f))));
+    sprite->runAction(RepeatForever::create(
+        Sequence::create(EaseSineInOut::create(MoveBy::create(0.4f + offset, Point(0, 20))),
+                         EaseExponentialOut::create(ScaleTo::create(0.3f, 0.6f)),
+                         EaseIn::create(FadeTo::create(0.5f, static_cast<uint8_t>(100 + i)), 2.0f))));
   }
   ParticleSystemQuad* bursts[2] = {makeBurst(Point(120, 400)), makeBurst(Point(360, 400))};
   for (ParticleSystemQuad* burst : bursts) scene->addChild(burst);

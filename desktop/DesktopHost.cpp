@@ -1,6 +1,5 @@
 // Starts the desktop host's JVM through the invocation API and wires its callbacks to the main thread.
 #include "DesktopHost.h"
-#include "PlayerFolders.h"
 
 #include <dlfcn.h>
 #include <jni.h>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "HostExports.h"
+#include "PlayerFolders.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "services/JniHelper.h"
@@ -52,7 +52,9 @@ void runHostAnswers() {
 }
 
 // Called by the host on its own threads; only posts, so exports never run off the main thread.
-void JNICALL postToEngine(JNIEnv*, jclass) { engine::MainThreadQueue::shared().post(runHostAnswers); }
+void JNICALL postToEngine(JNIEnv*, jclass) {
+  engine::MainThreadQueue::shared().post(runHostAnswers);
+}
 
 // The exports are linked into the player itself; the host class's natives are bound to them here, so
 // the class needs no System.load and the player keeps one copy of the engine.
@@ -61,7 +63,8 @@ bool bindNatives(JNIEnv* env, jclass host) {
     engine::logError("desktop host: the host class's natives could not be bound");
     return false;
   }
-  JNINativeMethod post = {const_cast<char*>("postToEngine"), const_cast<char*>("()V"), reinterpret_cast<void*>(postToEngine)};
+  JNINativeMethod post = {const_cast<char*>("postToEngine"), const_cast<char*>("()V"),
+                          reinterpret_cast<void*>(postToEngine)};
   const jint status = env->RegisterNatives(host, &post, 1);
   return !JniHelper::clearException(env, "RegisterNatives") && status == JNI_OK;
 }
@@ -88,7 +91,8 @@ bool startDesktopHost(const DesktopHostOptions& options) {
     if (error) engine::logWarning("desktop host: the ad kit folder could not be created");
   }
 
-  const std::string classPath = options.classPath.empty() ? fizzlet_desktop::defaultHostClassFolder() : options.classPath;
+  const std::string classPath =
+      options.classPath.empty() ? fizzlet_desktop::defaultHostClassFolder() : options.classPath;
   std::vector<std::string> texts = {
       "-Djava.class.path=" + classPath,
       "-Dfizzlet.channel=" + std::to_string(options.channel),

@@ -43,6 +43,8 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& folder, s
   return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
 }
 
-InstanceLock::~InstanceLock() { close(fd_); }
+InstanceLock::~InstanceLock() {
+  close(fd_);
+}
 
 }  // namespace fizzlet_desktop

@@ -12,7 +12,9 @@ bool isFolder(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
-std::string installedShare() { return executableDir() + "/../share/fizzlet"; }
+std::string installedShare() {
+  return executableDir() + "/../share/fizzlet";
+}
 }  // namespace
 
 std::string defaultContentFolder() {

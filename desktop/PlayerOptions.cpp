@@ -61,37 +61,49 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
       o.fullscreen = true;
     } else if (arg == "--record") {
       if (needValue(&v)) {
-        if (v.empty()) o.error = "--record wants a file name";
-        else o.recordFile = v;
+        if (v.empty())
+          o.error = "--record wants a file name";
+        else
+          o.recordFile = v;
       }
     } else if (arg == "--replay") {
       if (needValue(&v)) {
-        if (v.empty()) o.error = "--replay wants a file name";
-        else o.replayFile = v;
+        if (v.empty())
+          o.error = "--replay wants a file name";
+        else
+          o.replayFile = v;
       }
     } else if (arg == "--size") {
       if (needValue(&v) && !parseSize(v, &o.width, &o.height)) o.error = "--size wants WxH, like 480x800";
     } else if (arg == "--lang") {
       if (needValue(&v)) {
-        if (v == "zh" || v == "en") o.language = v;
-        else o.error = "--lang wants zh or en";
+        if (v == "zh" || v == "en")
+          o.language = v;
+        else
+          o.error = "--lang wants zh or en";
       }
     } else if (arg == "--data-dir") {
       if (needValue(&v)) {
-        if (v.empty()) o.error = "--data-dir wants a folder";
-        else o.dataDir = v;
+        if (v.empty())
+          o.error = "--data-dir wants a folder";
+        else
+          o.dataDir = v;
       }
     } else if (arg == "--resources") {
       if (needValue(&v)) {
-        if (v.empty()) o.error = "--resources wants a folder";
-        else o.resourceDir = v;
+        if (v.empty())
+          o.error = "--resources wants a folder";
+        else
+          o.resourceDir = v;
       }
     } else if (arg == "--frames") {
       if (needValue(&v) && !parseInt(v, 1, 1000000, &o.frames)) o.error = "--frames wants a number from 1";
     } else if (arg == "--screenshot") {
       if (needValue(&v)) {
-        if (v.empty()) o.error = "--screenshot wants a file name";
-        else o.screenshot = v;
+        if (v.empty())
+          o.error = "--screenshot wants a file name";
+        else
+          o.screenshot = v;
       }
     } else if (arg == "--fps") {
       o.showFps = true;

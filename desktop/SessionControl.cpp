@@ -14,7 +14,9 @@ bool SessionControl::loadReplay(PlayerOptions* options, std::string* error) {
   replayer_ = SessionReplayer::load(options->replayFile, error);
   if (!replayer_) return false;
   const SessionRecording& r = replayer_->recording();
-  if (!r.complete) engine::logWarning("replay: %s has no end (the player was stopped); it plays up to its last frame", options->replayFile.c_str());
+  if (!r.complete)
+    engine::logWarning("replay: %s has no end (the player was stopped); it plays up to its last frame",
+                       options->replayFile.c_str());
   options->width = r.width;
   options->height = r.height;
   options->language = r.language;
@@ -45,7 +47,9 @@ engine::SdlInput::Sink SessionControl::liveSink(const engine::SdlInput::Sink& en
   return live;
 }
 
-engine::SdlInput::Sink SessionControl::playerSink() const { return recorder_ ? recorder_->wrap(engine_) : engine_; }
+engine::SdlInput::Sink SessionControl::playerSink() const {
+  return recorder_ ? recorder_->wrap(engine_) : engine_;
+}
 
 void SessionControl::endReplay() {
   if (!replayer_ || replayOver_ || replayer_->framesPlayed() < replayer_->recording().steps.size()) return;

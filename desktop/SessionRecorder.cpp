@@ -159,8 +159,10 @@ void SessionRecorder::finish(const std::string& finalState) {
   }
   const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
-  if (!closed) engine::logError("record: the recording %s could not be completed", path_.c_str());
-  else engine::logInfo("record: %llu frames written to %s", static_cast<unsigned long long>(frames_), path_.c_str());
+  if (!closed)
+    engine::logError("record: the recording %s could not be completed", path_.c_str());
+  else
+    engine::logInfo("record: %llu frames written to %s", static_cast<unsigned long long>(frames_), path_.c_str());
 }
 
 void SessionRecorder::write(const std::string& text) {

@@ -145,7 +145,8 @@ bool SessionRecording::isPlainFileName(const std::string& name) {
   // Not hidden files (temporaries of an atomic write), and never the player's lock.
   if (name.empty() || name.size() > 128 || name[0] == '.' || name == "fizzlet.lock") return false;
   for (char c : name)
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-'))
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+          c == '-'))
       return false;
   return true;
 }
@@ -163,7 +164,8 @@ std::string SessionRecording::headerText(const SessionRecording& h) {
   s << "random " << random << "\n";
   for (const File& f : h.files)
     s << "file " << f.name << " "
-      << Base64Encode::base64Encode(reinterpret_cast<const unsigned char*>(f.bytes.data()), static_cast<unsigned>(f.bytes.size()))
+      << Base64Encode::base64Encode(reinterpret_cast<const unsigned char*>(f.bytes.data()),
+                                    static_cast<unsigned>(f.bytes.size()))
       << "\n";
   return s.str();
 }
@@ -180,17 +182,31 @@ std::string SessionRecording::eventText(const Event& e) {
       for (size_t i = 0; i < e.ids.size(); ++i)
         line += " " + std::to_string(e.ids[i]) + " " + number(e.xs[i]) + " " + number(e.ys[i]);
       break;
-    case Event::Kind::Back: line += "back"; break;
-    case Event::Kind::Background: line += "background"; break;
-    case Event::Kind::Foreground: line += "foreground"; break;
-    case Event::Kind::Resize: line += "resize " + std::to_string(e.width) + " " + std::to_string(e.height); break;
-    case Event::Kind::Navigate: line += std::string("nav ") + kKeys[static_cast<int>(e.key)]; break;
-    case Event::Kind::Pointer: line += "pointer " + number(e.xs[0]) + " " + number(e.ys[0]); break;
+    case Event::Kind::Back:
+      line += "back";
+      break;
+    case Event::Kind::Background:
+      line += "background";
+      break;
+    case Event::Kind::Foreground:
+      line += "foreground";
+      break;
+    case Event::Kind::Resize:
+      line += "resize " + std::to_string(e.width) + " " + std::to_string(e.height);
+      break;
+    case Event::Kind::Navigate:
+      line += std::string("nav ") + kKeys[static_cast<int>(e.key)];
+      break;
+    case Event::Kind::Pointer:
+      line += "pointer " + number(e.xs[0]) + " " + number(e.ys[0]);
+      break;
   }
   return line + "\n";
 }
 
-std::string SessionRecording::finalText(const std::string& state) { return "final " + state + "\n"; }
+std::string SessionRecording::finalText(const std::string& state) {
+  return "final " + state + "\n";
+}
 
 uint32_t SessionRecording::crcOf(const std::string& bytes, uint32_t crc) {
   return static_cast<uint32_t>(
@@ -246,7 +262,8 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
       long long version = 0;
       if (!readInt(f[1], 1, 1000000, &version)) return fail("the format version is not a number");
       if (version != kFormatVersion)
-        return fail("a recording of format version " + f[1] + "; this player reads version " + std::to_string(kFormatVersion));
+        return fail("a recording of format version " + f[1] + "; this player reads version " +
+                    std::to_string(kFormatVersion));
       continue;
     }
     if (f.empty() || f[0].empty()) return fail("an empty line");
@@ -301,16 +318,21 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
     } else if (key[0] == '@') {
       long long frame = 0;
       Event e;
-      if (f.size() < 2 || !readInt(key.substr(1), 0, 100000000, &frame) || !parseEvent(f, &e)) return fail("a damaged event");
+      if (f.size() < 2 || !readInt(key.substr(1), 0, 100000000, &frame) || !parseEvent(f, &e))
+        return fail("a damaged event");
       e.frame = static_cast<uint64_t>(frame);
-      if (e.frame != out->steps.size()) return fail("an event for frame " + key.substr(1) + " among the steps of frame " + std::to_string(out->steps.size()));
+      if (e.frame != out->steps.size())
+        return fail("an event for frame " + key.substr(1) + " among the steps of frame " +
+                    std::to_string(out->steps.size()));
       out->events.push_back(e);
     } else if (key == "final") {
       out->finalState = line.size() > 6 ? line.substr(6) : "";
     } else if (key == "end") {
       if (f.size() != 3 || !readInt(f[1], 0, 100000000, &n)) return fail("a damaged end line");
-      if (static_cast<size_t>(n) != out->steps.size()) return fail("the end line counts " + f[1] + " frames, the file holds " + std::to_string(out->steps.size()));
-      if (f[2] != hex(crcOf(text.substr(0, lineStart)))) return fail("the checksum does not match: the file was changed or damaged");
+      if (static_cast<size_t>(n) != out->steps.size())
+        return fail("the end line counts " + f[1] + " frames, the file holds " + std::to_string(out->steps.size()));
+      if (f[2] != hex(crcOf(text.substr(0, lineStart))))
+        return fail("the checksum does not match: the file was changed or damaged");
       if (at != text.size()) return fail("text after the end line");
       out->complete = true;
       break;

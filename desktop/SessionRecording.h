@@ -54,7 +54,7 @@ class SessionRecording {
   bool host = false;
   unsigned short random[3] = {0, 0, 0};
   std::vector<File> files;
-  std::vector<float> steps;  // one per frame
+  std::vector<float> steps;   // one per frame
   std::vector<Event> events;  // in order; frames never decrease
   std::string finalState;     // empty when the file has none
   bool complete = false;      // the end line was there and its checksum matched

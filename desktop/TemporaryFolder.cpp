@@ -17,8 +17,10 @@ TemporaryFolder::TemporaryFolder(const std::string& prefix) {
   std::string pattern = std::string(tmp && tmp[0] == '/' ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
-  if (mkdtemp(buffer.data())) path_ = buffer.data();
-  else engine::logError("player: no temporary folder could be made under %s", pattern.c_str());
+  if (mkdtemp(buffer.data()))
+    path_ = buffer.data();
+  else
+    engine::logError("player: no temporary folder could be made under %s", pattern.c_str());
 }
 
 TemporaryFolder::~TemporaryFolder() {

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,15 +16,15 @@
 #include "AlsaQuiet.h"
 #include "DesktopHost.h"
 #include "DisplayCheck.h"
-#include "InstanceLock.h"
-#include "PlayerFolders.h"
-#include "SessionControl.h"
-#include "TemporaryFolder.h"
 #include "GameConfig.h"
+#include "InstanceLock.h"
 #include "NativeEntryPoints.h"
+#include "PlayerFolders.h"
 #include "PlayerOptions.h"
 #include "ResolutionHelper.h"
+#include "SessionControl.h"
 #include "StartupContent.h"
+#include "TemporaryFolder.h"
 #include "backends/sdl/SdlAudioEngine.h"
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlWindow.h"
@@ -56,7 +56,9 @@ constexpr int kExitBadRecording = 6;
 
 // Set by SIGINT/SIGTERM/SIGHUP: the loop ends as if the window had been closed, and the exit saves.
 volatile std::sig_atomic_t gStopRequested = 0;
-void requestStop(int) { gStopRequested = 1; }
+void requestStop(int) {
+  gStopRequested = 1;
+}
 
 void installStopHandlers() {
   struct sigaction action {};
@@ -70,14 +72,16 @@ void applyLogLevel(const PlayerOptions& options) {
   LogLevel level = LogLevel::Info;
   const char* env = std::getenv("FIZZLET_LOG");
   const std::string wanted = env ? env : "";
-  if (wanted == "debug") level = LogLevel::Debug;
-  else if (wanted == "warning") level = LogLevel::Warning;
-  else if (wanted == "error") level = LogLevel::Error;
+  if (wanted == "debug")
+    level = LogLevel::Debug;
+  else if (wanted == "warning")
+    level = LogLevel::Warning;
+  else if (wanted == "error")
+    level = LogLevel::Error;
   if (options.logLevel == 0) level = LogLevel::Debug;
   if (options.logLevel == 3) level = LogLevel::Error;
   setLogLevel(level);
 }
-
 
 std::string defaultDataDir() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -298,18 +302,21 @@ int main(int argc, char** argv) {
       ResolutionHelper::searchDirectoryFor(ResolutionHelper::chooseResolutionType(options.width, options.height)));
   if (!contentProblem.empty()) {
     std::fprintf(stderr, "fizzlet: %s\n%s\n", contentProblem.c_str(),
-                 options.resourceDir.empty() ? "Build the content (cmake --build build), or name the Resources folder with --resources."
-                                             : "--resources must name the Resources folder of a build or an install.");
+                 options.resourceDir.empty()
+                     ? "Build the content (cmake --build build), or name the Resources folder with --resources."
+                     : "--resources must name the Resources folder of a build or an install.");
     return kExitContentMissing;
   }
   // A replay never touches the player's own saves: without --data-dir it plays in a temporary folder.
-  const fizzlet_desktop::TemporaryFolder replayFolder(session.isReplay() && options.dataDir.empty() ? "fizzlet-replay" : "");
+  const fizzlet_desktop::TemporaryFolder replayFolder(session.isReplay() && options.dataDir.empty() ? "fizzlet-replay"
+                                                                                                    : "");
   if (session.isReplay() && options.dataDir.empty() && replayFolder.path().empty()) return kExitBadRecording;
   const std::string dataDir = !replayFolder.path().empty() ? replayFolder.path()
                               : options.dataDir.empty()    ? defaultDataDir()
                                                            : options.dataDir;
   std::string lockError;
-  const std::unique_ptr<fizzlet_desktop::InstanceLock> lock = fizzlet_desktop::InstanceLock::acquire(dataDir, &lockError);
+  const std::unique_ptr<fizzlet_desktop::InstanceLock> lock =
+      fizzlet_desktop::InstanceLock::acquire(dataDir, &lockError);
   if (!lock) {
     std::fprintf(stderr, "fizzlet: %s\n", lockError.c_str());
     return kExitDataFolderInUse;
@@ -336,7 +343,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!options.offscreen && !driverChosen && fizzlet_desktop::isInvisibleVideoDriver(window->videoDriver())) {
-    const std::string reason = std::string("the display did not answer (SDL fell back to its ") + window->videoDriver() + " driver)";
+    const std::string reason =
+        std::string("the display did not answer (SDL fell back to its ") + window->videoDriver() + " driver)";
     std::fprintf(stderr, "fizzlet: %s\n", fizzlet_desktop::noDisplayMessage(reason).c_str());
     return kExitNoDisplay;
   }

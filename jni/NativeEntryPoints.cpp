@@ -118,7 +118,7 @@ FIZZ_EXPORT jint Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(JNIEnv* /*env*/, jobject /*thiz*/,
-                                                                               jint id, jfloat x, jfloat y) {
+                                                                                jint id, jfloat x, jfloat y) {
   if (GLView* view = GLView::shared()) {
     int ids[1] = {id};
     float xs[1] = {x}, ys[1] = {y};
@@ -127,7 +127,7 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(JNIEnv* /*env*/, jobject /*thiz*/,
-                                                                             jint id, jfloat x, jfloat y) {
+                                                                              jint id, jfloat x, jfloat y) {
   if (GLView* view = GLView::shared()) {
     int ids[1] = {id};
     float xs[1] = {x}, ys[1] = {y};
@@ -136,17 +136,18 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(JN
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject /*thiz*/,
-                                                                              jintArray ids, jfloatArray xs,
-                                                                              jfloatArray ys) {
+                                                                               jintArray ids, jfloatArray xs,
+                                                                               jfloatArray ys) {
   std::vector<int> i;
   std::vector<float> x, y;
   if (!readTouchArrays(env, ids, xs, ys, &i, &x, &y)) return;
-  if (GLView* view = GLView::shared()) view->handleTouchesMove(static_cast<int>(i.size()), i.data(), x.data(), y.data());
+  if (GLView* view = GLView::shared())
+    view->handleTouchesMove(static_cast<int>(i.size()), i.data(), x.data(), y.data());
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject /*thiz*/,
-                                                                                jintArray ids, jfloatArray xs,
-                                                                                jfloatArray ys) {
+                                                                                 jintArray ids, jfloatArray xs,
+                                                                                 jfloatArray ys) {
   std::vector<int> i;
   std::vector<float> x, y;
   if (!readTouchArrays(env, ids, xs, ys, &i, &x, &y)) return;
@@ -155,7 +156,7 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel
 }
 
 FIZZ_EXPORT jboolean Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(JNIEnv* /*env*/, jobject /*thiz*/,
-                                                                              jint keyCode) {
+                                                                               jint keyCode) {
   if (keyCode != kKeyCodeBack) return JNI_FALSE;
   if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
   return JNI_TRUE;

@@ -6,10 +6,18 @@
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void fizzlet_host_didReceiveAd(float height) { HostInward::didReceiveAd(height); }
-EMSCRIPTEN_KEEPALIVE void fizzlet_host_didSubmitScore(double score) { HostInward::didSubmitScore(score); }
-EMSCRIPTEN_KEEPALIVE void fizzlet_host_didGetFreeMagicFish(int points) { HostInward::didGetFreeMagicFish(points); }
-EMSCRIPTEN_KEEPALIVE int fizzlet_host_getCurrentLanguage() { return HostInward::isChinese() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void fizzlet_host_didReceiveAd(float height) {
+  HostInward::didReceiveAd(height);
+}
+EMSCRIPTEN_KEEPALIVE void fizzlet_host_didSubmitScore(double score) {
+  HostInward::didSubmitScore(score);
+}
+EMSCRIPTEN_KEEPALIVE void fizzlet_host_didGetFreeMagicFish(int points) {
+  HostInward::didGetFreeMagicFish(points);
+}
+EMSCRIPTEN_KEEPALIVE int fizzlet_host_getCurrentLanguage() {
+  return HostInward::isChinese() ? 1 : 0;
+}
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_didPurchaseProduct(const char* productId) {
   HostInward::didPurchaseProduct(productId ? productId : "");
 }

@@ -44,7 +44,8 @@ HostTransport::Outcome WebHostTransport::call(const char* method, const char* si
   for (const std::string& a : args) texts.push_back(a.c_str());
   int flag = 0, number = 0;
   char* text = nullptr;
-  const int outcome = fizz_host_call(method, signature, texts.data(), static_cast<int>(texts.size()), &flag, &number, &text);
+  const int outcome =
+      fizz_host_call(method, signature, texts.data(), static_cast<int>(texts.size()), &flag, &number, &text);
   if (outcome == 0) return Outcome::Missing;
   if (outcome == 1) return Outcome::Threw;
   if (result) {

@@ -122,7 +122,8 @@ EM_JS(void, fizz_page_version, (const char* version), { Module.fizzletVersion = 
 int main() {
   fizz_page_version(FIZZ_VERSION);
   HostEnvironment& host = HostEnvironment::shared();
-  host.setLogSink([](LogLevel level, const std::string& line) { fizz_page_console(static_cast<int>(level), line.c_str()); });
+  host.setLogSink(
+      [](LogLevel level, const std::string& line) { fizz_page_console(static_cast<int>(level), line.c_str()); });
   host.setContentFolder(kContentFolder);
   char* language = fizz_page_language();
   host.setLanguage(language ? language : "");

@@ -22,7 +22,9 @@ Outcome call(const char* method, const char* signature, const std::vector<std::s
   return HostTransport::shared().call(method, signature, args, result);
 }
 
-std::string text(const char* s) { return s ? s : ""; }
+std::string text(const char* s) {
+  return s ? s : "";
+}
 
 RefString* callText(const char* method) {
   HostTransport::Result result;
@@ -30,28 +32,42 @@ RefString* callText(const char* method) {
   return RefString::create(result.text);
 }
 
-void callVoidWithText(const char* method, const char* arg) { call(method, "(Ljava/lang/String;)V", {text(arg)}); }
+void callVoidWithText(const char* method, const char* arg) {
+  call(method, "(Ljava/lang/String;)V", {text(arg)});
+}
 
 }  // namespace
 
-void setupThirdSDK() { call("setupThirdSDKStatic", "()V"); }
+void setupThirdSDK() {
+  call("setupThirdSDKStatic", "()V");
+}
 
 bool showInterstitialAd() {
   HostTransport::Result result;
   return call("showInterstitialAdStatic", "()Z", {}, &result) == Outcome::Done && result.flag;
 }
 
-void openRateUrl() { call("openRateUrl", "()V"); }
-void openSupport() { call("mailSupport", "()V"); }
-void gameExit() { call("gameExit", "()V"); }
-void showFreeMagicFishWall() { call("showFreeFishWallStatic", "()V"); }
+void openRateUrl() {
+  call("openRateUrl", "()V");
+}
+void openSupport() {
+  call("mailSupport", "()V");
+}
+void gameExit() {
+  call("gameExit", "()V");
+}
+void showFreeMagicFishWall() {
+  call("showFreeFishWallStatic", "()V");
+}
 
 int getChannel() {
   HostTransport::Result result;
   return call("getChannel", "()I", {}, &result) == Outcome::Done ? result.number : 0;
 }
 
-RefString* ZVJniGetAppVersion() { return callText("getAppVersion"); }
+RefString* ZVJniGetAppVersion() {
+  return callText("getAppVersion");
+}
 
 void ZVJniShowAlert(const char* title, const char* message, const char* button) {
   call("showAlertStatic", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
@@ -74,17 +90,29 @@ void ZVJniRequestLocalizedPrice() {
   call("requestLocalizedPrice", "([Ljava/lang/String;)V", ids);
 }
 
-void ZVJniOpenUrl(const char* url) { callVoidWithText("openUrl", url); }
-void ZVJniOpenAppStore(const char* appId) { callVoidWithText("openAppStore", appId); }
+void ZVJniOpenUrl(const char* url) {
+  callVoidWithText("openUrl", url);
+}
+void ZVJniOpenAppStore(const char* appId) {
+  callVoidWithText("openAppStore", appId);
+}
 
 bool ZVJniIsInstalledApp(const char* appId) {
   HostTransport::Result result;
   return call("isInstalledApp", "(Ljava/lang/String;)Z", {text(appId)}, &result) == Outcome::Done && result.flag;
 }
 
-RefString* ZVJniGetZVAdKitFolderPath() { return callText("getZVAdKitFolderPath"); }
+RefString* ZVJniGetZVAdKitFolderPath() {
+  return callText("getZVAdKitFolderPath");
+}
 
-void ZVJniOpenMoreGames() { call("showMoreGamesPage", "()V"); }
+void ZVJniOpenMoreGames() {
+  call("showMoreGamesPage", "()V");
+}
 
-bool isPurchaseInProgress() { return g_purchaseInProgress; }
-void clearPurchaseInProgress() { g_purchaseInProgress = false; }
+bool isPurchaseInProgress() {
+  return g_purchaseInProgress;
+}
+void clearPurchaseInProgress() {
+  g_purchaseInProgress = false;
+}

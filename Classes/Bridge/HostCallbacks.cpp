@@ -29,8 +29,12 @@ HostCallbacks::ProductIdsSource& ids() {
 }
 }  // namespace
 
-void HostCallbacks::setPurchaseSucceededHandler(ProductHandler handler) { succeeded() = std::move(handler); }
-void HostCallbacks::setPurchaseFailedHandler(ProductHandler handler) { failed() = std::move(handler); }
+void HostCallbacks::setPurchaseSucceededHandler(ProductHandler handler) {
+  succeeded() = std::move(handler);
+}
+void HostCallbacks::setPurchaseFailedHandler(ProductHandler handler) {
+  failed() = std::move(handler);
+}
 void HostCallbacks::setFreeMagicFishHandler(PointsHandler handler) {
   points() = std::move(handler);
   if (!points()) return;
@@ -39,7 +43,9 @@ void HostCallbacks::setFreeMagicFishHandler(PointsHandler handler) {
   reports.swap(pendingPoints());
   for (int earned : reports) points()(earned);
 }
-void HostCallbacks::setProductIdsSource(ProductIdsSource source) { ids() = std::move(source); }
+void HostCallbacks::setProductIdsSource(ProductIdsSource source) {
+  ids() = std::move(source);
+}
 
 void HostCallbacks::purchaseSucceeded(const std::string& productId) {
   if (succeeded()) {
@@ -62,4 +68,6 @@ void HostCallbacks::freeMagicFishEarned(int earned) {
   }
 }
 
-std::vector<std::string> HostCallbacks::productIds() { return ids() ? ids()() : std::vector<std::string>(); }
+std::vector<std::string> HostCallbacks::productIds() {
+  return ids() ? ids()() : std::vector<std::string>();
+}

@@ -29,10 +29,14 @@ void HostInward::didSubmitScore(double score) {
   DataSource::sharedDataSource()->getGameUser()->setLeaderboardHighScore(score);
 }
 
-void HostInward::didGetFreeMagicFish(int points) { HostCallbacks::freeMagicFishEarned(points); }
+void HostInward::didGetFreeMagicFish(int points) {
+  HostCallbacks::freeMagicFishEarned(points);
+}
 
 // The host's language is known before start-up too, so this answers at any time.
-bool HostInward::isChinese() { return engine::Application::deviceLanguage() == engine::kLanguageChinese; }
+bool HostInward::isChinese() {
+  return engine::Application::deviceLanguage() == engine::kLanguageChinese;
+}
 
 void HostInward::didPurchaseProduct(const std::string& productId) {
   HostCallbacks::purchaseSucceeded(productId);
@@ -44,11 +48,19 @@ void HostInward::purchaseProductFailed(const std::string& productId) {
   clearPurchaseInProgress();
 }
 
-FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) { HostInward::didReceiveAd(height); }
-FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) { HostInward::didSubmitScore(score); }
-FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) { HostInward::didGetFreeMagicFish(points); }
+FIZZLET_EXPORT(void, didReceiveAd)(JNIEnv*, jobject, jfloat height) {
+  HostInward::didReceiveAd(height);
+}
+FIZZLET_EXPORT(void, didSubmitScore)(JNIEnv*, jobject, jdouble score) {
+  HostInward::didSubmitScore(score);
+}
+FIZZLET_EXPORT(void, didGetFreeMagicFish)(JNIEnv*, jobject, jint points) {
+  HostInward::didGetFreeMagicFish(points);
+}
 
-FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) { return HostInward::isChinese() ? JNI_TRUE : JNI_FALSE; }
+FIZZLET_EXPORT(jboolean, getCurrentLanguage)(JNIEnv*, jobject) {
+  return HostInward::isChinese() ? JNI_TRUE : JNI_FALSE;
+}
 
 // The billing credentials leave the library only here, and are never logged.
 FIZZLET_EXPORT(jstring, getMMAppKey)(JNIEnv* env, jobject) {
@@ -72,12 +84,17 @@ FIZZLET_EXPORT(void, updateAllLocalizedPriceFailed)(JNIEnv*, jobject) {}
 // The shown prices are the catalogue's own texts, so the host's answer is not needed.
 FIZZLET_EXPORT(void, didUpdateAllLocalizedPrice)(JNIEnv*, jobject, jobject, jobject) {}
 
-FIZZLET_EXPORT(jboolean, isConsumableProduct)(JNIEnv*, jobject, jstring) { return JNI_TRUE; }
+FIZZLET_EXPORT(jboolean, isConsumableProduct)(JNIEnv*, jobject, jstring) {
+  return JNI_TRUE;
+}
 
 bool registerHostNatives(JNIEnv* env, jclass hostClass) {
   if (!env || !hostClass) return false;
-#define FIZZLET_NATIVE(name, signature) \
-  { const_cast<char*>(#name), const_cast<char*>(signature), reinterpret_cast<void*>(Java_com_zorvikstudio_fizzlet_Fizzlet_##name) }
+#define FIZZLET_NATIVE(name, signature)                                       \
+  {                                                                           \
+    const_cast<char*>(#name), const_cast<char*>(signature),                   \
+        reinterpret_cast<void*>(Java_com_zorvikstudio_fizzlet_Fizzlet_##name) \
+  }
   const JNINativeMethod methods[] = {
       FIZZLET_NATIVE(didReceiveAd, "(F)V"),
       FIZZLET_NATIVE(didSubmitScore, "(D)V"),

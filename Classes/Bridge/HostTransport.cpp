@@ -12,4 +12,6 @@ HostTransport& HostTransport::shared() {
   return gInstalled ? *gInstalled : jni;
 }
 
-void HostTransport::setShared(HostTransport* transport) { gInstalled = transport; }
+void HostTransport::setShared(HostTransport* transport) {
+  gInstalled = transport;
+}

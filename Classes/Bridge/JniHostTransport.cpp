@@ -77,9 +77,11 @@ HostTransport::Outcome JniHostTransport::call(const char* method, const char* si
     const jboolean r = count == 0 ? env->CallStaticBooleanMethod(c, m) : env->CallStaticBooleanMethod(c, m, a[0]);
     answer.flag = r != JNI_FALSE;
   } else if (returns == 'I') {
-    answer.number = static_cast<int>(count == 0 ? env->CallStaticIntMethod(c, m) : env->CallStaticIntMethod(c, m, a[0]));
+    answer.number =
+        static_cast<int>(count == 0 ? env->CallStaticIntMethod(c, m) : env->CallStaticIntMethod(c, m, a[0]));
   } else if (returns == 'L') {
-    text = static_cast<jstring>(count == 0 ? env->CallStaticObjectMethod(c, m) : env->CallStaticObjectMethod(c, m, a[0]));
+    text =
+        static_cast<jstring>(count == 0 ? env->CallStaticObjectMethod(c, m) : env->CallStaticObjectMethod(c, m, a[0]));
     refs.keep(text);
   } else if (count == 0) {
     env->CallStaticVoidMethod(c, m);

@@ -4,7 +4,7 @@
 namespace engine {
 class RefDictionary;
 class RefString;
-}
+}  // namespace engine
 
 namespace zorviks {
 

@@ -78,11 +78,21 @@ std::string textOf(const engine::RefObject* o) {
 
 }  // namespace
 
-void ZVUmengBeginLogPageView(const char* page) { textCall("beginLogPageView", page); }
-void ZVUmengEndLogPageView(const char* page) { textCall("endLogPageView", page); }
-void ZVUmengEvent(const char* eventId) { textCall("event", eventId); }
-void ZVUmengEventLabel(const char* eventId, const char* label) { textTextCall("event", eventId, label); }
-void ZVUmengEventAcc(const char* eventId, int count) { textIntCall("event", eventId, count); }
+void ZVUmengBeginLogPageView(const char* page) {
+  textCall("beginLogPageView", page);
+}
+void ZVUmengEndLogPageView(const char* page) {
+  textCall("endLogPageView", page);
+}
+void ZVUmengEvent(const char* eventId) {
+  textCall("event", eventId);
+}
+void ZVUmengEventLabel(const char* eventId, const char* label) {
+  textTextCall("event", eventId, label);
+}
+void ZVUmengEventAcc(const char* eventId, int count) {
+  textIntCall("event", eventId, count);
+}
 void ZVUmengEventLabelAcc(const char* eventId, const char* label, int count) {
   textTextIntCall("event", eventId, label, count);
 }
@@ -121,15 +131,27 @@ void ZVUmengEventAttributes(const char* eventId, const engine::RefDictionary* at
   info.release();
 }
 
-void ZVUmengBeginEvent(const char* eventId) { textCall("beginEvent", eventId); }
-void ZVUmengEndEvent(const char* eventId) { textCall("endEvent", eventId); }
-void ZVUmengBeginEventLabel(const char* eventId, const char* label) { textTextCall("beginEvent", eventId, label); }
-void ZVUmengEndEventLabel(const char* eventId, const char* label) { textTextCall("endEvent", eventId, label); }
-void ZVUmengEventDuration(const char* eventId, int duration) { textIntCall("eventDuration", eventId, duration); }
+void ZVUmengBeginEvent(const char* eventId) {
+  textCall("beginEvent", eventId);
+}
+void ZVUmengEndEvent(const char* eventId) {
+  textCall("endEvent", eventId);
+}
+void ZVUmengBeginEventLabel(const char* eventId, const char* label) {
+  textTextCall("beginEvent", eventId, label);
+}
+void ZVUmengEndEventLabel(const char* eventId, const char* label) {
+  textTextCall("endEvent", eventId, label);
+}
+void ZVUmengEventDuration(const char* eventId, int duration) {
+  textIntCall("eventDuration", eventId, duration);
+}
 void ZVUmengEventDurationLabel(const char* eventId, const char* label, int duration) {
   textTextIntCall("eventDuration", eventId, label, duration);
 }
-void ZVUmengUpdateOnlineConfig() { callVoid("updateOnlineConfig", "()V"); }
+void ZVUmengUpdateOnlineConfig() {
+  callVoid("updateOnlineConfig", "()V");
+}
 
 engine::RefString* ZVUmengGetConfigParams(const char* key) {
   JniHelper::MethodInfo info;

@@ -4,7 +4,7 @@
 namespace engine {
 class RefDictionary;
 class RefString;
-}
+}  // namespace engine
 
 void ZVUmengBeginLogPageView(const char* page);
 void ZVUmengEndLogPageView(const char* page);

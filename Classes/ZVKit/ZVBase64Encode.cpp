@@ -18,8 +18,7 @@ unsigned int ZVBase64Encode::decodedCapacity(unsigned int length) {
   return static_cast<unsigned int>(engine::base64DecodedCapacity(length));
 }
 
-int ZVBase64Encode::decodeBase64(unsigned char* in, unsigned int length, unsigned char* out,
-                                 unsigned int* outLength) {
+int ZVBase64Encode::decodeBase64(unsigned char* in, unsigned int length, unsigned char* out, unsigned int* outLength) {
   if (outLength) *outLength = 0;
   if (!out || (!in && length > 0)) return 1;
   size_t written = 0;
@@ -38,7 +37,7 @@ int ZVBase64Encode::decodeBase64(unsigned char* in, unsigned int length, unsigne
   if (decodeBase64(in, length, *out, &written) != 0) {
     printf("Base64Utils: error decoding\n");
     fflush(stdout);
-    delete[] *out;
+    delete[] * out;
     *out = nullptr;
     return 0;
   }

@@ -55,11 +55,17 @@ RefObject* decodeValue(RefObject* value) {
 
 }  // namespace
 
-ZVCoder::~ZVCoder() { engine::releaseAndClear(dictionary_); }
+ZVCoder::~ZVCoder() {
+  engine::releaseAndClear(dictionary_);
+}
 
-ZVCoder* ZVCoder::create() { return create(nullptr); }
+ZVCoder* ZVCoder::create() {
+  return create(nullptr);
+}
 
-ZVCoder* ZVCoder::create(RefDictionary* dictionary) { return engine::createAutoreleased<ZVCoder>(dictionary); }
+ZVCoder* ZVCoder::create(RefDictionary* dictionary) {
+  return engine::createAutoreleased<ZVCoder>(dictionary);
+}
 
 bool ZVCoder::init(RefDictionary* dictionary) {
   engine::assignRetained(dictionary_, dictionary ? dictionary : RefDictionary::create());
@@ -72,7 +78,9 @@ void ZVCoder::encodeFloatForKey(float value, const std::string& key) {
 void ZVCoder::encodeDoubleForKey(double value, const std::string& key) {
   dictionary_->setObject(ZVNumber::create(value), key);
 }
-void ZVCoder::encodeIntForKey(int value, const std::string& key) { dictionary_->setObject(ZVNumber::create(value), key); }
+void ZVCoder::encodeIntForKey(int value, const std::string& key) {
+  dictionary_->setObject(ZVNumber::create(value), key);
+}
 void ZVCoder::encodeInt64ForKey(int64_t value, const std::string& key) {
   dictionary_->setObject(ZVNumber::create(value), key);
 }
@@ -105,7 +113,9 @@ void ZVCoder::encodeDictionaryToArray(RefDictionary* value, RefArray* target) {
   if (value && target) target->addObject(getEncodeDictionary(value));
 }
 
-RefObject* ZVCoder::valueForKey(const std::string& key) const { return dictionary_->objectForKey(key); }
+RefObject* ZVCoder::valueForKey(const std::string& key) const {
+  return dictionary_->objectForKey(key);
+}
 
 float ZVCoder::decodeFloatForKey(const std::string& key, float defaultValue) const {
   auto* n = dynamic_cast<ZVNumber*>(valueForKey(key));

@@ -45,7 +45,9 @@ bool usableKey(const RefString* key) {
 }
 
 // The key's bytes up to its first zero byte, as a zero-terminated string would give them.
-int keyLength(const RefString* key) { return static_cast<int>(strlen(key->getCString())); }
+int keyLength(const RefString* key) {
+  return static_cast<int>(strlen(key->getCString()));
+}
 
 }  // namespace
 

@@ -11,7 +11,9 @@ const char* const ZVErrorDomainDefault = "ZVErrorDomainDefault";
 const char* const ZVLocalizedDescriptionKey = "ZVLocalizedDescriptionKey";
 const char* const ZVLocalizedFailureReasonErrorKey = "ZVLocalizedFailureReasonErrorKey";
 
-ZVError::~ZVError() { engine::releaseAndClear(userInfo_); }
+ZVError::~ZVError() {
+  engine::releaseAndClear(userInfo_);
+}
 
 ZVError* ZVError::create() {
   auto* e = new ZVError();
@@ -33,7 +35,11 @@ const char* ZVError::textForKey(const char* key) const {
   return s ? s->getCString() : nullptr;
 }
 
-const char* ZVError::localizedDescription() const { return textForKey(ZVLocalizedDescriptionKey); }
-const char* ZVError::localizedFailureReason() const { return textForKey(ZVLocalizedFailureReasonErrorKey); }
+const char* ZVError::localizedDescription() const {
+  return textForKey(ZVLocalizedDescriptionKey);
+}
+const char* ZVError::localizedFailureReason() const {
+  return textForKey(ZVLocalizedFailureReasonErrorKey);
+}
 
 }  // namespace zorviks

@@ -9,7 +9,9 @@
 
 namespace zorviks {
 
-ZVJSON::ZVJSON() : parser_(new ZVJsonParser()), writer_(new ZVJsonWriter()) { setMaxDepth(512); }
+ZVJSON::ZVJSON() : parser_(new ZVJsonParser()), writer_(new ZVJsonWriter()) {
+  setMaxDepth(512);
+}
 
 ZVJSON::~ZVJSON() {
   parser_->release();
@@ -30,7 +32,9 @@ void ZVJSON::takeTrace(ZVJsonBase* from, ZVError** error) {
   }
 }
 
-engine::RefObject* ZVJSON::objectWithString(const char* text) { return objectWithString(text, nullptr); }
+engine::RefObject* ZVJSON::objectWithString(const char* text) {
+  return objectWithString(text, nullptr);
+}
 
 engine::RefObject* ZVJSON::objectWithString(const char* text, ZVError** error) {
   engine::RefObject* result = parser_->objectWithString(text);
@@ -38,7 +42,9 @@ engine::RefObject* ZVJSON::objectWithString(const char* text, ZVError** error) {
   return result;
 }
 
-engine::RefString* ZVJSON::stringWithObject(engine::RefObject* object) { return stringWithObject(object, nullptr); }
+engine::RefString* ZVJSON::stringWithObject(engine::RefObject* object) {
+  return stringWithObject(object, nullptr);
+}
 
 engine::RefString* ZVJSON::stringWithObject(engine::RefObject* object, ZVError** error) {
   engine::RefString* result = writer_->stringWithObject(object);
@@ -46,8 +52,12 @@ engine::RefString* ZVJSON::stringWithObject(engine::RefObject* object, ZVError**
   return result;
 }
 
-bool ZVJSON::humanReadable() const { return writer_->humanReadable(); }
+bool ZVJSON::humanReadable() const {
+  return writer_->humanReadable();
+}
 
-void ZVJSON::setHumanReadable(bool humanReadable) { writer_->setHumanReadable(humanReadable); }
+void ZVJSON::setHumanReadable(bool humanReadable) {
+  writer_->setHumanReadable(humanReadable);
+}
 
 }  // namespace zorviks

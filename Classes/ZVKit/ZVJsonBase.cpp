@@ -8,11 +8,17 @@
 
 namespace zorviks {
 
-ZVJsonBase::~ZVJsonBase() { engine::releaseAndClear(errorTrace_); }
+ZVJsonBase::~ZVJsonBase() {
+  engine::releaseAndClear(errorTrace_);
+}
 
-void ZVJsonBase::clearErrorTrace() { engine::releaseAndClear(errorTrace_); }
+void ZVJsonBase::clearErrorTrace() {
+  engine::releaseAndClear(errorTrace_);
+}
 
-void ZVJsonBase::setErrorTrace(engine::RefArray* trace) { engine::assignRetained(errorTrace_, trace); }
+void ZVJsonBase::setErrorTrace(engine::RefArray* trace) {
+  engine::assignRetained(errorTrace_, trace);
+}
 
 void ZVJsonBase::addError(int code, const char* message) {
   if (!errorTrace_) {

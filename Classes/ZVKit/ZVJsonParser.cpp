@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -42,7 +42,9 @@ struct ByteClasses {
 
 constexpr ByteClasses kByteClasses;
 
-inline bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+inline bool isDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
 
 }  // namespace
 
@@ -53,7 +55,9 @@ void ZVJsonParser::initialize() {
   m_ctrl[33] = 0;
 }
 
-ZVJsonParser::ZVJsonParser() { initialize(); }
+ZVJsonParser::ZVJsonParser() {
+  initialize();
+}
 
 ZVJsonParser* ZVJsonParser::create() {
   auto* p = new ZVJsonParser();
@@ -342,12 +346,30 @@ bool ZVJsonParser::scanRestOfString(std::string* buffer) {
     switch (e) {
       case '"':
       case '/':
-      case '\\': buffer->push_back(static_cast<char>(e)); ++c_; break;
-      case 'b': buffer->push_back('\b'); ++c_; break;
-      case 'f': buffer->push_back('\f'); ++c_; break;
-      case 'n': buffer->push_back('\n'); ++c_; break;
-      case 'r': buffer->push_back('\r'); ++c_; break;
-      case 't': buffer->push_back('\t'); ++c_; break;
+      case '\\':
+        buffer->push_back(static_cast<char>(e));
+        ++c_;
+        break;
+      case 'b':
+        buffer->push_back('\b');
+        ++c_;
+        break;
+      case 'f':
+        buffer->push_back('\f');
+        ++c_;
+        break;
+      case 'n':
+        buffer->push_back('\n');
+        ++c_;
+        break;
+      case 'r':
+        buffer->push_back('\r');
+        ++c_;
+        break;
+      case 't':
+        buffer->push_back('\t');
+        ++c_;
+        break;
       case 'u':
         ++c_;
         if (!scanUnicodeChar(buffer)) {

@@ -36,7 +36,9 @@ int readInt(const char* text) {
   return static_cast<int>(v);
 }
 
-int64_t readInt64(const char* text) { return static_cast<int64_t>(strtoll(text, nullptr, 10)); }
+int64_t readInt64(const char* text) {
+  return static_cast<int64_t>(strtoll(text, nullptr, 10));
+}
 
 }  // namespace
 
@@ -88,7 +90,9 @@ ZVNumber* ZVNumber::create(int64_t value) {
   return n;
 }
 
-ZVNumber* ZVNumber::create(const engine::RefString* text) { return create(text ? text->getCString() : nullptr); }
+ZVNumber* ZVNumber::create(const engine::RefString* text) {
+  return create(text ? text->getCString() : nullptr);
+}
 
 ZVNumber* ZVNumber::create(const char* text) {
   auto* n = new ZVNumber(text);

@@ -1,11 +1,11 @@
 // Parsing and writing a 1 MB featured-games list with the kit's JSON classes, beside nlohmann::json and RapidJSON.
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 

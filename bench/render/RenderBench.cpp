@@ -1,8 +1,8 @@
 // Rendering benchmarks: the busiest moment of play (about 100 sprites, 13 bursts of 30 particles and one of
 // 300) drawn offscreen at 480x800 and 720x1280, as bare quads and as live nodes, and the desktop player's
 // start-up to its first drawn frame.
-#include <benchmark/benchmark.h>
 #include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -62,8 +62,12 @@ Rect showAll(float w, float h) {
   return Rect((w - 480 * scale) / 2, (h - 800 * scale) / 2, 480 * scale, 800 * scale);
 }
 
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+double minOf(const std::vector<double>& v) {
+  return *std::min_element(v.begin(), v.end());
+}
+double maxOf(const std::vector<double>& v) {
+  return *std::max_element(v.begin(), v.end());
+}
 
 Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1, Color4B c) {
   const float h = size / 2;
@@ -248,8 +252,8 @@ BENCHMARK(BM_BusiestSceneFrame)
 // dummy sound device, as an offscreen run picks; 1: the machine's real sound drivers, tried in SDL's
 // order, so that a slow or missing device shows in the time if it ever holds up the first frame.
 void BM_PlayerFirstFrame(benchmark::State& state) {
-  std::vector<char*> argv = {const_cast<char*>(FIZZ_PLAYER_PATH), const_cast<char*>("--frames"),
-                             const_cast<char*>("1"), const_cast<char*>("--first-frame-line"), nullptr};
+  std::vector<char*> argv = {const_cast<char*>(FIZZ_PLAYER_PATH), const_cast<char*>("--frames"), const_cast<char*>("1"),
+                             const_cast<char*>("--first-frame-line"), nullptr};
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e)
     if (std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0) environment.emplace_back(*e);
@@ -294,8 +298,15 @@ void BM_PlayerFirstFrame(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(drawn - start).count());
   }
 }
-BENCHMARK(BM_PlayerFirstFrame)->ArgName("real_audio")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-    ->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlayerFirstFrame)
+    ->ArgName("real_audio")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace

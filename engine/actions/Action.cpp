@@ -13,7 +13,9 @@ void Action::startWithTarget(Node* target) {
   target_ = target;
 }
 
-void Action::stop() { target_ = nullptr; }
+void Action::stop() {
+  target_ = nullptr;
+}
 
 void Action::step(float) {}
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+  removeAllActions();
+}
 
 ActionManager::Entry* ActionManager::find(Node* target) const {
   auto it = byTarget_.find(target);

@@ -19,7 +19,9 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
   return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Sequence* Sequence::create(const RefArray* actions) { return create(listFromArray(actions, "Sequence")); }
+Sequence* Sequence::create(const RefArray* actions) {
+  return create(listFromArray(actions, "Sequence"));
+}
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
   return create(std::vector<FiniteTimeAction*>{first, second});
@@ -88,13 +90,17 @@ Spawn::~Spawn() {
   for (FiniteTimeAction* action : actions_) action->release();
 }
 
-Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
+  return createAutoreleased<Spawn>(actions);
+}
 
 Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
   return create(std::vector<FiniteTimeAction*>(actions));
 }
 
-Spawn* Spawn::create(const RefArray* actions) { return create(listFromArray(actions, "Spawn")); }
+Spawn* Spawn::create(const RefArray* actions) {
+  return create(listFromArray(actions, "Spawn"));
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
   return create(std::vector<FiniteTimeAction*>{first, second});
@@ -151,7 +157,9 @@ void Spawn::stop() {
   ActionInterval::stop();
 }
 
-Repeat::~Repeat() { releaseAndClear(inner_); }
+Repeat::~Repeat() {
+  releaseAndClear(inner_);
+}
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
   return createAutoreleased<Repeat>(action, times);
@@ -203,9 +211,13 @@ namespace {
 constexpr int kMaxRoundsPerStep = 1000;
 }  // namespace
 
-RepeatForever::~RepeatForever() { releaseAndClear(inner_); }
+RepeatForever::~RepeatForever() {
+  releaseAndClear(inner_);
+}
 
-RepeatForever* RepeatForever::create(ActionInterval* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(ActionInterval* action) {
+  return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(ActionInterval* action) {
   if (!action) return false;

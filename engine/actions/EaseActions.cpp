@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-
 namespace engine {
 
 namespace {
@@ -23,8 +22,12 @@ bool pinned(float t, float* result) {
   return false;
 }
 
-double expIn(double t) { return (std::pow(2.0, 10.0 * (t - 1.0)) - kExpFloor) / (1.0 - kExpFloor); }
-double expOut(double t) { return (1.0 - std::pow(2.0, -10.0 * t)) / (1.0 - kExpFloor); }
+double expIn(double t) {
+  return (std::pow(2.0, 10.0 * (t - 1.0)) - kExpFloor) / (1.0 - kExpFloor);
+}
+double expOut(double t) {
+  return (1.0 - std::pow(2.0, -10.0 * t)) / (1.0 - kExpFloor);
+}
 }  // namespace
 
 float EaseCurve::exponentialIn(float t) {
@@ -78,7 +81,9 @@ float EaseCurve::powerInOut(float t, float rate) {
   return static_cast<float>(1.0 - 0.5 * std::pow(2.0 - x, rate));
 }
 
-ActionEase::~ActionEase() { releaseAndClear(inner_); }
+ActionEase::~ActionEase() {
+  releaseAndClear(inner_);
+}
 
 bool ActionEase::init(ActionInterval* action) {
   if (!action) return false;
@@ -91,7 +96,9 @@ void ActionEase::startWithTarget(Node* target) {
   inner_->startWithTarget(target);
 }
 
-void ActionEase::update(float t) { inner_->update(ease(t)); }
+void ActionEase::update(float t) {
+  inner_->update(ease(t));
+}
 
 void ActionEase::stop() {
   if (target_) inner_->stop();

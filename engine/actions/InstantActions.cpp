@@ -10,7 +10,9 @@ void ActionInstant::startWithTarget(Node* target) {
   fired_ = false;
 }
 
-void ActionInstant::step(float) { update(1.0f); }
+void ActionInstant::step(float) {
+  update(1.0f);
+}
 
 void ActionInstant::update(float) {
   if (fired_) return;
@@ -47,7 +49,9 @@ void CallFuncN::execute() {
   if (function_) function_(target_);
 }
 
-CallFuncO::~CallFuncO() { releaseAndClear(object_); }
+CallFuncO::~CallFuncO() {
+  releaseAndClear(object_);
+}
 
 CallFuncO* CallFuncO::create(std::function<void(RefObject*)> function, RefObject* object) {
   return createAutoreleased<CallFuncO>(std::move(function), object);
@@ -68,12 +72,20 @@ void CallFuncO::execute() {
   if (object) object->release();
 }
 
-Show* Show::create() { return createAutoreleased<Show>(); }
+Show* Show::create() {
+  return createAutoreleased<Show>();
+}
 
-void Show::execute() { target_->setVisible(true); }
+void Show::execute() {
+  target_->setVisible(true);
+}
 
-RemoveSelf* RemoveSelf::create() { return createAutoreleased<RemoveSelf>(); }
+RemoveSelf* RemoveSelf::create() {
+  return createAutoreleased<RemoveSelf>();
+}
 
-void RemoveSelf::execute() { target_->removeFromParentAndCleanup(true); }
+void RemoveSelf::execute() {
+  target_->removeFromParentAndCleanup(true);
+}
 
 }  // namespace engine

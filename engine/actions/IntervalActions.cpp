@@ -23,7 +23,9 @@ void ActionInterval::step(float dt) {
   update(progress());
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kTimeTolerance >= duration_; }
+bool ActionInterval::isDone() const {
+  return elapsed_ + kTimeTolerance >= duration_;
+}
 
 float ActionInterval::progress() const {
   if (duration_ <= 0 || elapsed_ + kTimeTolerance >= duration_) return 1.0f;
@@ -31,9 +33,13 @@ float ActionInterval::progress() const {
   return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
 }
 
-DelayTime* DelayTime::create(float duration) { return createAutoreleased<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+  return createAutoreleased<DelayTime>(duration);
+}
 
-MoveBy* MoveBy::create(float duration, const Point& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Point& delta) {
+  return createAutoreleased<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Point& delta) {
   positionDelta_ = delta;
@@ -73,7 +79,9 @@ void MoveTo::startWithTarget(Node* target) {
   endPosition_ = targetPosition_;
 }
 
-RotateBy* RotateBy::create(float duration, float deltaAngle) { return createAutoreleased<RotateBy>(duration, deltaAngle); }
+RotateBy* RotateBy::create(float duration, float deltaAngle) {
+  return createAutoreleased<RotateBy>(duration, deltaAngle);
+}
 
 bool RotateBy::init(float duration, float deltaAngle) {
   delta_ = deltaAngle;
@@ -89,7 +97,9 @@ void RotateBy::update(float t) {
   if (target_) target_->setRotation(startAngle_ + delta_ * t);
 }
 
-RotateTo* RotateTo::create(float duration, float angle) { return createAutoreleased<RotateTo>(duration, angle); }
+RotateTo* RotateTo::create(float duration, float angle) {
+  return createAutoreleased<RotateTo>(duration, angle);
+}
 
 bool RotateTo::init(float duration, float angle) {
   targetAngle_ = angle;
@@ -110,7 +120,9 @@ void RotateTo::update(float t) {
   if (target_) target_->setRotation(lerp(startAngle_, startAngle_ + turn_, t));
 }
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return createAutoreleased<ScaleTo>(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+  return createAutoreleased<ScaleTo>(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -134,7 +146,9 @@ void ScaleTo::update(float t) {
   target_->setScaleY(lerp(startY_, endY_, t));
 }
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+  return createAutoreleased<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
   endOpacity_ = opacity;
@@ -152,11 +166,17 @@ void FadeTo::update(float t) {
   target_->setOpacity(static_cast<uint8_t>(std::lround(value < 0 ? 0 : (value > 255 ? 255 : value))));
 }
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration); }
+FadeIn* FadeIn::create(float duration) {
+  return createAutoreleased<FadeIn>(duration);
+}
 
-FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration); }
+FadeOut* FadeOut::create(float duration) {
+  return createAutoreleased<FadeOut>(duration);
+}
 
-Blink* Blink::create(float duration, int times) { return createAutoreleased<Blink>(duration, times); }
+Blink* Blink::create(float duration, int times) {
+  return createAutoreleased<Blink>(duration, times);
+}
 
 bool Blink::init(float duration, int times) {
   times_ = times > 0 ? times : 0;

@@ -20,7 +20,9 @@ const DecodeTable& decodeTable() {
   return table;
 }
 
-bool isWhiteSpace(unsigned char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isWhiteSpace(unsigned char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
 
 }  // namespace
 
@@ -45,8 +47,7 @@ size_t base64DecodedCapacity(size_t length) {
   return static_cast<size_t>(static_cast<double>(length) * 3.0 / 4.0 + 1.0);
 }
 
-Base64Error base64Decode(const unsigned char* in, size_t length, Base64Rule rule, unsigned char* out,
-                         size_t* written) {
+Base64Error base64Decode(const unsigned char* in, size_t length, Base64Rule rule, unsigned char* out, size_t* written) {
   const DecodeTable& table = decodeTable();
   size_t n = 0;
   unsigned int group = 0;

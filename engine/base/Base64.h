@@ -27,7 +27,6 @@ size_t base64DecodedCapacity(size_t length);
 
 // Decodes length characters into out, which holds base64DecodedCapacity(length) bytes; *written
 // receives the bytes written (also those before an error).
-Base64Error base64Decode(const unsigned char* in, size_t length, Base64Rule rule, unsigned char* out,
-                         size_t* written);
+Base64Error base64Decode(const unsigned char* in, size_t length, Base64Rule rule, unsigned char* out, size_t* written);
 
 }  // namespace engine

@@ -11,8 +11,16 @@ struct Point {
   Point operator+(const Point& o) const { return {x + o.x, y + o.y}; }
   Point operator-(const Point& o) const { return {x - o.x, y - o.y}; }
   Point operator*(float s) const { return {x * s, y * s}; }
-  Point& operator+=(const Point& o) { x += o.x; y += o.y; return *this; }
-  Point& operator-=(const Point& o) { x -= o.x; y -= o.y; return *this; }
+  Point& operator+=(const Point& o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Point& operator-=(const Point& o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   bool operator==(const Point& o) const { return x == o.x && y == o.y; }
   bool operator!=(const Point& o) const { return !(*this == o); }
   float length() const { return std::sqrt(x * x + y * y); }
@@ -43,8 +51,7 @@ struct Rect {
     return p.x >= getMinX() && p.x <= getMaxX() && p.y >= getMinY() && p.y <= getMaxY();
   }
   bool intersectsRect(const Rect& r) const {
-    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
-             r.getMaxY() < getMinY());
+    return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() || r.getMaxY() < getMinY());
   }
   bool operator==(const Rect& o) const { return origin == o.origin && size == o.size; }
 };
@@ -57,7 +64,12 @@ struct AffineTransform {
   static AffineTransform identity() { return AffineTransform(); }
   static AffineTransform make(float a, float b, float c, float d, float tx, float ty) {
     AffineTransform t;
-    t.a = a; t.b = b; t.c = c; t.d = d; t.tx = tx; t.ty = ty;
+    t.a = a;
+    t.b = b;
+    t.c = c;
+    t.d = d;
+    t.tx = tx;
+    t.ty = ty;
     return t;
   }
   Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -76,12 +88,14 @@ struct AffineTransform {
 };
 
 inline Rect AffineTransform::applyToRect(const Rect& r) const {
-  Point p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}),
-                apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
+  Point p[4] = {apply({r.getMinX(), r.getMinY()}), apply({r.getMaxX(), r.getMinY()}), apply({r.getMinX(), r.getMaxY()}),
+                apply({r.getMaxX(), r.getMaxY()})};
   float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
   for (const Point& q : p) {
-    minX = std::fmin(minX, q.x); maxX = std::fmax(maxX, q.x);
-    minY = std::fmin(minY, q.y); maxY = std::fmax(maxY, q.y);
+    minX = std::fmin(minX, q.x);
+    maxX = std::fmax(maxX, q.x);
+    minY = std::fmin(minY, q.y);
+    maxY = std::fmax(maxY, q.y);
   }
   return Rect(minX, minY, maxX - minX, maxY - minY);
 }

@@ -25,10 +25,14 @@ LogLevel& minimumLevel() {
 
 const char* levelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "D";
-    case LogLevel::Info: return "I";
-    case LogLevel::Warning: return "W";
-    case LogLevel::Error: return "E";
+    case LogLevel::Debug:
+      return "D";
+    case LogLevel::Info:
+      return "I";
+    case LogLevel::Warning:
+      return "W";
+    case LogLevel::Error:
+      return "E";
   }
   return "?";
 }
@@ -56,12 +60,12 @@ void log(LogLevel level, const char* format, ...) {
   va_end(args);
 }
 
-#define FIZZ_DEFINE_LOG(name, level)    \
-  void name(const char* format, ...) {  \
-    va_list args;                       \
-    va_start(args, format);             \
-    vlog(level, format, args);          \
-    va_end(args);                       \
+#define FIZZ_DEFINE_LOG(name, level)   \
+  void name(const char* format, ...) { \
+    va_list args;                      \
+    va_start(args, format);            \
+    vlog(level, format, args);         \
+    va_end(args);                      \
   }
 FIZZ_DEFINE_LOG(logInfo, LogLevel::Info)
 FIZZ_DEFINE_LOG(logWarning, LogLevel::Warning)
@@ -75,6 +79,8 @@ LogSink setLogSink(LogSink sink) {
   return previous;
 }
 
-void setLogLevel(LogLevel minimum) { minimumLevel() = minimum; }
+void setLogLevel(LogLevel minimum) {
+  minimumLevel() = minimum;
+}
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 // Work posted from any thread, run on the main thread at the start of the next frame.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
-#include <cstddef>
 #include <vector>
 
 namespace engine {

@@ -1,5 +1,5 @@
-// Blocks of objects: each object is preceded by its block's address (padded to the objects' alignment), and each block counts its living
-// objects (plus one while it is the arena's current block).
+// Blocks of objects: each object is preceded by its block's address (padded to the objects' alignment), and each block
+// counts its living objects (plus one while it is the arena's current block).
 #include "ObjectArena.h"
 
 #include <algorithm>

@@ -43,9 +43,10 @@ class ObjectArena {
   struct Block;
   // Pointers, doubles and 64-bit integers: on 32-bit targets (wasm32, armv7) the last two are wider
   // than a pointer.
-  static constexpr size_t kAlignment =
-      alignof(void*) > alignof(double) ? (alignof(void*) > alignof(long long) ? alignof(void*) : alignof(long long))
-                                       : (alignof(double) > alignof(long long) ? alignof(double) : alignof(long long));
+  static constexpr size_t kAlignment = alignof(void*) > alignof(double)
+                                           ? (alignof(void*) > alignof(long long) ? alignof(void*) : alignof(long long))
+                                           : (alignof(double) > alignof(long long) ? alignof(double)
+                                                                                   : alignof(long long));
 
   void* allocate(size_t size);
   void adopt(RefObject* object);

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RefArray::~RefArray() { removeAllObjects(); }
+RefArray::~RefArray() {
+  removeAllObjects();
+}
 
 RefArray* RefArray::create() {
   auto* a = new RefArray();
@@ -25,10 +27,16 @@ RefArray* RefArray::createWithArray(const RefArray* other) {
   return a;
 }
 
-RefObject* RefArray::objectAtIndex(size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
-RefObject* RefArray::lastObject() const { return items_.empty() ? nullptr : items_.back(); }
+RefObject* RefArray::objectAtIndex(size_t index) const {
+  return index < items_.size() ? items_[index] : nullptr;
+}
+RefObject* RefArray::lastObject() const {
+  return items_.empty() ? nullptr : items_.back();
+}
 
-bool RefArray::containsObject(const RefObject* object) const { return indexOfObject(object) >= 0; }
+bool RefArray::containsObject(const RefObject* object) const {
+  return indexOfObject(object) >= 0;
+}
 
 long RefArray::indexOfObject(const RefObject* object) const {
   auto it = std::find(items_.begin(), items_.end(), object);

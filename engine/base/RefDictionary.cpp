@@ -12,7 +12,9 @@ namespace engine {
 
 namespace {
 
-size_t hashText(std::string_view text) { return std::hash<std::string_view>()(text); }
+size_t hashText(std::string_view text) {
+  return std::hash<std::string_view>()(text);
+}
 
 size_t hashInteger(int64_t integer) {
   // A 64-bit mix (splitmix64's finaliser), so that consecutive integers spread over the slots.
@@ -22,11 +24,15 @@ size_t hashInteger(int64_t integer) {
   return static_cast<size_t>(x ^ (x >> 31));
 }
 
-size_t hashKey(const RefDictionary::Key& key) { return key.isInteger ? hashInteger(key.integer) : hashText(key.text); }
+size_t hashKey(const RefDictionary::Key& key) {
+  return key.isInteger ? hashInteger(key.integer) : hashText(key.text);
+}
 
 }  // namespace
 
-RefDictionary::~RefDictionary() { removeAllObjects(); }
+RefDictionary::~RefDictionary() {
+  removeAllObjects();
+}
 
 RefDictionary* RefDictionary::create() {
   auto* d = new RefDictionary();
@@ -190,8 +196,12 @@ const RefString* RefDictionary::valueForKey(std::string_view key) const {
   return dynamic_cast<const RefString*>(objectForKey(key));
 }
 
-void RefDictionary::removeObjectForKey(std::string_view key) { remove(findText(key)); }
-void RefDictionary::removeObjectForKey(int64_t key) { remove(findInteger(key)); }
+void RefDictionary::removeObjectForKey(std::string_view key) {
+  remove(findText(key));
+}
+void RefDictionary::removeObjectForKey(int64_t key) {
+  remove(findInteger(key));
+}
 
 void RefDictionary::removeAllObjects() {
   std::vector<Entry> old;

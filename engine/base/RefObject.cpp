@@ -42,8 +42,12 @@ void addLive(long delta) {
 
 }  // namespace
 
-RefObject::RefObject() { addLive(1); }
-RefObject::~RefObject() { addLive(-1); }
+RefObject::RefObject() {
+  addLive(1);
+}
+RefObject::~RefObject() {
+  addLive(-1);
+}
 
 long RefObject::liveCount() {
   std::lock_guard<std::mutex> lock(g_cellsMutex);

@@ -29,10 +29,18 @@ RefString* RefString::createWithData(const unsigned char* data, size_t length) {
   return create(std::string(reinterpret_cast<const char*>(data), length));
 }
 
-int RefString::intValue() const { return atoi(text_.c_str()); }
-unsigned int RefString::uintValue() const { return static_cast<unsigned int>(strtoul(text_.c_str(), nullptr, 10)); }
-float RefString::floatValue() const { return static_cast<float>(atof(text_.c_str())); }
-double RefString::doubleValue() const { return atof(text_.c_str()); }
+int RefString::intValue() const {
+  return atoi(text_.c_str());
+}
+unsigned int RefString::uintValue() const {
+  return static_cast<unsigned int>(strtoul(text_.c_str(), nullptr, 10));
+}
+float RefString::floatValue() const {
+  return static_cast<float>(atof(text_.c_str()));
+}
+double RefString::doubleValue() const {
+  return atof(text_.c_str());
+}
 
 bool RefString::boolValue() const {
   if (text_.empty()) return false;

@@ -13,9 +13,13 @@ LanguageType g_languageOverride = kLanguageEnglish;
 bool g_useProcessLocale = false;
 }  // namespace
 
-Application* Application::shared() { return g_application; }
+Application* Application::shared() {
+  return g_application;
+}
 
-Application::Application() { g_application = this; }
+Application::Application() {
+  g_application = this;
+}
 
 Application::~Application() {
   if (g_application == this) g_application = nullptr;
@@ -31,7 +35,9 @@ void Application::setCurrentLanguage(LanguageType language) {
   g_hasLanguageOverride = true;
 }
 
-void Application::clearCurrentLanguage() { g_hasLanguageOverride = false; }
+void Application::clearCurrentLanguage() {
+  g_hasLanguageOverride = false;
+}
 
 LanguageType Application::languageFromLocale(const std::string& locale) {
   // Devices differ in case ("zh_CN", "ZH-Hans"); only the language part counts.
@@ -40,18 +46,22 @@ LanguageType Application::languageFromLocale(const std::string& locale) {
   static const struct {
     const char* code;
     LanguageType language;
-  } kCodes[] = {{"zh", kLanguageChinese}, {"fr", kLanguageFrench},     {"it", kLanguageItalian},
-                {"de", kLanguageGerman},  {"es", kLanguageSpanish},    {"ru", kLanguageRussian},
-                {"ko", kLanguageKorean},  {"ja", kLanguageJapanese},   {"hu", kLanguageHungarian},
-                {"pt", kLanguagePortuguese}, {"ar", kLanguageArabic}, {"en", kLanguageEnglish}};
+  } kCodes[] = {{"zh", kLanguageChinese},    {"fr", kLanguageFrench},   {"it", kLanguageItalian},
+                {"de", kLanguageGerman},     {"es", kLanguageSpanish},  {"ru", kLanguageRussian},
+                {"ko", kLanguageKorean},     {"ja", kLanguageJapanese}, {"hu", kLanguageHungarian},
+                {"pt", kLanguagePortuguese}, {"ar", kLanguageArabic},   {"en", kLanguageEnglish}};
   for (const auto& entry : kCodes)
     if (code == entry.code) return entry.language;
   return kLanguageEnglish;
 }
 
-void Application::setUseProcessLocale(bool use) { g_useProcessLocale = use; }
+void Application::setUseProcessLocale(bool use) {
+  g_useProcessLocale = use;
+}
 
-bool Application::usesProcessLocale() { return g_useProcessLocale; }
+bool Application::usesProcessLocale() {
+  return g_useProcessLocale;
+}
 
 LanguageType Application::deviceLanguage() {
   if (g_hasLanguageOverride) return g_languageOverride;

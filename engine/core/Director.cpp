@@ -31,9 +31,13 @@ Director::Director()
 
 Director::~Director() = default;
 
-void Director::setView(GLView* view) { view_ = view; }
+void Director::setView(GLView* view) {
+  view_ = view;
+}
 
-GLView* Director::getView() const { return view_ ? view_ : GLView::shared(); }
+GLView* Director::getView() const {
+  return view_ ? view_ : GLView::shared();
+}
 
 void Director::setContentScaleFactor(float factor) {
   if (!(factor > 0)) {
@@ -51,9 +55,15 @@ void Director::setAnimationInterval(double seconds) {
   animationInterval_ = seconds;
 }
 
-Size Director::getWinSize() const { return getView()->getDesignResolutionSize(); }
-Size Director::getVisibleSize() const { return getView()->getVisibleSize(); }
-Point Director::getVisibleOrigin() const { return getView()->getVisibleOrigin(); }
+Size Director::getWinSize() const {
+  return getView()->getDesignResolutionSize();
+}
+Size Director::getVisibleSize() const {
+  return getView()->getVisibleSize();
+}
+Point Director::getVisibleOrigin() const {
+  return getView()->getVisibleOrigin();
+}
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) {

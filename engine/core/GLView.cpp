@@ -15,7 +15,9 @@ GLView* GLView::shared() {
   return view;
 }
 
-GLView::~GLView() { resetTouches(); }
+GLView::~GLView() {
+  resetTouches();
+}
 
 void GLView::setFrameSize(float width, float height) {
   if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height)) {
@@ -36,7 +38,9 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
   updateScales();
 }
 
-Size GLView::getDesignResolutionSize() const { return hasDesign_ ? designSize_ : frameSize_; }
+Size GLView::getDesignResolutionSize() const {
+  return hasDesign_ ? designSize_ : frameSize_;
+}
 
 void GLView::updateScales() {
   const Size design = getDesignResolutionSize();

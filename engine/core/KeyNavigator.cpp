@@ -75,10 +75,14 @@ void KeyNavigator::key(NavigationKey key) {
 
   switch (key) {
     case NavigationKey::Activate:
-      if (focused) press(centreOf(focused));
-      else if (onBoard) press(cursor_->keyCursorPoint());
-      else if (cursorOk) focusBoard();
-      else if (menu) menu->moveFocus(NavigationKey::Next);
+      if (focused)
+        press(centreOf(focused));
+      else if (onBoard)
+        press(cursor_->keyCursorPoint());
+      else if (cursorOk)
+        focusBoard();
+      else if (menu)
+        menu->moveFocus(NavigationKey::Next);
       return;
     case NavigationKey::Next:
     case NavigationKey::Previous:
@@ -135,7 +139,9 @@ void KeyNavigator::pointerMoved(float xPixels, float yPixels) {
   for (Menu* m : reachableMenus()) m->hoverAt(m == menu ? world : Point(-1e9f, -1e9f));
 }
 
-void KeyNavigator::pointerUsed() { hideKeyboardHighlights(); }
+void KeyNavigator::pointerUsed() {
+  hideKeyboardHighlights();
+}
 
 void KeyNavigator::hideKeyboardHighlights() {
   for (Menu* menu : reachableMenus()) menu->focusItem(nullptr);

@@ -48,7 +48,9 @@ void Scheduler::unscheduleUpdate(Node* target) {
   if (!updating_) compact();
 }
 
-bool Scheduler::isUpdateScheduled(Node* target) const { return findUpdate(target) != nullptr; }
+bool Scheduler::isUpdateScheduled(Node* target) const {
+  return findUpdate(target) != nullptr;
+}
 
 void Scheduler::schedule(std::function<void(float)> fn, const void* target, const std::string& key, float interval,
                          int repeat, float delay, bool paused) {
@@ -117,7 +119,9 @@ void Scheduler::resumeTarget(const void* target) {
     if (t.target == target) t.paused = false;
 }
 
-bool Scheduler::isTargetPaused(const void* target) const { return pausedTargets_.count(target) != 0; }
+bool Scheduler::isTargetPaused(const void* target) const {
+  return pausedTargets_.count(target) != 0;
+}
 
 void Scheduler::compact() {
   if (!needsCompact_) return;
@@ -139,8 +143,10 @@ double Scheduler::nextFrameDelay(double frameInterval) const {
     if (t.removed || t.paused) continue;
     const float wait = t.first && t.delay > 0 ? t.delay : t.interval;
     // Scaled time runs slower or faster than the clock the host waits on; stopped time never fires.
-    if (wait <= 0) consider(frameInterval);
-    else if (timeScale_ > 0) consider(std::max(0.0, static_cast<double>(wait - t.elapsed) / timeScale_));
+    if (wait <= 0)
+      consider(frameInterval);
+    else if (timeScale_ > 0)
+      consider(std::max(0.0, static_cast<double>(wait - t.elapsed) / timeScale_));
   }
   return delay;
 }

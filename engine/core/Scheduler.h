@@ -31,8 +31,8 @@ class Scheduler {
   // fn(elapsed) every interval seconds (0: every frame), repeat times after the first call (-1:
   // forever), the first after delay seconds. The same target and key replaces the timer.
   static constexpr int kRepeatForever = -1;
-  void schedule(std::function<void(float)> fn, const void* target, const std::string& key, float interval,
-                int repeat, float delay, bool paused);
+  void schedule(std::function<void(float)> fn, const void* target, const std::string& key, float interval, int repeat,
+                float delay, bool paused);
   void schedule(std::function<void(float)> fn, const void* target, const std::string& key, float interval,
                 bool paused) {
     schedule(std::move(fn), target, key, interval, kRepeatForever, 0, paused);

@@ -57,15 +57,19 @@ void TouchDispatcher::apply(const Change& c) {
 void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
   if (!delegate) return;
   Change c{Change::AddStandard, delegate, nullptr, priority, false};
-  if (dispatching_) pendingChanges_.push_back(c);
-  else apply(c);
+  if (dispatching_)
+    pendingChanges_.push_back(c);
+  else
+    apply(c);
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
   if (!delegate) return;
   Change c{Change::AddTargeted, nullptr, delegate, priority, swallowsTouches};
-  if (dispatching_) pendingChanges_.push_back(c);
-  else apply(c);
+  if (dispatching_)
+    pendingChanges_.push_back(c);
+  else
+    apply(c);
 }
 
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
@@ -106,8 +110,10 @@ void TouchDispatcher::removeAllDelegates() {
 
 void TouchDispatcher::setPriority(TargetedTouchDelegate* delegate, int priority) {
   Change c{Change::Priority, nullptr, delegate, priority, false};
-  if (dispatching_) pendingChanges_.push_back(c);
-  else apply(c);
+  if (dispatching_)
+    pendingChanges_.push_back(c);
+  else
+    apply(c);
 }
 
 bool TouchDispatcher::hasDelegate(const StandardTouchDelegate* delegate) const {
@@ -155,9 +161,12 @@ void TouchDispatcher::touches(Phase phase, const std::vector<Touch*>& touches) {
           claimedHere = true;
           if (phase != Phase::Moved) h.claimed.erase(it);
           TargetedTouchDelegate* d = h.delegate;
-          if (phase == Phase::Moved) d->touchMoved(touch);
-          else if (phase == Phase::Ended) d->touchEnded(touch);
-          else d->touchCancelled(touch);
+          if (phase == Phase::Moved)
+            d->touchMoved(touch);
+          else if (phase == Phase::Ended)
+            d->touchEnded(touch);
+          else
+            d->touchCancelled(touch);
         }
       }
       if (claimedHere && targeted_[i].swallows) swallowed = true;
@@ -170,10 +179,18 @@ void TouchDispatcher::touches(Phase phase, const std::vector<Touch*>& touches) {
       if (standard_[i].removed) continue;
       StandardTouchDelegate* d = standard_[i].delegate;
       switch (phase) {
-        case Phase::Began: d->touchesBegan(remaining_); break;
-        case Phase::Moved: d->touchesMoved(remaining_); break;
-        case Phase::Ended: d->touchesEnded(remaining_); break;
-        case Phase::Cancelled: d->touchesCancelled(remaining_); break;
+        case Phase::Began:
+          d->touchesBegan(remaining_);
+          break;
+        case Phase::Moved:
+          d->touchesMoved(remaining_);
+          break;
+        case Phase::Ended:
+          d->touchesEnded(remaining_);
+          break;
+        case Phase::Cancelled:
+          d->touchesCancelled(remaining_);
+          break;
       }
     }
   }

@@ -84,7 +84,9 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels
 FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 FontFace::~FontFace() = default;
 
-int FontFace::lineSkip() const { return TTF_FontLineSkip(impl_->at()); }
+int FontFace::lineSkip() const {
+  return TTF_FontLineSkip(impl_->at());
+}
 
 int FontFace::width(const std::string& utf8) const {
   if (utf8.empty()) return 0;
@@ -93,7 +95,9 @@ int FontFace::width(const std::string& utf8) const {
   return w;
 }
 
-bool FontFace::hasGlyph(uint32_t codepoint) const { return TTF_GlyphIsProvided32(impl_->at(), codepoint) != 0; }
+bool FontFace::hasGlyph(uint32_t codepoint) const {
+  return TTF_GlyphIsProvided32(impl_->at(), codepoint) != 0;
+}
 
 bool FontFace::renderLine(const std::string& utf8, std::vector<uint8_t>* coverage, int* width, int* height) const {
   const SDL_Color white{255, 255, 255, 255};

@@ -88,7 +88,9 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels
 FontFace::FontFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 FontFace::~FontFace() = default;
 
-int FontFace::lineSkip() const { return impl_->lineSkip; }
+int FontFace::lineSkip() const {
+  return impl_->lineSkip;
+}
 
 int FontFace::width(const std::string& utf8) const {
   if (utf8.empty()) return 0;

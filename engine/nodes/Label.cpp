@@ -32,8 +32,8 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
   return static_cast<Label*>(label->autorelease());
 }
 
-bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize,
-                           const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
+                           TextHAlignment hAlign, TextVAlignment vAlign) {
   Sprite::init();
   text_ = text;
   fontName_ = fontName;
@@ -54,8 +54,10 @@ void Label::relayout() {
     setContentSize(dimensions_);
   } else {
     lineCount_ = text_.empty() ? 0 : layout.lines.size();
-    if (text_.empty() && dimensions_.width <= 0) setContentSize(Size());
-    else setContentSize(Size(layout.width / scale, layout.height / scale));
+    if (text_.empty() && dimensions_.width <= 0)
+      setContentSize(Size());
+    else
+      setContentSize(Size(layout.width / scale, layout.height / scale));
   }
   textureDirty_ = true;
   Director::shared().setNeedsRedraw();
@@ -103,13 +105,15 @@ void Label::updateTexture() {
   if (!textureDirty_) return;
   textureDirty_ = false;
   const Size size = getContentSize();
-  Image* image = text_.empty() ? nullptr
-                               : TextRasterizer::shared().render(text_, fontName_, pixels(fontSize_),
-                                                                 pixels(dimensions_.width), pixels(dimensions_.height),
-                                                                 hAlign_, vAlign_);
+  Image* image = text_.empty()
+                     ? nullptr
+                     : TextRasterizer::shared().render(text_, fontName_, pixels(fontSize_), pixels(dimensions_.width),
+                                                       pixels(dimensions_.height), hAlign_, vAlign_);
   // The label keeps one texture and swaps its pixels, so a renderer re-uploads instead of re-creating.
-  if (image && texture_) texture_->replaceImage(image);
-  else if (image) assignRetained(texture_, Texture2D::createWithImage(image, "label"));
+  if (image && texture_)
+    texture_->replaceImage(image);
+  else if (image)
+    assignRetained(texture_, Texture2D::createWithImage(image, "label"));
   const float w = image ? static_cast<float>(image->getWidth()) : 0;
   const float h = image ? static_cast<float>(image->getHeight()) : 0;
   const float scale = Director::shared().getContentScaleFactor();

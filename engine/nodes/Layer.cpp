@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+  return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
   setContentSize(Director::shared().getWinSize());
@@ -41,8 +43,10 @@ void Layer::setTouchEnabled(bool enabled) {
   if (touchEnabled_ == enabled) return;
   touchEnabled_ = enabled;
   if (!isRunning()) return;
-  if (enabled) registerWithTouchDispatcher();
-  else unregisterWithTouchDispatcher();
+  if (enabled)
+    registerWithTouchDispatcher();
+  else
+    unregisterWithTouchDispatcher();
 }
 
 void Layer::setTouchMode(TouchMode mode) {
@@ -68,8 +72,10 @@ void Layer::setKeypadEnabled(bool enabled) {
   keypadEnabled_ = enabled;
   if (!isRunning()) return;
   KeypadDispatcher* keys = Director::shared().getKeypadDispatcher();
-  if (enabled) keys->addDelegate(this);
-  else keys->removeDelegate(this);
+  if (enabled)
+    keys->addDelegate(this);
+  else
+    keys->removeDelegate(this);
 }
 
 void Layer::onEnter() {

@@ -20,9 +20,13 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
   return nullptr;
 }
 
-LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+  return createAutoreleased<LayerColor>();
+}
 
-bool LayerColor::init() { return initWithColor(Color4B(0, 0, 0, 0)); }
+bool LayerColor::init() {
+  return initWithColor(Color4B(0, 0, 0, 0));
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
   const Size win = Director::shared().getWinSize();
@@ -41,9 +45,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& t) {
   const uint8_t alpha = getDisplayedOpacity();
   const Color3B& c = getDisplayedColor();
   const bool premultiply = blend_.src == blend::kOne;
-  Color4B colour = premultiply ? Color4B(static_cast<uint8_t>(c.r * alpha / 255), static_cast<uint8_t>(c.g * alpha / 255),
-                                         static_cast<uint8_t>(c.b * alpha / 255), alpha)
-                               : Color4B(c.r, c.g, c.b, alpha);
+  Color4B colour = premultiply
+                       ? Color4B(static_cast<uint8_t>(c.r * alpha / 255), static_cast<uint8_t>(c.g * alpha / 255),
+                                 static_cast<uint8_t>(c.b * alpha / 255), alpha)
+                       : Color4B(c.r, c.g, c.b, alpha);
   const Size& size = getContentSize();
   Quad q;
   const Point bl = t.apply(Point(0, 0)), br = t.apply(Point(size.width, 0));

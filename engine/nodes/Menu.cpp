@@ -11,7 +11,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return createWithItems({}); }
+Menu* Menu::create() {
+  return createWithItems({});
+}
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
   Menu* menu = new Menu();
@@ -27,11 +29,17 @@ Menu* Menu::createWithArray(RefArray* items) {
   return createWithItems(list);
 }
 
-Menu* Menu::createWithItem(MenuItem* item) { return createWithItems({item}); }
+Menu* Menu::createWithItem(MenuItem* item) {
+  return createWithItems({item});
+}
 
-Menu::~Menu() { releaseAndClear(selectedItem_); }
+Menu::~Menu() {
+  releaseAndClear(selectedItem_);
+}
 
-bool Menu::init() { return initWithItems({}); }
+bool Menu::init() {
+  return initWithItems({});
+}
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
   Layer::init();
@@ -82,7 +90,9 @@ void Menu::alignItemsHorizontallyWithPadding(float padding) {
   }
 }
 
-MenuItem* Menu::itemForTouch(const Touch* touch) const { return touch ? itemAt(touch->getLocation()) : nullptr; }
+MenuItem* Menu::itemForTouch(const Touch* touch) const {
+  return touch ? itemAt(touch->getLocation()) : nullptr;
+}
 
 MenuItem* Menu::itemAt(const Point& world) const {
   // Topmost first: the last child in draw order wins.
@@ -182,7 +192,9 @@ void Menu::hoverAt(const Point& world) {
   if (hoveredItem_) hoveredItem_->setHovered(true);
 }
 
-void Menu::setSelected(MenuItem* item) { assignRetained(selectedItem_, item); }
+void Menu::setSelected(MenuItem* item) {
+  assignRetained(selectedItem_, item);
+}
 
 bool Menu::touchBegan(Touch* touch) {
   if (tracking_ || !enabled_ || !isRunning() || !touch) return false;
@@ -211,7 +223,7 @@ void Menu::touchEnded(Touch*) {
   MenuItem* item = selectedItem_;
   if (!item) return;
   selectedItem_ = nullptr;  // our reference now belongs to `item` until the end of this call
-  retain();  // the call-back may remove the menu
+  retain();                 // the call-back may remove the menu
   item->unselected();
   if (enabled_) item->activate();
   item->release();

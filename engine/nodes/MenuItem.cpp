@@ -12,7 +12,9 @@ MenuItem* MenuItem::create(Callback callback) {
   return nullptr;
 }
 
-bool MenuItem::init() { return initWithCallback(nullptr); }
+bool MenuItem::init() {
+  return initWithCallback(nullptr);
+}
 
 bool MenuItem::initWithCallback(Callback callback) {
   setAnchorPoint(Point(0.5f, 0.5f));

@@ -37,13 +37,21 @@ Node::~Node() {
   releaseAndClear(userObject_);
 }
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+  return createAutoreleased<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+  return true;
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+  addChild(child, child ? child->zOrder_ : 0);
+}
 
-void Node::addChild(Node* child, int zOrder) { addChild(child, zOrder, child ? child->tag_ : kInvalidTag); }
+void Node::addChild(Node* child, int zOrder) {
+  addChild(child, zOrder, child ? child->tag_ : kInvalidTag);
+}
 
 void Node::addChild(Node* child, int zOrder, int tag) {
   if (!child) {
@@ -75,8 +83,8 @@ void Node::insertChild(Node* child, int zOrder) {
   child->zOrder_ = zOrder;
   child->orderOfArrival_ = nextArrival();
   // The new child goes after every sibling with the same or lower z.
-  auto at = std::upper_bound(children_.begin(), children_.end(), zOrder,
-                             [](int z, const Node* n) { return z < n->zOrder_; });
+  auto at =
+      std::upper_bound(children_.begin(), children_.end(), zOrder, [](int z, const Node* n) { return z < n->zOrder_; });
   children_.insert(at, child);
 }
 
@@ -106,7 +114,9 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+  removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
   if (parent_) parent_->removeChild(this, cleanup);
@@ -138,7 +148,9 @@ void Node::setZOrder(int zOrder) {
   }
 }
 
-void Node::setUserObject(RefObject* object) { assignRetained(userObject_, object); }
+void Node::setUserObject(RefObject* object) {
+  assignRetained(userObject_, object);
+}
 
 void Node::setPosition(const Point& position) {
   position_ = position;
@@ -169,7 +181,9 @@ void Node::setContentSize(const Size& size) {
   onTransformChanged();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+  setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
   scaleX_ = scaleX;
@@ -179,9 +193,13 @@ void Node::setScale(float scaleX, float scaleY) {
   onTransformChanged();
 }
 
-void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleX(float scaleX) {
+  setScale(scaleX, scaleY_);
+}
 
-void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+void Node::setScaleY(float scaleY) {
+  setScale(scaleX_, scaleY);
+}
 
 void Node::setRotation(float degrees) {
   rotation_ = degrees;
@@ -290,7 +308,9 @@ size_t Node::numberOfRunningActions() const {
 
 // --- schedules
 
-void Node::scheduleUpdate() { scheduleUpdateWithPriority(0); }
+void Node::scheduleUpdate() {
+  scheduleUpdateWithPriority(0);
+}
 
 void Node::scheduleUpdateWithPriority(int priority) {
   if (Scheduler* scheduler = Director::shared().getScheduler()) scheduler->scheduleUpdate(this, priority, !running_);
@@ -408,7 +428,9 @@ const AffineTransform& Node::nodeToParentTransform() const {
   return transform_;
 }
 
-AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+AffineTransform Node::parentToNodeTransform() const {
+  return nodeToParentTransform().inverse();
+}
 
 AffineTransform Node::nodeToWorldTransform() const {
   AffineTransform t = nodeToParentTransform();
@@ -416,11 +438,17 @@ AffineTransform Node::nodeToWorldTransform() const {
   return t;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+  return nodeToWorldTransform().inverse();
+}
 
-Point Node::convertToNodeSpace(const Point& worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Point Node::convertToNodeSpace(const Point& worldPoint) const {
+  return worldToNodeTransform().apply(worldPoint);
+}
 
-Point Node::convertToWorldSpace(const Point& nodePoint) const { return nodeToWorldTransform().apply(nodePoint); }
+Point Node::convertToWorldSpace(const Point& nodePoint) const {
+  return nodeToWorldTransform().apply(nodePoint);
+}
 
 Point Node::convertToNodeSpaceAR(const Point& worldPoint) const {
   return convertToNodeSpace(worldPoint) - anchorPointInPoints_;

@@ -1,7 +1,6 @@
 // Gravity-mode particle emitter: emission, simulation, property-list loading and batched drawing.
 #include "nodes/ParticleSystemQuad.h"
 
-
 #include <cmath>
 #include <cstring>
 
@@ -28,9 +27,13 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 // Embedded pictures larger than this once inflated are refused (a damaged or hostile file).
 constexpr size_t kMaxEmbeddedImageBytes = 16u << 20;
 
-float clamp01(float v) { return v < 0 ? 0.0f : (v > 1 ? 1.0f : v); }
+float clamp01(float v) {
+  return v < 0 ? 0.0f : (v > 1 ? 1.0f : v);
+}
 
-uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f)); }
+uint8_t toByte(float v) {
+  return static_cast<uint8_t>(std::lround(clamp01(v) * 255.0f));
+}
 
 // A number stored under key in any of the forms property lists use; fallback when absent or not a number.
 float numberFor(const RefDictionary* dict, const char* key, float fallback) {
@@ -56,8 +59,9 @@ std::string stringFor(const RefDictionary* dict, const char* key) {
 }
 
 Color4F colorFor(const RefDictionary* dict, const std::string& prefix, const Color4F& fallback) {
-  return Color4F(numberFor(dict, (prefix + "Red").c_str(), fallback.r), numberFor(dict, (prefix + "Green").c_str(), fallback.g),
-                 numberFor(dict, (prefix + "Blue").c_str(), fallback.b), numberFor(dict, (prefix + "Alpha").c_str(), fallback.a));
+  return Color4F(
+      numberFor(dict, (prefix + "Red").c_str(), fallback.r), numberFor(dict, (prefix + "Green").c_str(), fallback.g),
+      numberFor(dict, (prefix + "Blue").c_str(), fallback.b), numberFor(dict, (prefix + "Alpha").c_str(), fallback.a));
 }
 
 // The embedded picture's bytes; false when the text is not strict Base64 or holds nothing.
@@ -70,10 +74,11 @@ bool decodeBase64(const std::string& text, std::vector<unsigned char>* out) {
   return error == Base64Error::kNone && !out->empty();
 }
 
-
 }  // namespace
 
-ParticleSystemQuad::~ParticleSystemQuad() { releaseAndClear(texture_); }
+ParticleSystemQuad::~ParticleSystemQuad() {
+  releaseAndClear(texture_);
+}
 
 ParticleSystemQuad* ParticleSystemQuad::create(int totalParticles) {
   auto* system = new ParticleSystemQuad();
@@ -95,7 +100,9 @@ ParticleSystemQuad* ParticleSystemQuad::createWithFile(const std::string& plistF
   return nullptr;
 }
 
-bool ParticleSystemQuad::init() { return initWithTotalParticles(150); }
+bool ParticleSystemQuad::init() {
+  return initWithTotalParticles(150);
+}
 
 bool ParticleSystemQuad::initWithTotalParticles(int totalParticles) {
   if (!Node::init()) return false;
@@ -166,8 +173,10 @@ bool ParticleSystemQuad::initWithDictionary(const RefDictionary* dict, const std
   endColor_ = colorFor(dict, "finishColor", Color4F(1, 1, 1, 1));
   endColorVar_ = colorFor(dict, "finishColorVariance", Color4F(0, 0, 0, 0));
   posVar_ = Point(numberFor(dict, "sourcePositionVariancex", 0), numberFor(dict, "sourcePositionVariancey", 0));
-  blendFunc_.src = static_cast<uint32_t>(numberFor(dict, "blendFuncSource", static_cast<float>(kBlendPremultiplied.src)));
-  blendFunc_.dst = static_cast<uint32_t>(numberFor(dict, "blendFuncDestination", static_cast<float>(kBlendPremultiplied.dst)));
+  blendFunc_.src =
+      static_cast<uint32_t>(numberFor(dict, "blendFuncSource", static_cast<float>(kBlendPremultiplied.src)));
+  blendFunc_.dst =
+      static_cast<uint32_t>(numberFor(dict, "blendFuncDestination", static_cast<float>(kBlendPremultiplied.dst)));
   // All particles alive at once when the system is full: total / life per second.
   setEmissionRate(life_ != 0 ? static_cast<float>(total_) / life_ : 0.0f);
   if (life_ == 0 && total_ > 0) setEmissionRate(INFINITY);
@@ -190,7 +199,8 @@ bool ParticleSystemQuad::initWithDictionary(const RefDictionary* dict, const std
     if (!texture && decodeBase64(embedded, &raw)) {
       const std::vector<unsigned char>* bytes = &raw;
       if (Zlib::looksLikeGzipOrZlib(raw.data(), raw.size()))
-        bytes = Zlib::inflateGzipOrZlib(raw.data(), raw.size(), kMaxEmbeddedImageBytes, &inflated) ? &inflated : nullptr;
+        bytes =
+            Zlib::inflateGzipOrZlib(raw.data(), raw.size(), kMaxEmbeddedImageBytes, &inflated) ? &inflated : nullptr;
       Image* image = bytes ? Image::createWithData(bytes->data(), bytes->size(), key) : nullptr;
       if (image) texture = TextureCache::shared().addImage(image, key);
     }
@@ -213,9 +223,13 @@ void ParticleSystemQuad::setEmissionRate(float rate) {
   emitAccumulator_ = 0;
 }
 
-void ParticleSystemQuad::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+void ParticleSystemQuad::setTexture(Texture2D* texture) {
+  assignRetained(texture_, texture);
+}
 
-void ParticleSystemQuad::setRandomSeed(uint32_t seed) { randomState_ = seed ? seed : 0x9E3779B9u; }
+void ParticleSystemQuad::setRandomSeed(uint32_t seed) {
+  randomState_ = seed ? seed : 0x9E3779B9u;
+}
 
 float ParticleSystemQuad::random11() {
   // xorshift32: small, fast, and independent of the C library's generators.
@@ -242,9 +256,12 @@ void ParticleSystemQuad::resetSystem() {
 
 Point ParticleSystemQuad::currentReference() const {
   switch (positionType_) {
-    case PositionType::Free: return convertToWorldSpace(Point());
-    case PositionType::Relative: return getPosition();
-    case PositionType::Grouped: break;
+    case PositionType::Free:
+      return convertToWorldSpace(Point());
+    case PositionType::Relative:
+      return getPosition();
+    case PositionType::Grouped:
+      break;
   }
   return Point();
 }
@@ -255,8 +272,9 @@ void ParticleSystemQuad::addParticle(const Point& reference) {
   p.pos = Point(posVar_.x * random11(), posVar_.y * random11());
   p.startPos = reference;
 
-  Color4F start(clamp01(startColor_.r + startColorVar_.r * random11()), clamp01(startColor_.g + startColorVar_.g * random11()),
-                clamp01(startColor_.b + startColorVar_.b * random11()), clamp01(startColor_.a + startColorVar_.a * random11()));
+  Color4F start(
+      clamp01(startColor_.r + startColorVar_.r * random11()), clamp01(startColor_.g + startColorVar_.g * random11()),
+      clamp01(startColor_.b + startColorVar_.b * random11()), clamp01(startColor_.a + startColorVar_.a * random11()));
   Color4F end(clamp01(endColor_.r + endColorVar_.r * random11()), clamp01(endColor_.g + endColorVar_.g * random11()),
               clamp01(endColor_.b + endColorVar_.b * random11()), clamp01(endColor_.a + endColorVar_.a * random11()));
   float startSize = std::fmax(0.0f, startSize_ + startSizeVar_ * random11());

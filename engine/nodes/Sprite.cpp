@@ -26,7 +26,9 @@ Sprite::~Sprite() {
   releaseAndClear(frame_);
 }
 
-Sprite* Sprite::create() { return makeSprite([](Sprite* s) { s->init(); }); }
+Sprite* Sprite::create() {
+  return makeSprite([](Sprite* s) { s->init(); });
+}
 
 Sprite* Sprite::create(const std::string& fileName) {
   return makeSprite([&](Sprite* s) { s->initWithFile(fileName); });
@@ -50,7 +52,9 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
   return makeSprite([&](Sprite* s) { s->initWithTexture(texture, rect, false); });
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, Rect(), false); }
+bool Sprite::init() {
+  return initWithTexture(nullptr, Rect(), false);
+}
 
 bool Sprite::initWithFile(const std::string& fileName) {
   // The texture cache logs a missing picture once per name.
@@ -65,7 +69,8 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 bool Sprite::initWithTexture(Texture2D* texture) {
   Rect rect;
-  if (texture) rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+  if (texture)
+    rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
   return initWithTexture(texture, rect, false);
 }
 
@@ -80,7 +85,8 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
 void Sprite::setTexture(Texture2D* texture) {
   releaseAndClear(frame_);
   Rect rect;
-  if (texture) rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
+  if (texture)
+    rect = Rect(0, 0, static_cast<float>(texture->getPixelsWide()), static_cast<float>(texture->getPixelsHigh()));
   assignRetained(texture_, texture);
   setTextureRect(rect, false, rect.size);
 }
@@ -124,7 +130,8 @@ bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
 SpriteFrame* Sprite::displayFrame() const {
   const float scale = Director::shared().getContentScaleFactor();
   const Size& size = getContentSize();
-  return SpriteFrame::create(texture_, rect_, rectRotated_, Point(unflippedOffset_.x * scale, unflippedOffset_.y * scale),
+  return SpriteFrame::create(texture_, rect_, rectRotated_,
+                             Point(unflippedOffset_.x * scale, unflippedOffset_.y * scale),
                              Size(size.width * scale, size.height * scale));
 }
 
@@ -144,15 +151,20 @@ void Sprite::updateLocalQuad() {
   Director::shared().setNeedsRedraw();
   const Size& size = getContentSize();
   // A trimmed frame sits at its offset from the centre of the untrimmed area.
-  const Point offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x, flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);
+  const Point offset(flipX_ ? -unflippedOffset_.x : unflippedOffset_.x,
+                     flipY_ ? -unflippedOffset_.y : unflippedOffset_.y);
   offsetPosition_ = Point((size.width - rectSizePoints_.width) * 0.5f + offset.x,
                           (size.height - rectSizePoints_.height) * 0.5f + offset.y);
   const float x1 = offsetPosition_.x, y1 = offsetPosition_.y;
   const float x2 = x1 + rectSizePoints_.width, y2 = y1 + rectSizePoints_.height;
-  local_.bl.x = x1; local_.bl.y = y1;
-  local_.br.x = x2; local_.br.y = y1;
-  local_.tl.x = x1; local_.tl.y = y2;
-  local_.tr.x = x2; local_.tr.y = y2;
+  local_.bl.x = x1;
+  local_.bl.y = y1;
+  local_.br.x = x2;
+  local_.br.y = y1;
+  local_.tl.x = x1;
+  local_.tl.y = y2;
+  local_.tr.x = x2;
+  local_.tr.y = y2;
 
   float w = 1, h = 1;
   if (texture_) {
@@ -167,24 +179,34 @@ void Sprite::updateLocalQuad() {
     float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.width) / h;
     if (flipX_) std::swap(top, bottom);
     if (flipY_) std::swap(left, right);
-    local_.bl.u = left;  local_.bl.v = top;
-    local_.br.u = left;  local_.br.v = bottom;
-    local_.tl.u = right; local_.tl.v = top;
-    local_.tr.u = right; local_.tr.v = bottom;
+    local_.bl.u = left;
+    local_.bl.v = top;
+    local_.br.u = left;
+    local_.br.v = bottom;
+    local_.tl.u = right;
+    local_.tl.v = top;
+    local_.tr.u = right;
+    local_.tr.v = bottom;
   } else {
     float left = rect_.origin.x / w, right = (rect_.origin.x + rect_.size.width) / w;
     float top = rect_.origin.y / h, bottom = (rect_.origin.y + rect_.size.height) / h;
     if (flipX_) std::swap(left, right);
     if (flipY_) std::swap(top, bottom);
-    local_.bl.u = left;  local_.bl.v = bottom;
-    local_.br.u = right; local_.br.v = bottom;
-    local_.tl.u = left;  local_.tl.v = top;
-    local_.tr.u = right; local_.tr.v = top;
+    local_.bl.u = left;
+    local_.bl.v = bottom;
+    local_.br.u = right;
+    local_.br.v = bottom;
+    local_.tl.u = left;
+    local_.tl.v = top;
+    local_.tr.u = right;
+    local_.tr.v = top;
   }
   updateColor();
 }
 
-void Sprite::onDisplayedColorChanged() { updateColor(); }
+void Sprite::onDisplayedColorChanged() {
+  updateColor();
+}
 
 void Sprite::updateColor() {
   const uint8_t alpha = getDisplayedOpacity();
@@ -200,10 +222,14 @@ void Sprite::updateColor() {
 bool Sprite::worldQuad(const AffineTransform& t, Quad* out) const {
   if (!texture_ || rect_.size.width <= 0 || rect_.size.height <= 0) return false;
   *out = local_;
-  out->bl.x = t.a * local_.bl.x + t.c * local_.bl.y + t.tx; out->bl.y = t.b * local_.bl.x + t.d * local_.bl.y + t.ty;
-  out->br.x = t.a * local_.br.x + t.c * local_.br.y + t.tx; out->br.y = t.b * local_.br.x + t.d * local_.br.y + t.ty;
-  out->tl.x = t.a * local_.tl.x + t.c * local_.tl.y + t.tx; out->tl.y = t.b * local_.tl.x + t.d * local_.tl.y + t.ty;
-  out->tr.x = t.a * local_.tr.x + t.c * local_.tr.y + t.tx; out->tr.y = t.b * local_.tr.x + t.d * local_.tr.y + t.ty;
+  out->bl.x = t.a * local_.bl.x + t.c * local_.bl.y + t.tx;
+  out->bl.y = t.b * local_.bl.x + t.d * local_.bl.y + t.ty;
+  out->br.x = t.a * local_.br.x + t.c * local_.br.y + t.tx;
+  out->br.y = t.b * local_.br.x + t.d * local_.br.y + t.ty;
+  out->tl.x = t.a * local_.tl.x + t.c * local_.tl.y + t.tx;
+  out->tl.y = t.b * local_.tl.x + t.d * local_.tl.y + t.ty;
+  out->tr.x = t.a * local_.tr.x + t.c * local_.tr.y + t.tx;
+  out->tr.y = t.b * local_.tr.x + t.d * local_.tr.y + t.ty;
   return true;
 }
 

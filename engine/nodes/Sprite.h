@@ -76,12 +76,12 @@ class Sprite : public Node {
  private:
   Rect rect_;
   bool rectRotated_ = false;
-  Point offsetPosition_;      // the trimmed rect's corner within the untrimmed size, in points
-  Point unflippedOffset_;     // the frame's trim offset, in points
+  Point offsetPosition_;   // the trimmed rect's corner within the untrimmed size, in points
+  Point unflippedOffset_;  // the frame's trim offset, in points
   Size rectSizePoints_;
   bool flipX_ = false, flipY_ = false;
   BlendFunc blend_ = kBlendPremultiplied;
-  Quad local_;                // corners in node space, texture coordinates and colour
+  Quad local_;  // corners in node space, texture coordinates and colour
   SpriteBatchNode* batch_ = nullptr;
 };
 

@@ -39,7 +39,9 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {
   return true;
 }
 
-void SpriteBatchNode::addChild(Node* child) { addChild(child, child ? child->getZOrder() : 0); }
+void SpriteBatchNode::addChild(Node* child) {
+  addChild(child, child ? child->getZOrder() : 0);
+}
 
 void SpriteBatchNode::addChild(Node* child, int zOrder) {
   addChild(child, zOrder, child ? child->getTag() : kInvalidTag);

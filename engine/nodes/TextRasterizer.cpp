@@ -27,13 +27,29 @@ bool endsWith(const std::string& s, const char* suffix) {
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-bool isWideBreakable(uint32_t cp) { return cp >= 0x2E80; }
+bool isWideBreakable(uint32_t cp) {
+  return cp >= 0x2E80;
+}
 
 // Closing punctuation that must not begin a line (Chinese rules): it stays with the character before it.
 bool isNoLineStart(uint32_t cp) {
   switch (cp) {
-    case 0x2019: case 0x201D: case 0x2026: case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D:
-    case 0x300F: case 0x3011: case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
+    case 0x2019:
+    case 0x201D:
+    case 0x2026:
+    case 0x3001:
+    case 0x3002:
+    case 0x3009:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
     case 0xFF1F:
       return true;
     default:
@@ -41,7 +57,9 @@ bool isNoLineStart(uint32_t cp) {
   }
 }
 
-int textWidth(const FontFace* font, const std::string& s) { return font->width(s); }
+int textWidth(const FontFace* font, const std::string& s) {
+  return font->width(s);
+}
 
 void trimRight(std::string* s) {
   while (!s->empty() && (s->back() == ' ' || s->back() == '\t' || s->back() == '\r')) s->pop_back();
@@ -100,7 +118,9 @@ TextRasterizer& TextRasterizer::shared() {
   return *rasterizer;
 }
 
-TextRasterizer::~TextRasterizer() { closeFonts(); }
+TextRasterizer::~TextRasterizer() {
+  closeFonts();
+}
 
 void TextRasterizer::closeFonts() {
   for (OpenFont* f : fonts_) delete f;
@@ -141,9 +161,12 @@ std::string TextRasterizer::fontPathFor(const std::string& fontName) const {
     logWarning("label: font file \"%s\" not found; using the default font", fontName.c_str());
   }
   const char* file = "LiberationSans-Regular.ttf";
-  if (fontName == "Helvetica-BoldOblique" || fontName == "Arial-BoldItalicMT") file = "LiberationSans-BoldItalic.ttf";
-  else if (fontName == "Helvetica-Oblique" || fontName == "Arial-ItalicMT") file = "LiberationSans-Italic.ttf";
-  else if (fontName == "Helvetica-Bold" || fontName == "Arial-BoldMT") file = "LiberationSans-Bold.ttf";
+  if (fontName == "Helvetica-BoldOblique" || fontName == "Arial-BoldItalicMT")
+    file = "LiberationSans-BoldItalic.ttf";
+  else if (fontName == "Helvetica-Oblique" || fontName == "Arial-ItalicMT")
+    file = "LiberationSans-Italic.ttf";
+  else if (fontName == "Helvetica-Bold" || fontName == "Arial-BoldMT")
+    file = "LiberationSans-Bold.ttf";
   const std::string bundled = files.getResourceRoot() + "/Fonts/" + file;
   if (files.isFileExist(bundled)) return bundled;
   const std::string system = std::string(kSystemLatinDir) + file;
@@ -288,8 +311,10 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
   const int textHeight = lay.lineHeight * static_cast<int>(lay.lines.size());
   int top = 0;
-  if (vAlign == TextVAlignment::Center) top = (h - textHeight) / 2;
-  else if (vAlign == TextVAlignment::Bottom) top = h - textHeight;
+  if (vAlign == TextVAlignment::Center)
+    top = (h - textHeight) / 2;
+  else if (vAlign == TextVAlignment::Bottom)
+    top = h - textHeight;
   std::vector<uint8_t> coverage;
 
   for (size_t n = 0; n < lay.lines.size(); ++n) {
@@ -298,8 +323,10 @@ Image* TextRasterizer::render(const std::string& text, const std::string& fontNa
     int lineW = 0, lineH = 0;
     if (!font->renderLine(line, &coverage, &lineW, &lineH)) continue;
     int left = 0;
-    if (hAlign == TextHAlignment::Center) left = (w - lineW) / 2;
-    else if (hAlign == TextHAlignment::Right) left = w - lineW;
+    if (hAlign == TextHAlignment::Center)
+      left = (w - lineW) / 2;
+    else if (hAlign == TextHAlignment::Right)
+      left = w - lineW;
     const int y0 = top + static_cast<int>(n) * lay.lineHeight;
     for (int y = 0; y < lineH; ++y) {
       const int ty = y0 + y;

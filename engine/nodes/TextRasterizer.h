@@ -17,8 +17,8 @@ class TextRasterizer {
  public:
   struct Layout {
     std::vector<std::string> lines;
-    int width = 0;       // pixels: the box width when given, else the widest line
-    int height = 0;      // pixels: the box height when given, else lines × line height
+    int width = 0;   // pixels: the box width when given, else the widest line
+    int height = 0;  // pixels: the box height when given, else lines × line height
     int lineHeight = 0;
   };
 

@@ -26,9 +26,9 @@ struct Quad {
 };
 
 struct FrameInfo {
-  Size designSize;        // the design resolution in points
-  Rect viewportPixels;    // where the design area lies in the framebuffer (show-all, with borders)
-  Size framebufferPixels; // the whole drawable
+  Size designSize;         // the design resolution in points
+  Rect viewportPixels;     // where the design area lies in the framebuffer (show-all, with borders)
+  Size framebufferPixels;  // the whole drawable
   Color4F clearColor{0, 0, 0, 1};
 };
 

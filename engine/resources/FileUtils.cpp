@@ -17,7 +17,9 @@ namespace engine {
 
 namespace {
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+  return !path.empty() && path[0] == '/';
+}
 
 std::string joinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
@@ -49,9 +51,13 @@ FileUtils& FileUtils::shared() {
   return instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { resourceRoot_ = root.empty() ? "." : root; }
+void FileUtils::setResourceRoot(const std::string& root) {
+  resourceRoot_ = root.empty() ? "." : root;
+}
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& fileName) const {
   if (fileName.empty()) return std::string();
@@ -163,7 +169,9 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   return true;
 }
 
-void FileUtils::setWritablePath(const std::string& path) { writablePath_ = withTrailingSlash(path); }
+void FileUtils::setWritablePath(const std::string& path) {
+  writablePath_ = withTrailingSlash(path);
+}
 
 std::string FileUtils::getWritablePath() const {
   std::string path = writablePath_;
@@ -232,7 +240,9 @@ void FileUtils::failStep(int nth, FileStep kind, int error, bool persistent) {
   fault_.persistent = persistent;
 }
 
-int FileUtils::stepCount(FileStep kind) const { return fault_.counts[static_cast<int>(kind)]; }
+int FileUtils::stepCount(FileStep kind) const {
+  return fault_.counts[static_cast<int>(kind)];
+}
 
 bool FileUtils::stepFails(FileStep kind) const {
   ++fault_.counts[static_cast<int>(FileStep::kAny)];

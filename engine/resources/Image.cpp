@@ -63,16 +63,22 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr size_t kMaxFileBytes = 64u << 20;
 
-bool sizeAllowed(int width, int height) { return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide; }
+bool sizeAllowed(int width, int height) {
+  return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
 
 bool looksLikePng(const unsigned char* d, size_t n) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
   return n >= 8 && std::memcmp(d, sig, 8) == 0;
 }
 
-bool looksLikeJpeg(const unsigned char* d, size_t n) { return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff; }
+bool looksLikeJpeg(const unsigned char* d, size_t n) {
+  return n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff;
+}
 
-bool looksLikePvr(const unsigned char* d, size_t n) { return n >= 52 && std::memcmp(d + 44, "PVR!", 4) == 0; }
+bool looksLikePvr(const unsigned char* d, size_t n) {
+  return n >= 52 && std::memcmp(d + 44, "PVR!", 4) == 0;
+}
 
 // A Huffman table segment: each table's code counts must name at most 256 symbols, all inside the
 // segment. stb_image (v2.27) writes past its tables when they name more. *defined gets a bit per
@@ -93,8 +99,8 @@ bool jpegTablesValid(const unsigned char* p, size_t length, unsigned* defined) {
 }
 
 // A scan may only use tables defined before it: stb_image decodes with whatever its never-set table
-// memory holds, reading far past its Huffman symbol arrays and multiplying by unset quantizers. A baseline scan decodes every coefficient
-// and needs both tables of each component; a progressive one needs its DC tables for the DC scan
+// memory holds, reading far past its Huffman symbol arrays and multiplying by unset quantizers. A baseline scan decodes
+// every coefficient and needs both tables of each component; a progressive one needs its DC tables for the DC scan
 // (start 0) and its AC tables for the others.
 // A quantization table segment: *defined gets a bit per table it sets (0 to 3).
 bool jpegQuantizersValid(const unsigned char* p, size_t length, unsigned* defined) {
@@ -160,7 +166,8 @@ bool jpegSegmentsWhole(const unsigned char* d, size_t n) {
       needed = 0;
       for (size_t c = 0; c < components; ++c) needed |= f[6 + 3 * c + 2] > 3 ? 0x100u : 1u << f[6 + 3 * c + 2];
     }
-    if (m == 0xda && ((needed & ~quantizers) != 0 || !jpegScanTablesDefined(d + i + 4, length - 2, defined, progressive)))
+    if (m == 0xda &&
+        ((needed & ~quantizers) != 0 || !jpegScanTablesDefined(d + i + 4, length - 2, defined, progressive)))
       return false;
     i += 2 + length;
   }

@@ -137,7 +137,8 @@ RefObject* parse(const unsigned char* data, size_t length, const std::string& so
   std::string why;
   size_t offset = 0;
   if (!XmlReader::parse(data, length, &doc, &why, &offset)) {
-    logError("PropertyList: %s: not XML (%s at byte %lld)", source.c_str(), why.c_str(), static_cast<long long>(offset));
+    logError("PropertyList: %s: not XML (%s at byte %lld)", source.c_str(), why.c_str(),
+             static_cast<long long>(offset));
     return nullptr;
   }
   const XmlElement* top = rootValue(doc);
@@ -164,12 +165,22 @@ RefObject* parseFile(const std::string& fullPath, const char* wanted) {
 bool appendEscaped(std::string* out, const std::string& text) {
   for (unsigned char c : text) {
     switch (c) {
-      case '&': *out += "&amp;"; break;
-      case '<': *out += "&lt;"; break;
-      case '>': *out += "&gt;"; break;
-      case '\r': *out += "&#13;"; break;
+      case '&':
+        *out += "&amp;";
+        break;
+      case '<':
+        *out += "&lt;";
+        break;
+      case '>':
+        *out += "&gt;";
+        break;
+      case '\r':
+        *out += "&#13;";
+        break;
       case '\t':
-      case '\n': *out += static_cast<char>(c); break;
+      case '\n':
+        *out += static_cast<char>(c);
+        break;
       default:
         if (c < 0x20) return false;
         *out += static_cast<char>(c);
@@ -188,7 +199,9 @@ std::string formatReal(double v) {
 
 bool writeValue(std::string* out, const RefObject* v, int depth);
 
-void indent(std::string* out, int depth) { out->append(static_cast<size_t>(depth), '\t'); }
+void indent(std::string* out, int depth) {
+  out->append(static_cast<size_t>(depth), '\t');
+}
 
 bool writeDict(std::string* out, const RefDictionary* dict, int depth) {
   indent(out, depth);

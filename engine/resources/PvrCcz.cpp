@@ -56,9 +56,13 @@ class KeyStream {
   uint32_t x_, y_, z_, w_;
 };
 
-bool isZeroKey(const uint32_t key[4]) { return (key[0] | key[1] | key[2] | key[3]) == 0; }
+bool isZeroKey(const uint32_t key[4]) {
+  return (key[0] | key[1] | key[2] | key[3]) == 0;
+}
 
-uint32_t readBE16(const unsigned char* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t readBE16(const unsigned char* p) {
+  return (uint32_t(p[0]) << 8) | p[1];
+}
 uint32_t readBE32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
@@ -78,8 +82,10 @@ void putLE32(std::vector<uint8_t>* out, uint32_t v) {
 
 // Reports a failure: to the caller's string when there is one, else to the log.
 bool report(std::string* sink, const char* why) {
-  if (sink) *sink = why;
-  else logError("PvrCcz: %s", why);
+  if (sink)
+    *sink = why;
+  else
+    logError("PvrCcz: %s", why);
   return false;
 }
 
@@ -115,7 +121,8 @@ bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* h
 bool PvrCcz::decodePvr(const unsigned char* data, size_t length, int* width, int* height, std::vector<uint8_t>* rgba,
                        std::string* why) {
   if (!data || length < kPvrHeaderSize) return report(why, "PVR data shorter than its header");
-  if (readLE32(data) != kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0) return report(why, "not a PVR v2 image");
+  if (readLE32(data) != kPvrHeaderSize || std::memcmp(data + 44, "PVR!", 4) != 0)
+    return report(why, "not a PVR v2 image");
   uint32_t h = readLE32(data + 4), w = readLE32(data + 8);
   uint32_t format = readLE32(data + 16) & 0xffu;
   uint32_t dataLength = readLE32(data + 20), bpp = readLE32(data + 24);
@@ -152,7 +159,8 @@ bool PvrCcz::decode(const unsigned char* data, size_t length, int* width, int* h
   }
   std::vector<unsigned char> pvr;
   if (payloadLength > kMaxUncompressed * 2u || !Zlib::inflateExactly(payload, payloadLength, uncompressed, &pvr)) {
-    return report(why, enciphered ? "cannot decompress (damaged file or wrong key)" : "cannot decompress (damaged file)");
+    return report(why,
+                  enciphered ? "cannot decompress (damaged file or wrong key)" : "cannot decompress (damaged file)");
   }
   return decodePvr(pvr.data(), pvr.size(), width, height, rgba, why);
 }
@@ -169,9 +177,19 @@ std::vector<uint8_t> PvrCcz::encode(int width, int height, const std::vector<uin
   }
   std::vector<uint8_t> pvr;
   pvr.reserve(kPvrHeaderSize + rgba.size());
-  const uint32_t header[13] = {uint32_t(kPvrHeaderSize), uint32_t(height), uint32_t(width), 0,
-                               kPixelFormatRGBA8888, uint32_t(rgba.size()), 32,
-                               0x000000ffu, 0x0000ff00u, 0x00ff0000u, 0xff000000u, 0, 1};
+  const uint32_t header[13] = {uint32_t(kPvrHeaderSize),
+                               uint32_t(height),
+                               uint32_t(width),
+                               0,
+                               kPixelFormatRGBA8888,
+                               uint32_t(rgba.size()),
+                               32,
+                               0x000000ffu,
+                               0x0000ff00u,
+                               0x00ff0000u,
+                               0xff000000u,
+                               0,
+                               1};
   for (uint32_t v : header) putLE32(&pvr, v);
   std::memcpy(pvr.data() + 44, "PVR!", 4);
   pvr.insert(pvr.end(), rgba.begin(), rgba.end());

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-SpriteFrame::~SpriteFrame() { releaseAndClear(texture_); }
+SpriteFrame::~SpriteFrame() {
+  releaseAndClear(texture_);
+}
 
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
                                  const Size& originalSize) {

@@ -28,9 +28,7 @@ class NumberList {
   explicit NumberList(const std::string& text) : s_(text) {}
 
   bool point(float* a, float* b) { return open() && number(a) && comma() && number(b) && close(); }
-  bool rect(float v[4]) {
-    return open() && point(&v[0], &v[1]) && comma() && point(&v[2], &v[3]) && close();
-  }
+  bool rect(float v[4]) { return open() && point(&v[0], &v[1]) && comma() && point(&v[2], &v[3]) && close(); }
   bool finished() {
     skip();
     return i_ == s_.size();
@@ -91,10 +89,14 @@ bool parseRect(const RefObject* value, Rect* out) {
 
 bool parseBool(const RefObject* value, bool* out) {
   if (!value) return false;
-  if (auto* b = dynamic_cast<const RefBool*>(value)) *out = b->getValue();
-  else if (auto* s = dynamic_cast<const RefString*>(value)) *out = s->boolValue();
-  else if (auto* i = dynamic_cast<const RefInteger*>(value)) *out = i->getValue() != 0;
-  else return false;
+  if (auto* b = dynamic_cast<const RefBool*>(value))
+    *out = b->getValue();
+  else if (auto* s = dynamic_cast<const RefString*>(value))
+    *out = s->boolValue();
+  else if (auto* i = dynamic_cast<const RefInteger*>(value))
+    *out = i->getValue() != 0;
+  else
+    return false;
   return true;
 }
 
@@ -163,7 +165,9 @@ SpriteFrameCache& SpriteFrameCache::shared() {
   return instance;
 }
 
-SpriteFrameCache::~SpriteFrameCache() { removeAllSpriteFrames(); }
+SpriteFrameCache::~SpriteFrameCache() {
+  removeAllSpriteFrames();
+}
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistFile) {
   addSpriteFramesWithFile(plistFile, std::string());

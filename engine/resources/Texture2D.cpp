@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Texture2D::~Texture2D() { releaseAndClear(image_); }
+Texture2D::~Texture2D() {
+  releaseAndClear(image_);
+}
 
 Texture2D* Texture2D::createWithImage(Image* image, const std::string& name) {
   if (!image) return nullptr;
@@ -19,11 +21,17 @@ Texture2D* Texture2D::createWithImage(Image* image, const std::string& name) {
   return texture;
 }
 
-int Texture2D::getPixelsWide() const { return width_; }
+int Texture2D::getPixelsWide() const {
+  return width_;
+}
 
-int Texture2D::getPixelsHigh() const { return height_; }
+int Texture2D::getPixelsHigh() const {
+  return height_;
+}
 
-Size Texture2D::getContentSize() const { return Size(float(getPixelsWide()), float(getPixelsHigh())); }
+Size Texture2D::getContentSize() const {
+  return Size(float(getPixelsWide()), float(getPixelsHigh()));
+}
 
 void Texture2D::replaceImage(Image* image) {
   if (!image || image == image_) return;

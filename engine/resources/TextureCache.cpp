@@ -13,7 +13,9 @@ TextureCache& TextureCache::shared() {
   return instance;
 }
 
-TextureCache::~TextureCache() { removeAllTextures(); }
+TextureCache::~TextureCache() {
+  removeAllTextures();
+}
 
 Texture2D* TextureCache::addImage(const std::string& fileName) {
   if (fileName.empty()) return nullptr;

@@ -89,7 +89,9 @@ class Parser {
     return fail("unterminated document type");
   }
 
-  static bool isNameChar(char c) { return !isSpace(c) && c != '/' && c != '>' && c != '<' && c != '=' && c != '"' && c != '\''; }
+  static bool isNameChar(char c) {
+    return !isSpace(c) && c != '/' && c != '>' && c != '<' && c != '=' && c != '"' && c != '\'';
+  }
 
   bool name(std::string* out) {
     const char* start = p_;
@@ -206,11 +208,16 @@ class Parser {
       size_t semi = raw.find(';', i);
       if (semi == std::string::npos || semi - i > 12) return fail("an unterminated reference");
       std::string ref = raw.substr(i + 1, semi - i - 1);
-      if (ref == "amp") decoded.push_back('&');
-      else if (ref == "lt") decoded.push_back('<');
-      else if (ref == "gt") decoded.push_back('>');
-      else if (ref == "quot") decoded.push_back('"');
-      else if (ref == "apos") decoded.push_back('\'');
+      if (ref == "amp")
+        decoded.push_back('&');
+      else if (ref == "lt")
+        decoded.push_back('<');
+      else if (ref == "gt")
+        decoded.push_back('>');
+      else if (ref == "quot")
+        decoded.push_back('"');
+      else if (ref == "apos")
+        decoded.push_back('\'');
       else if (ref.size() > 1 && ref[0] == '#') {
         const bool hex = ref[1] == 'x' || ref[1] == 'X';
         const std::string digits = ref.substr(hex ? 2 : 1);
@@ -239,7 +246,8 @@ class Parser {
 
 bool XmlReader::parse(const unsigned char* data, size_t length, XmlElement* root, std::string* error, size_t* offset) {
   *root = XmlElement();
-  Parser parser(reinterpret_cast<const char*>(data ? data : reinterpret_cast<const unsigned char*>("")), data ? length : 0);
+  Parser parser(reinterpret_cast<const char*>(data ? data : reinterpret_cast<const unsigned char*>("")),
+                data ? length : 0);
   bool ok = parser.document(root);
   if (error) *error = ok ? std::string() : parser.error();
   if (offset) *offset = ok ? 0 : parser.offset();

@@ -16,8 +16,12 @@ AudioEngine& fallback() {
 
 }  // namespace
 
-AudioEngine& AudioEngine::shared() { return gInstalled ? *gInstalled : fallback(); }
+AudioEngine& AudioEngine::shared() {
+  return gInstalled ? *gInstalled : fallback();
+}
 
-void AudioEngine::setShared(AudioEngine* device) { gInstalled = device; }
+void AudioEngine::setShared(AudioEngine* device) {
+  gInstalled = device;
+}
 
 }  // namespace engine

@@ -28,7 +28,9 @@ HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(st
   MainThreadQueue::shared();
 }
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+  shutdown();
+}
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;

@@ -3,6 +3,8 @@
 
 namespace engine {
 
-HttpRequest* HttpRequest::create() { return createAutoreleased<HttpRequest>(); }
+HttpRequest* HttpRequest::create() {
+  return createAutoreleased<HttpRequest>();
+}
 
 }  // namespace engine

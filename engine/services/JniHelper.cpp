@@ -20,7 +20,9 @@ pthread_once_t g_keyOnce = PTHREAD_ONCE_INIT;
 void detachThread(void* vm) {
   if (vm) static_cast<JavaVM*>(vm)->DetachCurrentThread();
 }
-void makeKey() { pthread_key_create(&g_detachKey, detachThread); }
+void makeKey() {
+  pthread_key_create(&g_detachKey, detachThread);
+}
 
 // A failed lookup leaves NoClassDefFoundError or NoSuchMethodError pending; the miss is logged once.
 bool discardException(JNIEnv* env) {
@@ -52,7 +54,9 @@ void JniHelper::setJavaVM(JavaVM* vm) {
   g_vm.store(vm);
 }
 
-JavaVM* JniHelper::getJavaVM() { return g_vm.load(); }
+JavaVM* JniHelper::getJavaVM() {
+  return g_vm.load();
+}
 
 JNIEnv* JniHelper::getEnv() {
   JavaVM* vm = g_vm.load();

@@ -46,7 +46,9 @@ int NotificationCenter::removeAllObservers(RefObject* target) {
   return removed;
 }
 
-void NotificationCenter::postNotification(const std::string& name) { postNotification(name, nullptr); }
+void NotificationCenter::postNotification(const std::string& name) {
+  postNotification(name, nullptr);
+}
 
 void NotificationCenter::postNotification(const std::string& name, RefObject* object) {
   // A snapshot, so that handlers may change the list; shared ownership keeps each handler alive

@@ -23,7 +23,9 @@ void RecordingAudioEngine::record(const char* op, const std::string& file, float
   calls_.push_back(Call{op, file, value, loop});
 }
 
-void RecordingAudioEngine::preloadBackgroundMusic(const std::string& file) { record("preloadBackgroundMusic", file); }
+void RecordingAudioEngine::preloadBackgroundMusic(const std::string& file) {
+  record("preloadBackgroundMusic", file);
+}
 
 void RecordingAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   record("playBackgroundMusic", file, 0, loop);
@@ -50,7 +52,9 @@ void RecordingAudioEngine::resumeBackgroundMusic() {
   musicPaused_ = false;
 }
 
-bool RecordingAudioEngine::isBackgroundMusicPlaying() const { return musicPlaying_ && !musicPaused_; }
+bool RecordingAudioEngine::isBackgroundMusicPlaying() const {
+  return musicPlaying_ && !musicPaused_;
+}
 
 void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
   record("setBackgroundMusicVolume", std::string(), volume);
@@ -62,21 +66,33 @@ void RecordingAudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = clampVolume(volume);
 }
 
-void RecordingAudioEngine::preloadEffect(const std::string& file) { record("preloadEffect", file); }
+void RecordingAudioEngine::preloadEffect(const std::string& file) {
+  record("preloadEffect", file);
+}
 
-void RecordingAudioEngine::unloadEffect(const std::string& file) { record("unloadEffect", file); }
+void RecordingAudioEngine::unloadEffect(const std::string& file) {
+  record("unloadEffect", file);
+}
 
 unsigned int RecordingAudioEngine::playEffect(const std::string& file, bool loop) {
   record("playEffect", file, 0, loop);
   return file.empty() ? 0 : nextEffectId_++;
 }
 
-void RecordingAudioEngine::stopEffect(unsigned int id) { record("stopEffect", std::string(), float(id)); }
+void RecordingAudioEngine::stopEffect(unsigned int id) {
+  record("stopEffect", std::string(), float(id));
+}
 
-void RecordingAudioEngine::pauseAllEffects() { record("pauseAllEffects"); }
+void RecordingAudioEngine::pauseAllEffects() {
+  record("pauseAllEffects");
+}
 
-void RecordingAudioEngine::resumeAllEffects() { record("resumeAllEffects"); }
+void RecordingAudioEngine::resumeAllEffects() {
+  record("resumeAllEffects");
+}
 
-void RecordingAudioEngine::stopAllEffects() { record("stopAllEffects"); }
+void RecordingAudioEngine::stopAllEffects() {
+  record("stopAllEffects");
+}
 
 }  // namespace engine

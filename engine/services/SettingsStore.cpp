@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,12 +35,18 @@ bool xmlCanCarry(const std::string& text) {
 }
 
 bool toDouble(const RefObject* v, double* out) {
-  if (auto* i = dynamic_cast<const RefInteger*>(v)) *out = i->getValue();
-  else if (auto* d = dynamic_cast<const RefDouble*>(v)) *out = d->getValue();
-  else if (auto* f = dynamic_cast<const RefFloat*>(v)) *out = f->getValue();
-  else if (auto* b = dynamic_cast<const RefBool*>(v)) *out = b->getValue() ? 1 : 0;
-  else if (auto* s = dynamic_cast<const RefString*>(v)) *out = s->doubleValue();
-  else return false;
+  if (auto* i = dynamic_cast<const RefInteger*>(v))
+    *out = i->getValue();
+  else if (auto* d = dynamic_cast<const RefDouble*>(v))
+    *out = d->getValue();
+  else if (auto* f = dynamic_cast<const RefFloat*>(v))
+    *out = f->getValue();
+  else if (auto* b = dynamic_cast<const RefBool*>(v))
+    *out = b->getValue() ? 1 : 0;
+  else if (auto* s = dynamic_cast<const RefString*>(v))
+    *out = s->doubleValue();
+  else
+    return false;
   return true;
 }
 
@@ -73,7 +78,9 @@ RefDictionary* parseSettings(const unsigned char* data, size_t size) {
   return loaded;
 }
 
-RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) { return parseSettings(bytes.data(), bytes.size()); }
+RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) {
+  return parseSettings(bytes.data(), bytes.size());
+}
 
 // Numbers of the "<name>.bad-N" entries beside path, in increasing order.
 std::vector<long> asideNumbers(const std::string& path) {
@@ -122,7 +129,9 @@ SettingsStore& SettingsStore::shared() {
   return instance;
 }
 
-SettingsStore::~SettingsStore() { releaseAndClear(values_); }
+SettingsStore::~SettingsStore() {
+  releaseAndClear(values_);
+}
 
 std::string SettingsStore::getFilePath() const {
   return filePath_.empty() ? FileUtils::shared().getWritablePath() + kFileName : filePath_;
@@ -194,7 +203,9 @@ RefDictionary* SettingsStore::load() {
   return nullptr;
 }
 
-void SettingsStore::notify(Notice notice) { notices_.push_back(notice); }
+void SettingsStore::notify(Notice notice) {
+  notices_.push_back(notice);
+}
 
 std::vector<SettingsStore::Notice> SettingsStore::takeNotices() {
   std::vector<Notice> out;
@@ -202,7 +213,9 @@ std::vector<SettingsStore::Notice> SettingsStore::takeNotices() {
   return out;
 }
 
-std::string SettingsStore::serialize() { return PropertyList::toXml(values()); }
+std::string SettingsStore::serialize() {
+  return PropertyList::toXml(values());
+}
 
 bool SettingsStore::loadFromData(const unsigned char* data, size_t size) {
   releaseAndClear(values_);
@@ -212,7 +225,9 @@ bool SettingsStore::loadFromData(const unsigned char* data, size_t size) {
   return loaded != nullptr;
 }
 
-RefObject* SettingsStore::find(const std::string& key) { return values()->objectForKey(key); }
+RefObject* SettingsStore::find(const std::string& key) {
+  return values()->objectForKey(key);
+}
 
 void SettingsStore::store(const std::string& key, RefObject* value) {
   if (!xmlCanCarry(key)) {
@@ -269,13 +284,21 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
   return defaultValue;
 }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) { store(key, RefBool::create(value)); }
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+  store(key, RefBool::create(value));
+}
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value) { store(key, RefInteger::create(value)); }
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+  store(key, RefInteger::create(value));
+}
 
-void SettingsStore::setFloatForKey(const std::string& key, float value) { store(key, RefFloat::create(value)); }
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+  store(key, RefFloat::create(value));
+}
 
-void SettingsStore::setDoubleForKey(const std::string& key, double value) { store(key, RefDouble::create(value)); }
+void SettingsStore::setDoubleForKey(const std::string& key, double value) {
+  store(key, RefDouble::create(value));
+}
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
   if (!xmlCanCarry(value)) {
@@ -285,16 +308,21 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
   store(key, RefString::create(value));
 }
 
-bool SettingsStore::hasKey(const std::string& key) { return find(key) != nullptr; }
+bool SettingsStore::hasKey(const std::string& key) {
+  return find(key) != nullptr;
+}
 
-void SettingsStore::removeKey(const std::string& key) { values()->removeObjectForKey(key); }
+void SettingsStore::removeKey(const std::string& key) {
+  values()->removeObjectForKey(key);
+}
 
 bool SettingsStore::flush() {
   std::string xml = serialize();
   bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size());
   lastFlushFailed_ = !saved;
   if (!saved) {
-    logError(xml.empty() ? "SettingsStore: the settings cannot be written" : "SettingsStore: flushing the settings failed");
+    logError(xml.empty() ? "SettingsStore: the settings cannot be written"
+                         : "SettingsStore: flushing the settings failed");
     if (!saveFailureTold_) notify(Notice::kSaveFailed);
     saveFailureTold_ = true;
     return false;

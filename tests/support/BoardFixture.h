@@ -69,7 +69,8 @@ class RecordingDelegate : public StarLayerDelegate {
 
   std::vector<Event> of(const std::string& what) const {
     std::vector<Event> out;
-    for (const Event& e : events) if (e.what == what) out.push_back(e);
+    for (const Event& e : events)
+      if (e.what == what) out.push_back(e);
     return out;
   }
   int count(const std::string& what) const { return static_cast<int>(of(what).size()); }

@@ -20,8 +20,8 @@ class LocalHttpServer {
   struct Route {
     int status = 200;
     std::string body;
-    int delayMs = 0;            // before the first byte of the answer
-    size_t endlessBytes = 0;    // sent after the body without a length, until the client gives up
+    int delayMs = 0;          // before the first byte of the answer
+    size_t endlessBytes = 0;  // sent after the body without a length, until the client gives up
   };
 
   LocalHttpServer() {
@@ -99,7 +99,8 @@ class LocalHttpServer {
       request.append(buffer, size_t(n));
     }
     size_t sp1 = request.find(' '), sp2 = request.find(' ', sp1 + 1);
-    std::string path = sp1 == std::string::npos || sp2 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
+    std::string path =
+        sp1 == std::string::npos || sp2 == std::string::npos ? "" : request.substr(sp1 + 1, sp2 - sp1 - 1);
     Route route;
     bool found;
     {

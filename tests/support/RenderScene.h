@@ -1,5 +1,5 @@
-// A test fixture for offscreen pictures of real scenes: an offscreen SDL window with a GLES2 context, the shared view at
-// its size with the 480x800 design, the director drawing through the GLES2 renderer.
+// A test fixture for offscreen pictures of real scenes: an offscreen SDL window with a GLES2 context, the shared view
+// at its size with the 480x800 design, the director drawing through the GLES2 renderer.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -27,9 +27,7 @@ class RenderScene : public ::testing::Test {
   static constexpr int kWidth = 540;
   static constexpr int kHeight = 960;
 
-  static void SetUpTestSuite() {
-    window_ = offscreen::openWindow(kWidth, kHeight).release();
-  }
+  static void SetUpTestSuite() { window_ = offscreen::openWindow(kWidth, kHeight).release(); }
   static void TearDownTestSuite() {
     delete window_;
     window_ = nullptr;
@@ -79,7 +77,8 @@ class RenderScene : public ::testing::Test {
       for (float x = x0; x < x1; x += 2) {
         const Rgb p = at(x, y);
         ++total;
-        near += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+        near +=
+            std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
       }
     }
     return total ? static_cast<double>(near) / total : 0;

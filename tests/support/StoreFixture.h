@@ -148,8 +148,7 @@ class StoreFixture : public ::testing::Test {
   }
   static int effectCount(const std::string& file) {
     int n = 0;
-    for (const auto& call : audio().calls())
-      n += call.op == "playEffect" && call.file.find(file) != std::string::npos;
+    for (const auto& call : audio().calls()) n += call.op == "playEffect" && call.file.find(file) != std::string::npos;
     return n;
   }
 

@@ -63,8 +63,8 @@ bool pngBytes(const engine::Image* src, int x, int y, int w, int h, const std::s
 
 }  // namespace
 
-bool ContactSheet::write(const Manifest& m, size_t profile, const std::string& resourcesDir,
-                         const std::string& workDir, const std::string& outDir, std::string* error) {
+bool ContactSheet::write(const Manifest& m, size_t profile, const std::string& resourcesDir, const std::string& workDir,
+                         const std::string& outDir, std::string* error) {
   std::string folder = resourcesDir + "/" + m.profiles()[profile].folder + "/";
   std::string tmp = workDir + "/contact-cell.png";
   std::vector<Cell> cells;
@@ -125,9 +125,8 @@ bool ContactSheet::write(const Manifest& m, size_t profile, const std::string& r
     svg << "<rect x='" << cx + 4 << "' y='" << cy + 2 << "' width='" << cw - 8 << "' height='" << boxH + 4
         << "' fill='#5a5f82' rx='6'/>\n"
         << "<image x='" << Template::formatNumber(cx + (cw - w) / 2) << "' y='"
-        << Template::formatNumber(cy + 4 + (boxH - h) / 2) << "' width='" << Template::formatNumber(w)
-        << "' height='" << Template::formatNumber(h) << "' xlink:href='data:image/png;base64," << base64(c.png)
-        << "'/>\n"
+        << Template::formatNumber(cy + 4 + (boxH - h) / 2) << "' width='" << Template::formatNumber(w) << "' height='"
+        << Template::formatNumber(h) << "' xlink:href='data:image/png;base64," << base64(c.png) << "'/>\n"
         << "<text x='" << cx + cw / 2 << "' y='" << cy + boxH + 20
         << "' text-anchor='middle' font-family='Liberation Sans' font-size='11' fill='#ffffff'>"
         << Template::escapeXml(c.name) << " " << c.w << "x" << c.h << "</text>\n";

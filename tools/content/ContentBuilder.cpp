@@ -59,7 +59,9 @@ std::vector<uint8_t> unpremultiply(const std::vector<uint8_t>& p) {
   return o;
 }
 
-engine::RefString* str(const std::string& s) { return engine::RefString::create(s); }
+engine::RefString* str(const std::string& s) {
+  return engine::RefString::create(s);
+}
 
 }  // namespace
 
@@ -109,8 +111,8 @@ bool ContentBuilder::writePicture(const Bitmap& b, const std::string& path, cons
   makeParents(path);
   if (endsWith(path, ".jpg")) return writeJpeg(b, path, 90, error);
   if (endsWith(path, ".pvr.ccz")) {
-    auto bytes = engine::PvrCcz::encode(b.width, b.height, unpremultiply(b.rgba),
-                                        texture.enciphered ? texture.key : nullptr);
+    auto bytes =
+        engine::PvrCcz::encode(b.width, b.height, unpremultiply(b.rgba), texture.enciphered ? texture.key : nullptr);
     if (bytes.empty() || !engine::FileUtils::shared().writeFileAtomically(path, bytes.data(), bytes.size())) {
       *error = path + ": cannot write the texture";
       return false;
@@ -276,8 +278,8 @@ bool ContentBuilder::buildParticle(const Output& output, size_t profile, std::ve
     *error = path + ": " + why;
     return false;
   }
-  auto* dict = engine::PropertyList::dictionaryWithData(reinterpret_cast<const unsigned char*>(filled.data()),
-                                                        filled.size());
+  auto* dict =
+      engine::PropertyList::dictionaryWithData(reinterpret_cast<const unsigned char*>(filled.data()), filled.size());
   engine::AutoreleasePool::current().drain();
   if (!dict) {
     *error = path + ": not a property list once filled";
@@ -292,8 +294,7 @@ bool ContentBuilder::buildParticle(const Output& output, size_t profile, std::ve
   return true;
 }
 
-bool ContentBuilder::build(const Output& output, size_t profile, std::vector<std::string>* deps,
-                           std::string* error) {
+bool ContentBuilder::build(const Output& output, size_t profile, std::vector<std::string>* deps, std::string* error) {
   deps->push_back(m_.baseDir() + "/" + m_.paletteFile());
   switch (output.kind) {
     case OutputKind::Sheet:

@@ -24,8 +24,7 @@ class ContentBuilder {
   // Every file is written to a temporary name and renamed, and only after everything rendered, so
   // a failure leaves the previous files as they were. deps receives the source files read.
   bool build(const Output& output, size_t profile, std::vector<std::string>* deps, std::string* error);
-  bool renderPicture(const Picture& p, size_t profile, Bitmap* out, std::vector<std::string>* deps,
-                     std::string* error);
+  bool renderPicture(const Picture& p, size_t profile, Bitmap* out, std::vector<std::string>* deps, std::string* error);
   // The path an output is written to.
   std::string outputPath(const Output& output, size_t profile) const;
 

@@ -4,9 +4,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <sstream>
 
 #include "base/AutoreleasePool.h"
@@ -52,8 +52,10 @@ void listSources(const std::string& dir, std::vector<std::string>* out) {
     std::string p = dir + "/" + n;
     struct stat st;
     if (stat(p.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) listSources(p, out);
-    else if (endsWith(n, ".cpp") || endsWith(n, ".h")) out->push_back(p);
+    if (S_ISDIR(st.st_mode))
+      listSources(p, out);
+    else if (endsWith(n, ".cpp") || endsWith(n, ".h"))
+      out->push_back(p);
   }
 }
 
@@ -71,7 +73,8 @@ std::vector<std::string> ContentChecker::checkResources(const std::string& resou
         problems.push_back("missing " + path);
         continue;
       }
-      if (o.kind == OutputKind::Particle && !exists(folder + o.texture)) problems.push_back("missing " + folder + o.texture);
+      if (o.kind == OutputKind::Particle && !exists(folder + o.texture))
+        problems.push_back("missing " + folder + o.texture);
       if (o.kind != OutputKind::Sheet) continue;
       engine::RefDictionary* root = engine::PropertyList::dictionaryWithContentsOfFile(path);
       auto* frames = root ? dynamic_cast<engine::RefDictionary*>(root->objectForKey("frames")) : nullptr;
@@ -89,7 +92,7 @@ std::vector<std::string> ContentChecker::checkResources(const std::string& resou
       if (!image) {
         problems.push_back("texture cannot be read: " + texture);
       } else if (!size || size->getString() != "{" + std::to_string(image->getWidth()) + "," +
-                                                  std::to_string(image->getHeight()) + "}") {
+                                                   std::to_string(image->getHeight()) + "}") {
         problems.push_back(path + ": metadata size does not match " + texture);
       }
       engine::AutoreleasePool::current().drain();

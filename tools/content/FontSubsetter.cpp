@@ -39,10 +39,10 @@ bool FontSubsetter::write(const std::string& font, const std::string& characters
     return false;
   }
   // Fixed arguments and no shell: the file names cannot become options or commands.
-  const bool made = ProcessRunner::run({"pyftsubset", font, "--font-number=0", "--text-file=" + textFile,
-                                        "--unicodes=U+0020-007E", "--layout-features=*", "--notdef-outline", "--drop-tables+=FFTM",
-                                        "--output-file=" + fontFile},
-                                       error);
+  const bool made = ProcessRunner::run(
+      {"pyftsubset", font, "--font-number=0", "--text-file=" + textFile, "--unicodes=U+0020-007E",
+       "--layout-features=*", "--notdef-outline", "--drop-tables+=FFTM", "--output-file=" + fontFile},
+      error);
   std::remove(textFile.c_str());
   if (!made) {
     std::remove(fontFile.c_str());

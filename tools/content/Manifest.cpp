@@ -176,14 +176,16 @@ bool Manifest::parse(const std::string& text, const std::string& fileName, std::
     }
     if (profiles_.empty()) return fail("profiles must come first");
     if (cmd == "alias") {
-      if (args.size() != 2 || !safeRelative(args[0]) || !safeRelative(args[1])) return fail("expected: alias NAME FILE");
+      if (args.size() != 2 || !safeRelative(args[0]) || !safeRelative(args[1]))
+        return fail("expected: alias NAME FILE");
       aliases_[args[0]] = args[1];
       continue;
     }
     auto readPictureOptions = [&](Picture& p) -> bool {
       for (auto& [k, v] : opts) {
         if (k == "scale") {
-          if (!parseNumberList(v, profiles_.size(), &p.scale)) return fail("scale needs one positive number per profile");
+          if (!parseNumberList(v, profiles_.size(), &p.scale))
+            return fail("scale needs one positive number per profile");
         } else if (k == "factors") {
           if (!parseNumberList(v, profiles_.size(), &p.factors))
             return fail("factors needs one positive number per profile");

@@ -13,9 +13,9 @@ struct Profile {
 
 // One picture made from an SVG template.
 struct Picture {
-  std::string name;      // frame or file name, e.g. "Game/Cat1.png"
-  std::string templ;     // SVG file under the content folder
-  double width = 0;      // size in 480 x 800 layout points (also the template's W and H)
+  std::string name;   // frame or file name, e.g. "Game/Cat1.png"
+  std::string templ;  // SVG file under the content folder
+  double width = 0;   // size in 480 x 800 layout points (also the template's W and H)
   double height = 0;
   std::vector<double> scale;    // per profile: the scale the game draws it at (pixels = size * factor / scale)
   std::vector<double> factors;  // per profile: replaces the profile factor (layouts fixed in pixels)
@@ -33,9 +33,9 @@ inline bool isSharedOutput(OutputKind kind) {
 
 struct Output {
   OutputKind kind = OutputKind::Picture;
-  std::string name;         // relative to the profile folder (Shared and Sound: to Resources/)
-  std::string texture;      // sheets: texture file; particles: their texture file name
-  std::string source;       // copies and subsets: the file read; particles: the parameters' template
+  std::string name;             // relative to the profile folder (Shared and Sound: to Resources/)
+  std::string texture;          // sheets: texture file; particles: their texture file name
+  std::string source;           // copies and subsets: the file read; particles: the parameters' template
   std::vector<Picture> frames;  // sheets: the frames; pictures: exactly one
   std::map<std::string, std::string> vars;
   int line = 0;

@@ -1,8 +1,6 @@
 // SVG rendering through rsvg-convert.
 #include "SvgRenderer.h"
 
-#include "ProcessRunner.h"
-
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "ProcessRunner.h"
 #include "base/RefObject.h"
 #include "resources/Image.h"
 
@@ -29,9 +28,9 @@ bool SvgRenderer::render(const std::string& svgText, int width, int height, cons
     }
   }
   std::string runError;
-  bool ok = ProcessRunner::run({"rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height), "-f", "png", "-o",
-                 pngPath, svgPath},
-                &runError);
+  bool ok = ProcessRunner::run(
+      {"rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height), "-f", "png", "-o", pngPath, svgPath},
+      &runError);
   std::remove(svgPath.c_str());
   if (!ok) {
     std::remove(pngPath.c_str());

@@ -116,9 +116,12 @@ class Parser {
     skip();
     if (pos_ >= s_.size() || s_[pos_] != ')') return false;
     ++pos_;
-    if (name == "eq") *v = a == b ? 1 : 0;
-    else if (name == "min") *v = a < b ? a : b;
-    else if (name == "max") *v = a > b ? a : b;
+    if (name == "eq")
+      *v = a == b ? 1 : 0;
+    else if (name == "min")
+      *v = a < b ? a : b;
+    else if (name == "max")
+      *v = a > b ? a : b;
     else {
       error_ = "unknown function in expression: " + name;
       return false;
@@ -146,12 +149,23 @@ std::string Template::escapeXml(const std::string& s) {
   std::string o;
   for (char c : s) {
     switch (c) {
-      case '&': o += "&amp;"; break;
-      case '<': o += "&lt;"; break;
-      case '>': o += "&gt;"; break;
-      case '"': o += "&quot;"; break;
-      case '\'': o += "&apos;"; break;
-      default: o += c;
+      case '&':
+        o += "&amp;";
+        break;
+      case '<':
+        o += "&lt;";
+        break;
+      case '>':
+        o += "&gt;";
+        break;
+      case '"':
+        o += "&quot;";
+        break;
+      case '\'':
+        o += "&apos;";
+        break;
+      default:
+        o += c;
     }
   }
   return o;

@@ -8,7 +8,9 @@ namespace {
 const int kC4 = -9;
 const int kPenta[] = {0, 2, 4, 7, 9};
 
-int penta(int degree) { return kC4 + 12 * (degree / 5) + kPenta[degree % 5]; }
+int penta(int degree) {
+  return kC4 + 12 * (degree / 5) + kPenta[degree % 5];
+}
 
 Tone tone(double start, double length, int semis, double gain, Wave w, double decay, double release) {
   Tone t;
@@ -59,10 +61,8 @@ void music(Synth* s) {
     }
   }
   // The melody: a gentle pentatonic phrase per four bars, varied each round.
-  const int phrase[4][8] = {{4, 5, 7, 5, 4, 2, 4, -1},
-                            {2, 4, 5, 4, 2, 0, 2, -1},
-                            {0, 2, 4, 5, 7, 5, 4, 2},
-                            {4, 2, 1, 2, 4, -1, 5, 4}};
+  const int phrase[4][8] = {
+      {4, 5, 7, 5, 4, 2, 4, -1}, {2, 4, 5, 4, 2, 0, 2, -1}, {0, 2, 4, 5, 7, 5, 4, 2}, {4, 2, 1, 2, 4, -1, 5, 4}};
   for (int round = 0; round < 5; ++round) {
     if (round == 0) continue;  // the first round is accompaniment only, a calm start after each loop
     for (int bar = 0; bar < 4; ++bar) {
@@ -84,7 +84,7 @@ void music(Synth* s) {
 }  // namespace
 
 std::vector<std::string> SoundRecipes::names() {
-  std::vector<std::string> v = {"EffectButton.wav", "EffectFall.wav",     "EffectSelectStar.wav",
+  std::vector<std::string> v = {"EffectButton.wav",       "EffectFall.wav", "EffectSelectStar.wav",
                                 "EffectLevelCleared.wav", "EffectGood.wav", "EffectGameOver.wav",
                                 "EffectReplace.wav"};
   for (int k = 1; k <= kBursts; ++k) v.push_back("EliminateEffect" + std::to_string(k) + ".wav");

@@ -13,9 +13,12 @@ const double kPi = 3.14159265358979323846;
 double waveAt(Wave w, double phase, uint32_t* noise) {
   double p = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine: return std::sin(2 * kPi * p);
-    case Wave::Triangle: return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
-    case Wave::Square: return p < 0.5 ? 0.6 : -0.6;
+    case Wave::Sine:
+      return std::sin(2 * kPi * p);
+    case Wave::Triangle:
+      return p < 0.5 ? 4 * p - 1 : 3 - 4 * p;
+    case Wave::Square:
+      return p < 0.5 ? 0.6 : -0.6;
     case Wave::Noise: {
       *noise ^= *noise << 13;
       *noise ^= *noise >> 17;
@@ -24,7 +27,8 @@ double waveAt(Wave w, double phase, uint32_t* noise) {
     }
     case Wave::Bell:
       // A few inharmonic partials: a soft music-box timbre.
-      return 0.7 * std::sin(2 * kPi * p) + 0.2 * std::sin(2 * kPi * phase * 2.76) + 0.1 * std::sin(2 * kPi * phase * 5.4);
+      return 0.7 * std::sin(2 * kPi * p) + 0.2 * std::sin(2 * kPi * phase * 2.76) +
+             0.1 * std::sin(2 * kPi * phase * 5.4);
   }
   return 0;
 }
@@ -39,7 +43,9 @@ void put16(std::vector<uint8_t>& v, uint16_t x) {
 
 }  // namespace
 
-double Synth::note(int s) { return 440.0 * std::pow(2.0, s / 12.0); }
+double Synth::note(int s) {
+  return 440.0 * std::pow(2.0, s / 12.0);
+}
 
 void Synth::add(const Tone& t, double loopLength) {
   size_t loopN = size_t(std::llround(loopLength * rate_));
@@ -71,7 +77,9 @@ void Synth::add(const Tone& t, double loopLength) {
   }
 }
 
-void Synth::setLength(double seconds) { buffer_.resize(size_t(std::llround(seconds * rate_)), 0.f); }
+void Synth::setLength(double seconds) {
+  buffer_.resize(size_t(std::llround(seconds * rate_)), 0.f);
+}
 
 double Synth::normalize(double peak) {
   float m = 0;

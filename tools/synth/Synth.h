@@ -9,18 +9,18 @@ namespace synth {
 enum class Wave { Sine, Triangle, Square, Noise, Bell };
 
 struct Tone {
-  double start = 0;      // seconds
-  double length = 0.2;   // seconds, until the release begins
-  double freq = 440;     // Hz at the start
-  double freqEnd = 0;    // Hz at the end of the length (0: constant)
+  double start = 0;     // seconds
+  double length = 0.2;  // seconds, until the release begins
+  double freq = 440;    // Hz at the start
+  double freqEnd = 0;   // Hz at the end of the length (0: constant)
   double gain = 0.5;
   Wave wave = Wave::Sine;
   double attack = 0.005;
-  double decay = 0.0;    // exponential decay rate per second while held (0: none)
+  double decay = 0.0;  // exponential decay rate per second while held (0: none)
   double release = 0.05;
-  double vibrato = 0;    // depth in semitones
+  double vibrato = 0;  // depth in semitones
   double vibratoRate = 5;
-  double detune = 0;     // a second voice this many cents up (0: none)
+  double detune = 0;  // a second voice this many cents up (0: none)
 };
 
 class Synth {

@@ -11,8 +11,10 @@
 int main(int argc, char** argv) {
   std::string out, lame = "lame";
   for (int i = 1; i + 1 < argc; i += 2) {
-    if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
-    else if (!std::strcmp(argv[i], "--lame")) lame = argv[i + 1];
+    if (!std::strcmp(argv[i], "--out"))
+      out = argv[i + 1];
+    else if (!std::strcmp(argv[i], "--lame"))
+      lame = argv[i + 1];
   }
   if (out.empty()) {
     std::fprintf(stderr, "usage: fizz_synth --out DIR [--lame PROGRAM]\n");

@@ -9,10 +9,10 @@
 #include "ZVAdKitHost.h"
 #include "ZVAdKitRequest.h"
 #include "ZVAdUnit.h"
+#include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/EaseActions.h"
-#include "actions/CompositeActions.h"
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "core/Director.h"
@@ -77,7 +77,9 @@ bool ZVAdAlertBase::init() {
   return true;
 }
 
-bool ZVAdAlertBase::touchBegan(Touch*) { return true; }
+bool ZVAdAlertBase::touchBegan(Touch*) {
+  return true;
+}
 
 void ZVAdAlertBase::removeIcons() {
   if (loadingIcon_) loadingIcon_->removeFromParentAndCleanup(true);
@@ -91,7 +93,8 @@ void ZVAdAlertBase::placeIcon(Sprite* icon) {
   Size target = getIconSize();
   icon->setAnchorPoint(Point(0.5f, 0.5f));
   icon->setPosition(getIconPosition());
-  if (picture.width > 0 && picture.height > 0) icon->setScale(target.width / picture.width, target.height / picture.height);
+  if (picture.width > 0 && picture.height > 0)
+    icon->setScale(target.width / picture.width, target.height / picture.height);
   background_->addChild(icon);
   icon_ = icon;
 }
@@ -234,8 +237,8 @@ void ZVAdAlertBase::showInNode(Node* node) {
       background_->runAction(EaseExponentialOut::create(MoveTo::create(0.5f, Point(w / 2, h / 2))));
     } else if (a == 7) {
       background_->setScale(0);
-      background_->runAction(Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.15f, 0.9f),
-                                              ScaleTo::create(0.15f, 1.0f)));
+      background_->runAction(
+          Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.15f, 0.9f), ScaleTo::create(0.15f, 1.0f)));
     }
   } else {
     shadow_->setOpacity(target);

@@ -13,7 +13,7 @@ class Menu;
 class MenuItem;
 class Sprite;
 struct HttpResponse;
-}
+}  // namespace engine
 
 namespace zorviks {
 

@@ -21,12 +21,20 @@ int ZVAdDate::now() {
   return static_cast<int>(std::time(nullptr));
 }
 
-void ZVAdDate::setClock(Clock c) { clock() = std::move(c); }
+void ZVAdDate::setClock(Clock c) {
+  clock() = std::move(c);
+}
 
-ZVAdDate* ZVAdDate::create() { return engine::createAutoreleased<ZVAdDate>(); }
-ZVAdDate* ZVAdDate::create(int seconds) { return engine::createAutoreleased<ZVAdDate>(seconds); }
+ZVAdDate* ZVAdDate::create() {
+  return engine::createAutoreleased<ZVAdDate>();
+}
+ZVAdDate* ZVAdDate::create(int seconds) {
+  return engine::createAutoreleased<ZVAdDate>(seconds);
+}
 
-bool ZVAdDate::init() { return init(now()); }
+bool ZVAdDate::init() {
+  return init(now());
+}
 
 bool ZVAdDate::init(int seconds) {
   seconds_ = seconds;

@@ -96,9 +96,13 @@ void ZVAdKitHelper::checkReward() {
   if (g_shared) g_shared->check();
 }
 
-std::string ZVAdKitHelper::dataFilePath() { return engine::FileUtils::shared().getWritablePath() + "zvadkitdata.bin"; }
+std::string ZVAdKitHelper::dataFilePath() {
+  return engine::FileUtils::shared().getWritablePath() + "zvadkitdata.bin";
+}
 
-ZVAdKitHelper* ZVAdKitHelper::create() { return engine::createAutoreleased<ZVAdKitHelper>(); }
+ZVAdKitHelper* ZVAdKitHelper::create() {
+  return engine::createAutoreleased<ZVAdKitHelper>();
+}
 
 ZVAdKitHelper::~ZVAdKitHelper() {
   if (requestManager_) requestManager_->setDelegate(nullptr);
@@ -123,7 +127,7 @@ void ZVAdKitHelper::load() {
   const std::string icons = ZVAdKitHost::kitFolderPath();
   if (!icons.empty()) engine::FileUtils::shared().removeLeftoverTemporaries(icons + "/");
   RefDictionary* data = ZVKeyedArchiver::unarchiveFromFile(RefString::create(GameConfig::shared().getAdKitDataKey()),
-                                                          RefString::create(dataFilePath()));
+                                                           RefString::create(dataFilePath()));
   engine::assignRetained(clickedUnits_, RefDictionary::create());
   engine::assignRetained(rewardedUnitIDs_, RefArray::create());
   engine::assignRetained(featureUnitList_, RefArray::create());

@@ -9,7 +9,7 @@ namespace engine {
 class Node;
 class RefArray;
 class RefDictionary;
-}
+}  // namespace engine
 
 namespace zorviks {
 

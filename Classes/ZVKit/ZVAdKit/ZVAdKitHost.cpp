@@ -27,8 +27,12 @@ ZVAdKitHost::Services& ZVAdKitHost::current() {
   return services;
 }
 
-void ZVAdKitHost::setServices(const Services& services) { current() = services; }
-void ZVAdKitHost::resetToBridge() { current() = bridgeServices(); }
+void ZVAdKitHost::setServices(const Services& services) {
+  current() = services;
+}
+void ZVAdKitHost::resetToBridge() {
+  current() = bridgeServices();
+}
 
 bool ZVAdKitHost::isInstalledApp(const char* appId) {
   auto& f = current().isInstalledApp;

@@ -10,8 +10,12 @@ ZVAdKitRequest::~ZVAdKitRequest() {
   engine::log(engine::LogLevel::Debug, "~ZVAdKitRequest");
 }
 
-ZVAdKitRequest* ZVAdKitRequest::create() { return engine::createAutoreleased<ZVAdKitRequest>(); }
+ZVAdKitRequest* ZVAdKitRequest::create() {
+  return engine::createAutoreleased<ZVAdKitRequest>();
+}
 
-void ZVAdKitRequest::setUserObject(engine::RefObject* object) { engine::assignRetained(userObject_, object); }
+void ZVAdKitRequest::setUserObject(engine::RefObject* object) {
+  engine::assignRetained(userObject_, object);
+}
 
 }  // namespace zorviks

@@ -19,7 +19,9 @@ using engine::RefString;
 
 namespace zorviks {
 
-ZVAdRequestManager* ZVAdRequestManager::create() { return engine::createAutoreleased<ZVAdRequestManager>(); }
+ZVAdRequestManager* ZVAdRequestManager::create() {
+  return engine::createAutoreleased<ZVAdRequestManager>();
+}
 
 RefString* ZVAdRequestManager::getFeatureListUrl() {
   std::string server = GameConfig::shared().getFeaturedGamesServer();
@@ -27,15 +29,25 @@ RefString* ZVAdRequestManager::getFeatureListUrl() {
   while (!server.empty() && server.back() == '/') server.pop_back();
   const char* path;
   switch (ZVAdKitHelper::getPlatform()) {
-    case 1: path = "/FeaturedGames/Featured-iPhone.txt"; break;
-    case 2: path = "/FeaturedGames/Featured-iPad.txt"; break;
-    case 3: path = "/FeaturedGames/Featured-Android.txt"; break;
-    default: path = "/FeaturedGames/Featured-WP.txt"; break;
+    case 1:
+      path = "/FeaturedGames/Featured-iPhone.txt";
+      break;
+    case 2:
+      path = "/FeaturedGames/Featured-iPad.txt";
+      break;
+    case 3:
+      path = "/FeaturedGames/Featured-Android.txt";
+      break;
+    default:
+      path = "/FeaturedGames/Featured-WP.txt";
+      break;
   }
   return RefString::create(server + path);
 }
 
-RefString* ZVAdRequestManager::getWallListUrl() { return RefString::create(""); }
+RefString* ZVAdRequestManager::getWallListUrl() {
+  return RefString::create("");
+}
 
 void ZVAdRequestManager::loadFeatureList() {
   if (loading_) return;

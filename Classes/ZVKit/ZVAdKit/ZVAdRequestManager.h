@@ -10,7 +10,7 @@ class HttpClient;
 class RefArray;
 class RefString;
 struct HttpResponse;
-}
+}  // namespace engine
 
 namespace zorviks {
 

@@ -21,7 +21,9 @@ ZVAdUnit::~ZVAdUnit() {
   engine::releaseAndClear(publisherID_);
 }
 
-ZVAdUnit* ZVAdUnit::create() { return engine::createAutoreleased<ZVAdUnit>(); }
+ZVAdUnit* ZVAdUnit::create() {
+  return engine::createAutoreleased<ZVAdUnit>();
+}
 
 ZVAdUnit* ZVAdUnit::create(RefDictionary* dictionary) {
   if (!dictionary) return nullptr;
@@ -95,8 +97,8 @@ bool ZVAdUnit::isSafeAppID(const RefString* appId) {
   const std::string& s = appId->getString();
   if (s.empty() || s.size() > kMaxAppIDLength || s[0] == '.') return false;
   for (unsigned char c : s) {
-    bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-              c == '-';
+    bool ok =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
     if (!ok) return false;
   }
   return true;

@@ -7,7 +7,7 @@
 namespace engine {
 class RefDictionary;
 class RefString;
-}
+}  // namespace engine
 
 namespace zorviks {
 

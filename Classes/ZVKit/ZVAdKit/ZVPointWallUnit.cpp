@@ -23,16 +23,34 @@ ZVPointWallUnit::~ZVPointWallUnit() {
     engine::releaseAndClear(*s);
 }
 
-ZVPointWallUnit* ZVPointWallUnit::create() { return engine::createAutoreleased<ZVPointWallUnit>(); }
+ZVPointWallUnit* ZVPointWallUnit::create() {
+  return engine::createAutoreleased<ZVPointWallUnit>();
+}
 
-void ZVPointWallUnit::setAppID(RefString* v) { setText(appID_, v); }
-void ZVPointWallUnit::setAppBundleID(RefString* v) { setText(appBundleID_, v); }
-void ZVPointWallUnit::setAppUrlScheme(RefString* v) { setText(appUrlScheme_, v); }
-void ZVPointWallUnit::setAppNameEn(RefString* v) { setText(appNameEn_, v); }
-void ZVPointWallUnit::setAppNameZh(RefString* v) { setText(appNameZh_, v); }
-void ZVPointWallUnit::setAppDescriptionEn(RefString* v) { setText(appDescriptionEn_, v); }
-void ZVPointWallUnit::setAppDescriptionZh(RefString* v) { setText(appDescriptionZh_, v); }
-void ZVPointWallUnit::setIconUrl(RefString* v) { setText(iconUrl_, v); }
+void ZVPointWallUnit::setAppID(RefString* v) {
+  setText(appID_, v);
+}
+void ZVPointWallUnit::setAppBundleID(RefString* v) {
+  setText(appBundleID_, v);
+}
+void ZVPointWallUnit::setAppUrlScheme(RefString* v) {
+  setText(appUrlScheme_, v);
+}
+void ZVPointWallUnit::setAppNameEn(RefString* v) {
+  setText(appNameEn_, v);
+}
+void ZVPointWallUnit::setAppNameZh(RefString* v) {
+  setText(appNameZh_, v);
+}
+void ZVPointWallUnit::setAppDescriptionEn(RefString* v) {
+  setText(appDescriptionEn_, v);
+}
+void ZVPointWallUnit::setAppDescriptionZh(RefString* v) {
+  setText(appDescriptionZh_, v);
+}
+void ZVPointWallUnit::setIconUrl(RefString* v) {
+  setText(iconUrl_, v);
+}
 
 void ZVPointWallUnit::encodeWithCoder(ZVCoder* coder) {
   if (!coder) return;

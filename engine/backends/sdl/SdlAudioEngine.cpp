@@ -15,7 +15,9 @@ namespace engine {
 namespace {
 constexpr int kChannels = 16;
 
-int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 }  // namespace
 
 // Started in the body: every member is initialised before the opener writes to them.
@@ -112,7 +114,9 @@ SdlAudioEngine::~SdlAudioEngine() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioEngine::install() { AudioEngine::setShared(this); }
+void SdlAudioEngine::install() {
+  AudioEngine::setShared(this);
+}
 
 std::string SdlAudioEngine::resolve(const std::string& file) {
   std::string path = file.empty() ? std::string() : FileUtils::shared().fullPathForFilename(file);

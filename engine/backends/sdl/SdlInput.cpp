@@ -18,14 +18,26 @@ constexpr int kMouseTouchId = 0;
 // The keys of keyboard play, as a NavigationKey's number; -1 for any other key.
 int navigationFor(SDL_Scancode code, bool shift) {
   switch (code) {
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_W: return static_cast<int>(NavigationKey::Up);
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_S: return static_cast<int>(NavigationKey::Down);
-    case SDL_SCANCODE_LEFT: case SDL_SCANCODE_A: return static_cast<int>(NavigationKey::Left);
-    case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_D: return static_cast<int>(NavigationKey::Right);
-    case SDL_SCANCODE_TAB: return static_cast<int>(shift ? NavigationKey::Previous : NavigationKey::Next);
-    case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_W:
+      return static_cast<int>(NavigationKey::Up);
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_S:
+      return static_cast<int>(NavigationKey::Down);
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_A:
+      return static_cast<int>(NavigationKey::Left);
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_D:
+      return static_cast<int>(NavigationKey::Right);
+    case SDL_SCANCODE_TAB:
+      return static_cast<int>(shift ? NavigationKey::Previous : NavigationKey::Next);
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
       return static_cast<int>(NavigationKey::Activate);
-    default: return -1;
+    default:
+      return -1;
   }
 }
 }  // namespace
@@ -37,10 +49,18 @@ SdlInput::Sink SdlInput::engineSink() {
     if (!view) return;
     if (phase == TouchPhase::Began) KeyNavigator::shared().pointerUsed();
     switch (phase) {
-      case TouchPhase::Began: view->handleTouchesBegin(count, ids, xs, ys); break;
-      case TouchPhase::Moved: view->handleTouchesMove(count, ids, xs, ys); break;
-      case TouchPhase::Ended: view->handleTouchesEnd(count, ids, xs, ys); break;
-      case TouchPhase::Cancelled: view->handleTouchesCancel(count, ids, xs, ys); break;
+      case TouchPhase::Began:
+        view->handleTouchesBegin(count, ids, xs, ys);
+        break;
+      case TouchPhase::Moved:
+        view->handleTouchesMove(count, ids, xs, ys);
+        break;
+      case TouchPhase::Ended:
+        view->handleTouchesEnd(count, ids, xs, ys);
+        break;
+      case TouchPhase::Cancelled:
+        view->handleTouchesCancel(count, ids, xs, ys);
+        break;
     }
   };
   sink.backKey = [] {

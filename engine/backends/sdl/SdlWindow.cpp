@@ -141,7 +141,9 @@ bool SdlWindow::isFullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-uint32_t SdlWindow::windowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+uint32_t SdlWindow::windowId() const {
+  return window_ ? SDL_GetWindowID(window_) : 0;
+}
 
 const char* SdlWindow::videoDriver() const {
   const char* name = SDL_GetCurrentVideoDriver();

@@ -122,13 +122,19 @@ namespace engine {
 
 namespace {
 
-std::string pathOf(const std::string& file) { return FileUtils::shared().fullPathForFilename(file); }
+std::string pathOf(const std::string& file) {
+  return FileUtils::shared().fullPathForFilename(file);
+}
 
-float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
+float clamp01(float v) {
+  return std::min(1.0f, std::max(0.0f, v));
+}
 
 }  // namespace
 
-WebAudioEngine::WebAudioEngine() { fizz_audio_install(); }
+WebAudioEngine::WebAudioEngine() {
+  fizz_audio_install();
+}
 
 void WebAudioEngine::preloadBackgroundMusic(const std::string& file) {
   const std::string path = pathOf(file);
@@ -161,7 +167,9 @@ void WebAudioEngine::resumeBackgroundMusic() {
   musicPaused_ = false;
 }
 
-bool WebAudioEngine::isBackgroundMusicPlaying() const { return musicOn_ && !musicPaused_; }
+bool WebAudioEngine::isBackgroundMusicPlaying() const {
+  return musicOn_ && !musicPaused_;
+}
 
 void WebAudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = clamp01(volume);
@@ -173,7 +181,9 @@ void WebAudioEngine::setEffectsVolume(float volume) {
   fizz_audio_set_volumes(musicVolume_, effectsVolume_);
 }
 
-void WebAudioEngine::preloadEffect(const std::string& file) { preloadBackgroundMusic(file); }
+void WebAudioEngine::preloadEffect(const std::string& file) {
+  preloadBackgroundMusic(file);
+}
 
 void WebAudioEngine::unloadEffect(const std::string& file) {
   const std::string path = pathOf(file);
@@ -189,9 +199,17 @@ unsigned int WebAudioEngine::playEffect(const std::string& file, bool loop) {
   return id;
 }
 
-void WebAudioEngine::stopEffect(unsigned int id) { fizz_audio_stop_effect(id); }
-void WebAudioEngine::pauseAllEffects() { fizz_audio_pause_effects(1); }
-void WebAudioEngine::resumeAllEffects() { fizz_audio_pause_effects(0); }
-void WebAudioEngine::stopAllEffects() { fizz_audio_stop_effects(); }
+void WebAudioEngine::stopEffect(unsigned int id) {
+  fizz_audio_stop_effect(id);
+}
+void WebAudioEngine::pauseAllEffects() {
+  fizz_audio_pause_effects(1);
+}
+void WebAudioEngine::resumeAllEffects() {
+  fizz_audio_pause_effects(0);
+}
+void WebAudioEngine::stopAllEffects() {
+  fizz_audio_stop_effects();
+}
 
 }  // namespace engine

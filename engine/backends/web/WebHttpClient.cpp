@@ -48,8 +48,12 @@ void finished(emscripten_fetch_t* fetch, bool transferred) {
   deliver(transfer->client, std::move(response));
 }
 
-void onSuccess(emscripten_fetch_t* fetch) { finished(fetch, true); }
-void onError(emscripten_fetch_t* fetch) { finished(fetch, false); }
+void onSuccess(emscripten_fetch_t* fetch) {
+  finished(fetch, true);
+}
+void onError(emscripten_fetch_t* fetch) {
+  finished(fetch, false);
+}
 
 }  // namespace
 
@@ -58,14 +62,18 @@ HttpClient* HttpClient::getInstance() {
   return &instance;
 }
 
-HttpClient::HttpClient() { MainThreadQueue::shared(); }
+HttpClient::HttpClient() {
+  MainThreadQueue::shared();
+}
 
 // A given transport is kept but not used: fetch needs no worker-thread transport.
 HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {
   MainThreadQueue::shared();
 }
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+  shutdown();
+}
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) return;
@@ -93,6 +101,8 @@ void HttpClient::send(HttpRequest* request) {
 }
 
 // Transfers under way finish on their own; later sends fail as "cancelled".
-void HttpClient::shutdown() { stopping_ = true; }
+void HttpClient::shutdown() {
+  stopping_ = true;
+}
 
 }  // namespace engine

@@ -21,7 +21,7 @@ enum { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* input = static_cast<WebInput*>(user);
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
-  const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? kBegan
+  const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? kBegan
                     : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMoved
                     : type == EMSCRIPTEN_EVENT_MOUSEUP   ? kEnded
                                                          : kCancelled;
@@ -31,7 +31,7 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* input = static_cast<WebInput*>(user);
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? kBegan
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
                     : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
                     : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
                                                          : kCancelled;
@@ -65,10 +65,14 @@ WebInput::Sink WebInput::engineSink() {
     if (!view) return;
     int ids[1] = {id};
     float xs[1] = {x}, ys[1] = {y};
-    if (phase == kBegan) view->handleTouchesBegin(1, ids, xs, ys);
-    else if (phase == kMoved) view->handleTouchesMove(1, ids, xs, ys);
-    else if (phase == kEnded) view->handleTouchesEnd(1, ids, xs, ys);
-    else view->handleTouchesCancel(1, ids, xs, ys);
+    if (phase == kBegan)
+      view->handleTouchesBegin(1, ids, xs, ys);
+    else if (phase == kMoved)
+      view->handleTouchesMove(1, ids, xs, ys);
+    else if (phase == kEnded)
+      view->handleTouchesEnd(1, ids, xs, ys);
+    else
+      view->handleTouchesCancel(1, ids, xs, ys);
   };
   sink.backKey = [] {
     if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
@@ -186,6 +190,8 @@ void WebInput::visibility(bool hidden) {
 }
 
 // Leaving or reloading the page saves as a hidden tab does (the page may not get to hide first).
-void WebInput::leavingPage() { visibility(true); }
+void WebInput::leavingPage() {
+  visibility(true);
+}
 
 }  // namespace engine

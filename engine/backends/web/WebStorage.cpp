@@ -65,8 +65,12 @@ void WebStorage::open(const std::string& folder, void (*ready)(bool)) {
   fizz_storage_mount(folder.c_str());
 }
 
-void WebStorage::flush() { fizz_storage_flush(); }
+void WebStorage::flush() {
+  fizz_storage_flush();
+}
 
-int WebStorage::finishedFlushes() { return fizz_storage_flushes(); }
+int WebStorage::finishedFlushes() {
+  return fizz_storage_flushes();
+}
 
 }  // namespace engine

@@ -164,8 +164,12 @@ bool Gles2Renderer::initGl() {
   for (size_t q = 0; q < kMaxQuadsPerBatch; ++q) {
     GLushort base = static_cast<GLushort>(q * 4);
     GLushort* i = &indices[q * 6];
-    i[0] = base; i[1] = base + 1; i[2] = base + 2;
-    i[3] = base + 2; i[4] = base + 1; i[5] = base + 3;
+    i[0] = base;
+    i[1] = base + 1;
+    i[2] = base + 2;
+    i[3] = base + 2;
+    i[4] = base + 1;
+    i[5] = base + 3;
   }
   glGenBuffers(1, &indexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
@@ -355,12 +359,12 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
   const bool blends = !(opaqueTexture && blendIsCopyWhenOpaque(blend) && quadsOpaque(quads, count));
   const float designW = frame_.designSize.width > 0 ? frame_.designSize.width : 1;
   const float designH = frame_.designSize.height > 0 ? frame_.designSize.height : 1;
-  const bool nearest = texture && drawnOneToOne(quads, count, static_cast<float>(texture->getPixelsWide()),
-                                                static_cast<float>(texture->getPixelsHigh()),
-                                                frame_.viewportPixels.size.width / designW,
-                                                frame_.viewportPixels.size.height / designH);
-  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ ||
-                     nearest != batchNearest_))
+  const bool nearest =
+      texture && drawnOneToOne(quads, count, static_cast<float>(texture->getPixelsWide()),
+                               static_cast<float>(texture->getPixelsHigh()), frame_.viewportPixels.size.width / designW,
+                               frame_.viewportPixels.size.height / designH);
+  if (haveBatch_ &&
+      (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ || nearest != batchNearest_))
     flush();
   batchTexture_ = name;
   batchBlend_ = blend;

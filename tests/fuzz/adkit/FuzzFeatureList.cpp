@@ -11,10 +11,10 @@
 #include "ZVAdUnit.h"
 #include "ZVCoder.h"
 #include "ZVJSON.h"
-#include "base/RefDictionary.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/RefArray.h"
+#include "base/RefDictionary.h"
 #include "base/RefString.h"
 
 using namespace zorviks;

@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const bool withKey = data[0] & 1;
-  if (withKey) engine::PvrCcz::setKey(kKey);
-  else engine::PvrCcz::clearKey();
+  if (withKey)
+    engine::PvrCcz::setKey(kKey);
+  else
+    engine::PvrCcz::clearKey();
 
   std::vector<uint8_t> file;
   if (data[0] & 2) {

@@ -19,7 +19,9 @@ struct Answers {
   std::string s;
 };
 
-bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameReal(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 Answers ask(const std::string& key) {
   engine::SettingsStore& store = engine::SettingsStore::shared();

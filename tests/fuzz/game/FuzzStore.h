@@ -34,7 +34,9 @@ class Session {
 };
 
 // Quiet log; the cipher keys are the compiled-in ones.
-inline void setUp() { engine::setLogSink([](engine::LogLevel, const std::string&) {}); }
+inline void setUp() {
+  engine::setLogSink([](engine::LogLevel, const std::string&) {});
+}
 
 inline std::vector<std::string> splitLines(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;

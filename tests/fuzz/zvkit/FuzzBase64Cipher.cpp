@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int n = -1;
   int result = zorviks::ZVBase64Encode::decode(text.c_str(), &decoded, &n);
   if (result != n || n < 0 || (n > 0 && !decoded)) __builtin_trap();
-  if (static_cast<unsigned int>(n) > zorviks::ZVBase64Encode::decodedCapacity(static_cast<unsigned int>(strlen(text.c_str()))))
+  if (static_cast<unsigned int>(n) >
+      zorviks::ZVBase64Encode::decodedCapacity(static_cast<unsigned int>(strlen(text.c_str()))))
     __builtin_trap();
   if (decoded) {
     // What decoded once encodes to a text that decodes to the same bytes.

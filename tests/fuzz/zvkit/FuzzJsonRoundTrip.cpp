@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "support/JsonTreeEqual.h"
 #include "ZVJsonParser.h"
 #include "ZVJsonWriter.h"
 #include "base/AutoreleasePool.h"
+#include "support/JsonTreeEqual.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -12,10 +12,10 @@
 #include "HostCallbacks.h"
 #include "ZVUmengHelper.h"
 #include "base/AutoreleasePool.h"
-#include "core/Application.h"
-#include "core/HostEnvironment.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
+#include "core/Application.h"
+#include "core/HostEnvironment.h"
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
 #include "services/SettingsStore.h"
@@ -37,7 +37,9 @@ class Text {
   std::string text_;
 };
 
-jstring toJava(JNIEnv* env, engine::RefString* s) { return s ? JniHelper::newString(env, s->getString()) : nullptr; }
+jstring toJava(JNIEnv* env, engine::RefString* s) {
+  return s ? JniHelper::newString(env, s->getString()) : nullptr;
+}
 
 std::vector<std::string>& storeEvents() {
   static std::vector<std::string> events;
@@ -47,7 +49,9 @@ std::vector<std::string>& catalogue() {
   static std::vector<std::string> ids;
   return ids;
 }
-std::string flagText() { return isPurchaseInProgress() ? "+flag" : "-flag"; }
+std::string flagText() {
+  return isPurchaseInProgress() ? "+flag" : "-flag";
+}
 
 std::vector<std::string> strings(JNIEnv* env, jobjectArray array) {
   std::vector<std::string> out;
@@ -69,40 +73,76 @@ NATIVE(jint, onLoadVersion)(JNIEnv* env, jclass) {
   env->GetJavaVM(&vm);
   return JNI_OnLoad(vm, nullptr);
 }
-NATIVE(void, drainPool)(JNIEnv*, jclass) { engine::AutoreleasePool::current().drain(); }
+NATIVE(void, drainPool)(JNIEnv*, jclass) {
+  engine::AutoreleasePool::current().drain();
+}
 
-NATIVE(void, setupThirdSDK)(JNIEnv*, jclass) { setupThirdSDK(); }
-NATIVE(jboolean, showInterstitialAd)(JNIEnv*, jclass) { return showInterstitialAd(); }
-NATIVE(void, openRateUrl)(JNIEnv*, jclass) { openRateUrl(); }
-NATIVE(void, openSupport)(JNIEnv*, jclass) { openSupport(); }
-NATIVE(void, gameExit)(JNIEnv*, jclass) { gameExit(); }
-NATIVE(void, showFreeMagicFishWall)(JNIEnv*, jclass) { showFreeMagicFishWall(); }
-NATIVE(jint, getChannel)(JNIEnv*, jclass) { return getChannel(); }
-NATIVE(jstring, appVersion)(JNIEnv* env, jclass) { return toJava(env, ZVJniGetAppVersion()); }
+NATIVE(void, setupThirdSDK)(JNIEnv*, jclass) {
+  setupThirdSDK();
+}
+NATIVE(jboolean, showInterstitialAd)(JNIEnv*, jclass) {
+  return showInterstitialAd();
+}
+NATIVE(void, openRateUrl)(JNIEnv*, jclass) {
+  openRateUrl();
+}
+NATIVE(void, openSupport)(JNIEnv*, jclass) {
+  openSupport();
+}
+NATIVE(void, gameExit)(JNIEnv*, jclass) {
+  gameExit();
+}
+NATIVE(void, showFreeMagicFishWall)(JNIEnv*, jclass) {
+  showFreeMagicFishWall();
+}
+NATIVE(jint, getChannel)(JNIEnv*, jclass) {
+  return getChannel();
+}
+NATIVE(jstring, appVersion)(JNIEnv* env, jclass) {
+  return toJava(env, ZVJniGetAppVersion());
+}
 NATIVE(void, showAlert)(JNIEnv* env, jclass, jstring t, jstring m, jstring b) {
   ZVJniShowAlert(Text(env, t).c(), Text(env, m).c(), Text(env, b).c());
 }
-NATIVE(void, purchase)(JNIEnv* env, jclass, jstring id) { jniPurchaseProduct(Text(env, id).c()); }
-NATIVE(jboolean, purchaseInProgress)(JNIEnv*, jclass) { return isPurchaseInProgress(); }
-NATIVE(void, requestLocalizedPrice)(JNIEnv*, jclass) { ZVJniRequestLocalizedPrice(); }
-NATIVE(void, openUrl)(JNIEnv* env, jclass, jstring s) { ZVJniOpenUrl(Text(env, s).c()); }
+NATIVE(void, purchase)(JNIEnv* env, jclass, jstring id) {
+  jniPurchaseProduct(Text(env, id).c());
+}
+NATIVE(jboolean, purchaseInProgress)(JNIEnv*, jclass) {
+  return isPurchaseInProgress();
+}
+NATIVE(void, requestLocalizedPrice)(JNIEnv*, jclass) {
+  ZVJniRequestLocalizedPrice();
+}
+NATIVE(void, openUrl)(JNIEnv* env, jclass, jstring s) {
+  ZVJniOpenUrl(Text(env, s).c());
+}
 // Raw bytes as the game's C text, for text that is not valid UTF-8.
 NATIVE(void, openUrlBytes)(JNIEnv* env, jclass, jbyteArray bytes) {
   std::string text(static_cast<size_t>(env->GetArrayLength(bytes)), '\0');
   env->GetByteArrayRegion(bytes, 0, static_cast<jsize>(text.size()), reinterpret_cast<jbyte*>(&text[0]));
   ZVJniOpenUrl(text.c_str());
 }
-NATIVE(void, openAppStore)(JNIEnv* env, jclass, jstring s) { ZVJniOpenAppStore(Text(env, s).c()); }
-NATIVE(jboolean, isInstalledApp)(JNIEnv* env, jclass, jstring s) { return ZVJniIsInstalledApp(Text(env, s).c()); }
-NATIVE(jstring, adKitFolderPath)(JNIEnv* env, jclass) { return toJava(env, ZVJniGetZVAdKitFolderPath()); }
-NATIVE(void, openMoreGames)(JNIEnv*, jclass) { ZVJniOpenMoreGames(); }
+NATIVE(void, openAppStore)(JNIEnv* env, jclass, jstring s) {
+  ZVJniOpenAppStore(Text(env, s).c());
+}
+NATIVE(jboolean, isInstalledApp)(JNIEnv* env, jclass, jstring s) {
+  return ZVJniIsInstalledApp(Text(env, s).c());
+}
+NATIVE(jstring, adKitFolderPath)(JNIEnv* env, jclass) {
+  return toJava(env, ZVJniGetZVAdKitFolderPath());
+}
+NATIVE(void, openMoreGames)(JNIEnv*, jclass) {
+  ZVJniOpenMoreGames();
+}
 
 NATIVE(void, installStoreRecorder)(JNIEnv* env, jclass, jobjectArray ids) {
   catalogue() = strings(env, ids);
   storeEvents().clear();
   HostCallbacks::setProductIdsSource([] { return catalogue(); });
-  HostCallbacks::setPurchaseSucceededHandler([](const std::string& id) { storeEvents().push_back("ok:" + id + flagText()); });
-  HostCallbacks::setPurchaseFailedHandler([](const std::string& id) { storeEvents().push_back("fail:" + id + flagText()); });
+  HostCallbacks::setPurchaseSucceededHandler(
+      [](const std::string& id) { storeEvents().push_back("ok:" + id + flagText()); });
+  HostCallbacks::setPurchaseFailedHandler(
+      [](const std::string& id) { storeEvents().push_back("fail:" + id + flagText()); });
   HostCallbacks::setFreeMagicFishHandler([](int n) { storeEvents().push_back("fish:" + std::to_string(n)); });
 }
 NATIVE(jstring, takeStoreEvents)(JNIEnv* env, jclass) {
@@ -113,13 +153,21 @@ NATIVE(jstring, takeStoreEvents)(JNIEnv* env, jclass) {
 }
 
 using zorviks::ZVUmengHelper;
-NATIVE(void, umBeginLogPageView)(JNIEnv* env, jclass, jstring p) { ZVUmengHelper::beginLogPageView(Text(env, p).c()); }
-NATIVE(void, umEndLogPageView)(JNIEnv* env, jclass, jstring p) { ZVUmengHelper::endLogPageView(Text(env, p).c()); }
-NATIVE(void, umEvent)(JNIEnv* env, jclass, jstring id) { ZVUmengHelper::event(Text(env, id).c()); }
+NATIVE(void, umBeginLogPageView)(JNIEnv* env, jclass, jstring p) {
+  ZVUmengHelper::beginLogPageView(Text(env, p).c());
+}
+NATIVE(void, umEndLogPageView)(JNIEnv* env, jclass, jstring p) {
+  ZVUmengHelper::endLogPageView(Text(env, p).c());
+}
+NATIVE(void, umEvent)(JNIEnv* env, jclass, jstring id) {
+  ZVUmengHelper::event(Text(env, id).c());
+}
 NATIVE(void, umEventLabel)(JNIEnv* env, jclass, jstring id, jstring l) {
   ZVUmengHelper::event(Text(env, id).c(), Text(env, l).c());
 }
-NATIVE(void, umEventAcc)(JNIEnv* env, jclass, jstring id, jint n) { ZVUmengHelper::event(Text(env, id).c(), n); }
+NATIVE(void, umEventAcc)(JNIEnv* env, jclass, jstring id, jint n) {
+  ZVUmengHelper::event(Text(env, id).c(), n);
+}
 NATIVE(void, umEventLabelAcc)(JNIEnv* env, jclass, jstring id, jstring l, jint n) {
   ZVUmengHelper::event(Text(env, id).c(), Text(env, l).c(), n);
 }
@@ -133,25 +181,35 @@ NATIVE(void, umEventAttributes)(JNIEnv* env, jclass, jstring id, jobjectArray ke
   ZVUmengHelper::event(Text(env, id).c(), dict);
   engine::AutoreleasePool::current().drain();
 }
-NATIVE(void, umBeginEvent)(JNIEnv* env, jclass, jstring id) { ZVUmengHelper::beginEvent(Text(env, id).c()); }
-NATIVE(void, umEndEvent)(JNIEnv* env, jclass, jstring id) { ZVUmengHelper::endEvent(Text(env, id).c()); }
+NATIVE(void, umBeginEvent)(JNIEnv* env, jclass, jstring id) {
+  ZVUmengHelper::beginEvent(Text(env, id).c());
+}
+NATIVE(void, umEndEvent)(JNIEnv* env, jclass, jstring id) {
+  ZVUmengHelper::endEvent(Text(env, id).c());
+}
 NATIVE(void, umBeginEventLabel)(JNIEnv* env, jclass, jstring id, jstring l) {
   ZVUmengHelper::beginEvent(Text(env, id).c(), Text(env, l).c());
 }
 NATIVE(void, umEndEventLabel)(JNIEnv* env, jclass, jstring id, jstring l) {
   ZVUmengHelper::endEvent(Text(env, id).c(), Text(env, l).c());
 }
-NATIVE(void, umEventDuration)(JNIEnv* env, jclass, jstring id, jint d) { ZVUmengHelper::eventDuration(Text(env, id).c(), d); }
+NATIVE(void, umEventDuration)(JNIEnv* env, jclass, jstring id, jint d) {
+  ZVUmengHelper::eventDuration(Text(env, id).c(), d);
+}
 NATIVE(void, umEventDurationLabel)(JNIEnv* env, jclass, jstring id, jstring l, jint d) {
   ZVUmengHelper::eventDuration(Text(env, id).c(), Text(env, l).c(), d);
 }
-NATIVE(void, umUpdateOnlineConfig)(JNIEnv*, jclass, jboolean force) { ZVUmengHelper::updateOnlineConfig(force); }
+NATIVE(void, umUpdateOnlineConfig)(JNIEnv*, jclass, jboolean force) {
+  ZVUmengHelper::updateOnlineConfig(force);
+}
 NATIVE(jstring, umGetConfigParams)(JNIEnv* env, jclass, jstring key) {
   jstring out = toJava(env, ZVUmengHelper::getConfigParams(Text(env, key).c()));
   engine::AutoreleasePool::current().drain();
   return out;
 }
-NATIVE(void, umResetOnlineFlag)(JNIEnv*, jclass) { ZVUmengHelper::m_didUpdateOnlineConfig = false; }
+NATIVE(void, umResetOnlineFlag)(JNIEnv*, jclass) {
+  ZVUmengHelper::m_didUpdateOnlineConfig = false;
+}
 
 NATIVE(void, useSettingsFile)(JNIEnv* env, jclass, jstring path) {
   engine::SettingsStore::shared().setFilePath(JniHelper::jstringToString(env, path));
@@ -169,15 +227,21 @@ NATIVE(void, observeBannerNotification)(JNIEnv*, jclass) {
       },
       "kNotificationDidReceiveAd");
 }
-NATIVE(jfloat, adHeight)(JNIEnv*, jclass) { return DataSource::sharedDataSource()->getAdHeight(); }
-NATIVE(jboolean, didReceiveAdFlag)(JNIEnv*, jclass) { return DataSource::sharedDataSource()->getDidReceiveAd(); }
+NATIVE(jfloat, adHeight)(JNIEnv*, jclass) {
+  return DataSource::sharedDataSource()->getAdHeight();
+}
+NATIVE(jboolean, didReceiveAdFlag)(JNIEnv*, jclass) {
+  return DataSource::sharedDataSource()->getDidReceiveAd();
+}
 NATIVE(jdouble, leaderboardHighScore)(JNIEnv*, jclass) {
   return DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore();
 }
 NATIVE(jboolean, settingsHasKey)(JNIEnv* env, jclass, jstring key) {
   return engine::SettingsStore::shared().hasKey(JniHelper::jstringToString(env, key));
 }
-NATIVE(jstring, configuredMMAppKey)(JNIEnv* env, jclass) { return JniHelper::newString(env, GameConfig::shared().getMMAppKey()); }
+NATIVE(jstring, configuredMMAppKey)(JNIEnv* env, jclass) {
+  return JniHelper::newString(env, GameConfig::shared().getMMAppKey());
+}
 NATIVE(jstring, configuredMMAppSecret)(JNIEnv* env, jclass) {
   return JniHelper::newString(env, GameConfig::shared().getMMAppSecret());
 }

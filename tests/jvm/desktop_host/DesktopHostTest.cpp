@@ -18,7 +18,9 @@
 
 namespace {
 
-std::string adKitFolder() { return "/tmp/fizzlet-desktop-host-" + std::to_string(getpid()) + "/icons/ZVAdKit"; }
+std::string adKitFolder() {
+  return "/tmp/fizzlet-desktop-host-" + std::to_string(getpid()) + "/icons/ZVAdKit";
+}
 
 DesktopHostOptions testOptions() {
   DesktopHostOptions o;
@@ -81,9 +83,8 @@ TEST_F(DesktopHostTest, RefusesLinksThatAreNotWebAddressesOrAppIds) {
     bool opened;
   };
   const Case cases[] = {
-      {true, "https://example.com/game", true}, {true, "file:///etc/passwd", false},
-      {true, "--help", false},                  {false, "com.example.game", true},
-      {false, "a; rm -rf ~", false},            {false, "", false},
+      {true, "https://example.com/game", true}, {true, "file:///etc/passwd", false}, {true, "--help", false},
+      {false, "com.example.game", true},        {false, "a; rm -rf ~", false},       {false, "", false},
   };
   for (const Case& c : cases) {
     testing::internal::CaptureStdout();

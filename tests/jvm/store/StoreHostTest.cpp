@@ -19,10 +19,9 @@
 #include "base/RefArray.h"
 #include "nodes/ParticleSystemQuad.h"
 #include "nodes/Sprite.h"
-#include "support/StoreFixture.h"
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
-
+#include "support/StoreFixture.h"
 
 using namespace engine;
 
@@ -35,7 +34,7 @@ const char* const kFish35 = "com.zorvikstudio.fizzlet.magicfish35";
 
 // One JVM for the process, with the host's answers bound to the library's exports.
 JNIEnv* startJvm() {
-  static JNIEnv* env = [] () -> JNIEnv* {
+  static JNIEnv* env = []() -> JNIEnv* {
     void* library = dlopen(FIZZ_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
     if (!library) return nullptr;
     using CreateVm = jint (*)(JavaVM**, void**, void*);
@@ -156,7 +155,8 @@ TEST_F(StoreHostTest, PurchaseFromThePromptReachesTheHostAndItsAnswerRaisesTheFi
   EXPECT_FALSE(isPurchaseInProgress());
   EXPECT_EQ(45, user()->getMagicStarNumber());
   EXPECT_EQ("45", panel->getMagicFishLabel()->getNumber()->getString());
-  const std::vector<std::string> event = {"event(Ljava/lang/String;Ljava/lang/String;)V|GooglePlayIAP|MagicFish35_$4.99"};
+  const std::vector<std::string> event = {
+      "event(Ljava/lang/String;Ljava/lang/String;)V|GooglePlayIAP|MagicFish35_$4.99"};
   EXPECT_EQ(event, calls(kAnalytics));
 
   // The gate is open again; a failed answer grants nothing and opens it too.
@@ -214,8 +214,10 @@ TEST_F(StoreHostTest, FreeButtonOnEveryChannelButGooglePlay) {
       Sprite* light = nullptr;
       ParticleSystemQuad* particles = nullptr;
       for (Node* child : free->getChildren()) {
-        if (auto* p = dynamic_cast<ParticleSystemQuad*>(child)) particles = p;
-        else if (auto* s = dynamic_cast<Sprite*>(child); s && child->getZOrder() == -1) light = s;
+        if (auto* p = dynamic_cast<ParticleSystemQuad*>(child))
+          particles = p;
+        else if (auto* s = dynamic_cast<Sprite*>(child); s && child->getZOrder() == -1)
+          light = s;
       }
       ASSERT_NE(nullptr, light);
       EXPECT_NE(nullptr, particles);

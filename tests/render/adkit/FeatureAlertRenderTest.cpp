@@ -11,11 +11,11 @@
 #include "nodes/LayerColor.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
-#include "support/RenderScene.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
 #include "support/KitTestSupport.h"
+#include "support/RenderScene.h"
 
 using namespace engine;
 using namespace render_test;
@@ -44,7 +44,8 @@ class FeatureAlertRender : public RenderScene {
       for (float x = x0; x < x1; x += 2) {
         Rgb p = atDesign(x, y);
         ++total;
-        near += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+        near +=
+            std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
       }
     return total ? double(near) / total : 0;
   }
@@ -85,7 +86,7 @@ TEST_F(FeatureAlertRender, ShadowPanelAndCachedIcon) {
   expectNear(atDesign(iconCentre.x, iconCentre.y), {0, 255, 0}, "icon centre", 6);
   Size icon = alert->getIconSize();
   EXPECT_GT(shareNearDesign(iconCentre.x - icon.width / 2 + 4, iconCentre.y - icon.height / 2 + 4,
-                      iconCentre.x + icon.width / 2 - 4, iconCentre.y + icon.height / 2 - 4, {0, 255, 0}, 8),
+                            iconCentre.x + icon.width / 2 - 4, iconCentre.y + icon.height / 2 - 4, {0, 255, 0}, 8),
             0.95);
   // The panel covers the centre of the window with something other than the shadowed white.
   Rgb centre = atDesign(design_.width / 2, design_.height / 2);

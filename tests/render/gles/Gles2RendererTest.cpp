@@ -47,9 +47,7 @@ Texture2D* solidTexture(int w, int h, const std::vector<Color4B>& pixelsTopFirst
 
 class Gles2RendererTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    window_ = offscreen::openWindow(540, 960).release();
-  }
+  static void SetUpTestSuite() { window_ = offscreen::openWindow(540, 960).release(); }
   static void TearDownTestSuite() {
     delete window_;
     window_ = nullptr;

@@ -174,8 +174,12 @@ class MainMenuRender : public ::testing::Test {
   int width_ = 0, height_ = 0;
 };
 
-TEST_F(MainMenuRender, Profile480x800) { run(480, 800, kResolution480x800); }
+TEST_F(MainMenuRender, Profile480x800) {
+  run(480, 800, kResolution480x800);
+}
 
-TEST_F(MainMenuRender, Profile720x1280) { run(720, 1280, kResolution720x1280); }
+TEST_F(MainMenuRender, Profile720x1280) {
+  run(720, 1280, kResolution720x1280);
+}
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Every text fits its panel at its longest value, and nothing is cut by the screen's edge: the game's
 // heads-up display, the magic-star panel, the flying score numbers, the stage texts, the main menu, the
-// store prompt, the feature alert and the question dialog, at 480x800 and 720x1280 in English and Chinese. A node's ink is what changes on
-// the picture when it is drawn or not, so transparent margins of pictures do not count. Pictures go
+// store prompt, the feature alert and the question dialog, at 480x800 and 720x1280 in English and Chinese. A node's ink
+// is what changes on the picture when it is drawn or not, so transparent margins of pictures do not count. Pictures go
 // to pictures/ under the build folder.
 //
 // The screen profile is chosen once per process, so each profile and language runs in a child process.
@@ -35,8 +35,8 @@
 #include "StarLayer.h"
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
-#include "ZVAlertLayer.h"
 #include "ZVAdUnit.h"
+#include "ZVAlertLayer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "base/RefArray.h"
 #include "base/RefString.h"
@@ -95,7 +95,8 @@ Box inkOf(Node* node) {
     for (int x = 0; x < w; ++x) {
       const size_t i = (static_cast<size_t>(row) * w + x) * 4;
       int diff = 0;
-      for (int c = 0; c < 3; ++c) diff = std::max(diff, std::abs(with->getPixels()[i + c] - without->getPixels()[i + c]));
+      for (int c = 0; c < 3; ++c)
+        diff = std::max(diff, std::abs(with->getPixels()[i + c] - without->getPixels()[i + c]));
       if (diff <= 24) continue;
       const int y = h - 1 - row;
       ink.pixels.push_back({x, y});
@@ -120,7 +121,8 @@ bool clearOfCorners(const Box& inner, const Box& outer, float r) {
 }
 
 bool inside(const Box& inner, const Box& outer) {
-  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom && inner.top <= outer.top;
+  return inner.left >= outer.left && inner.right <= outer.right && inner.bottom >= outer.bottom &&
+         inner.top <= outer.top;
 }
 bool overlaps(const Box& a, const Box& b) {
   return !a.empty() && !b.empty() && a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
@@ -142,8 +144,8 @@ class Checker {
     const Box ink = inkOf(text), room = inset(inkOf(panel), edge, edge);
     EXPECT_FALSE(ink.empty()) << what << " is drawn";
     EXPECT_TRUE(inside(ink, room) && clearOfCorners(ink, room, radius - edge))
-        << what << " ink " << ink.str() << " leaves its panel's room " << room.str() << " (corner radius "
-        << radius << ")";
+        << what << " ink " << ink.str() << " leaves its panel's room " << room.str() << " (corner radius " << radius
+        << ")";
     onScreen(what, ink);
   }
   // Nothing of the node's ink on the screen's outermost pixels (it would be cut there), except at the
@@ -254,7 +256,8 @@ void checkHud(Checker& check, const std::string& name, float f) {
     user->setMagicStarNumber(fish);
     layer->getMagicFishLabel()->reloadData();
     // The sign's ink reaches the top edge; the counter must stay below it (checked with the screen).
-    check.textInPanel(fish == 99 ? "fish counter (99)" : "fish counter (99999)", layer->getMagicFishLabel(), sign, 0, 0);
+    check.textInPanel(fish == 99 ? "fish counter (99)" : "fish counter (99999)", layer->getMagicFishLabel(), sign, 0,
+                      0);
   }
   user->setMagicStarNumber(99);
   layer->getMagicFishLabel()->reloadData();
@@ -332,7 +335,8 @@ void checkPicker(Checker& check, const std::string& name, float f) {
   run(0.5f);
   save(name);
   Node* pickerPanel = picker->getChildren().at(0);
-  check.textInPanel("picker's fish counter", picker->getMagicFishLabel(), picker->getMagicFishLabel()->getParent(), 0, 0);
+  check.textInPanel("picker's fish counter", picker->getMagicFishLabel(), picker->getMagicFishLabel()->getParent(), 0,
+                    0);
   check.notCut("picker's fish sign", picker->getMagicFishLabel()->getParent(), true);
   int lines = 0;
   for (Node* child : picker->getChildren()) {
@@ -405,7 +409,8 @@ void checkStore(Checker& check, const std::string& name, float f) {
   store->getMenu()->addChild(free);
   for (Node* item : store->getMenu()->getChildren()) {
     const Box ink = check.notCut("store button", item);
-    EXPECT_FALSE(overlaps(ink, ribbon)) << "a store button " << ink.str() << " covers the title ribbon " << ribbon.str();
+    EXPECT_FALSE(overlaps(ink, ribbon)) << "a store button " << ink.str() << " covers the title ribbon "
+                                        << ribbon.str();
   }
 }
 
@@ -468,7 +473,9 @@ enum class Panel { kHud, kPicker, kFlyingNumbers, kStageTexts, kMainMenu, kStore
 const char* const kPanelNames[] = {"hud",  "picker", "flying_numbers", "stage_texts",
                                    "menu", "store",  "feature_alert",  "questions"};
 
-void PrintTo(Panel panel, std::ostream* out) { *out << kPanelNames[static_cast<int>(panel)]; }
+void PrintTo(Panel panel, std::ostream* out) {
+  *out << kPanelNames[static_cast<int>(panel)];
+}
 
 void takeAndCheck(Panel panel, int width, int height, bool chinese) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -481,8 +488,8 @@ void takeAndCheck(Panel panel, int width, int height, bool chinese) {
     std::fprintf(stderr, "no GLES2 context on this machine; nothing to check\n");
     return;
   }
-  const std::string name = std::string("panels_") + kPanelNames[static_cast<int>(panel)] + "_" +
-                           std::to_string(width) + "x" + std::to_string(height) + (chinese ? "_zh" : "_en");
+  const std::string name = std::string("panels_") + kPanelNames[static_cast<int>(panel)] + "_" + std::to_string(width) +
+                           "x" + std::to_string(height) + (chinese ? "_zh" : "_en");
   const std::string data = testing::TempDir() + name + "/";
   mkdir(data.c_str(), 0700);
   std::remove((data + "Settings.xml").c_str());
@@ -501,14 +508,22 @@ void takeAndCheck(Panel panel, int width, int height, bool chinese) {
   Checker check(width, height);
   const float f = width / 480.0f;  // design points per 480 x 800 point
   switch (panel) {
-    case Panel::kHud: return checkHud(check, name, f);
-    case Panel::kPicker: return checkPicker(check, name, f);
-    case Panel::kFlyingNumbers: return checkFlyingNumbers(check, name);
-    case Panel::kStageTexts: return checkStageTexts(check, name, chinese);
-    case Panel::kMainMenu: return checkMainMenu(check, name, f);
-    case Panel::kStore: return checkStore(check, name, f);
-    case Panel::kFeatureAlert: return checkFeatureAlert(check, name, f);
-    case Panel::kQuestions: return checkQuestions(check, name, f, chinese);
+    case Panel::kHud:
+      return checkHud(check, name, f);
+    case Panel::kPicker:
+      return checkPicker(check, name, f);
+    case Panel::kFlyingNumbers:
+      return checkFlyingNumbers(check, name);
+    case Panel::kStageTexts:
+      return checkStageTexts(check, name, chinese);
+    case Panel::kMainMenu:
+      return checkMainMenu(check, name, f);
+    case Panel::kStore:
+      return checkStore(check, name, f);
+    case Panel::kFeatureAlert:
+      return checkFeatureAlert(check, name, f);
+    case Panel::kQuestions:
+      return checkQuestions(check, name, f, chinese);
   }
 }
 
@@ -535,14 +550,15 @@ TEST_P(PanelFitRender, LongestTextsFitAndNothingIsCut) {
       ::testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PanelFitRender,
-    ::testing::Combine(::testing::Values(Panel::kHud, Panel::kPicker, Panel::kFlyingNumbers, Panel::kStageTexts,
-                                         Panel::kMainMenu, Panel::kStore, Panel::kFeatureAlert, Panel::kQuestions),
-                       ::testing::Values(0, 1), ::testing::Bool()),
-    [](const auto& info) {
-      return std::string(kPanelNames[static_cast<int>(std::get<0>(info.param))]) + "_" +
-             (std::get<1>(info.param) ? "720x1280" : "480x800") + (std::get<2>(info.param) ? "_Chinese" : "_English");
-    });
+INSTANTIATE_TEST_SUITE_P(Panels, PanelFitRender,
+                         ::testing::Combine(::testing::Values(Panel::kHud, Panel::kPicker, Panel::kFlyingNumbers,
+                                                              Panel::kStageTexts, Panel::kMainMenu, Panel::kStore,
+                                                              Panel::kFeatureAlert, Panel::kQuestions),
+                                            ::testing::Values(0, 1), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(kPanelNames[static_cast<int>(std::get<0>(info.param))]) + "_" +
+                                  (std::get<1>(info.param) ? "720x1280" : "480x800") +
+                                  (std::get<2>(info.param) ? "_Chinese" : "_English");
+                         });
 
 }  // namespace

@@ -2,8 +2,8 @@
 // colour, follows the alignment inside a box, and wraps onto further lines.
 #include <string>
 
-#include "support/RenderScene.h"
 #include "nodes/Label.h"
+#include "support/RenderScene.h"
 
 using namespace engine;
 using namespace render_test;
@@ -61,8 +61,10 @@ TEST_F(LabelRenderTest, TheNodeColourTintsTheInk) {
   for (float y = 400 - size.height / 2; y < 400 + size.height / 2; ++y) {
     for (float x = 240 - size.width / 2; x < 240 + size.width / 2; ++x) {
       const Rgb p = at(x, y);
-      if (p.r > 200 && p.g < 20 && p.b < 20) ++red;
-      else if (p.g > 20 || p.b > 20) ++other;
+      if (p.r > 200 && p.g < 20 && p.b < 20)
+        ++red;
+      else if (p.g > 20 || p.b > 20)
+        ++other;
     }
   }
   EXPECT_GT(red, 200);

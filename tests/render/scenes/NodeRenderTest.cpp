@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/RenderScene.h"
 #include "base/Log.h"
 #include "nodes/LayerColor.h"
 #include "nodes/Sprite.h"
 #include "resources/FileUtils.h"
 #include "resources/Texture2D.h"
 #include "resources/TextureCache.h"
+#include "support/RenderScene.h"
 
 using namespace engine;
 using namespace render_test;

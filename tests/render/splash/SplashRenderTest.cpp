@@ -47,7 +47,9 @@ TEST(SplashRender, TheSplashFillsTheDesignAreaBetweenBlackBars) {
   ASSERT_NE(shot, nullptr);
   ASSERT_EQ(shot->getHeight(), kHeight);
 
-  auto px = [](const Image* image, int x, int y) { return &image->getPixels()[(static_cast<size_t>(y) * image->getWidth() + x) * 4]; };
+  auto px = [](const Image* image, int x, int y) {
+    return &image->getPixels()[(static_cast<size_t>(y) * image->getWidth() + x) * 4];
+  };
   int blackInBars = 0, barSamples = 0;
   for (int y : {0, kBorder / 2, kBorder - 1, kHeight - kBorder, kHeight - 1}) {
     for (int x = 0; x < kWidth; x += 9) {

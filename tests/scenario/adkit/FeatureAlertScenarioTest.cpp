@@ -1,11 +1,10 @@
 // The feature alert in the real frame loop with the game's content: texts, animations, buttons,
 // and the icon taken from the kit's folder or downloaded from a local server and cached there.
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "FeatureAlertLayer.h"
@@ -247,7 +246,8 @@ TEST_F(FeatureAlert, OnlyTheFadeInFadesThePanelAndWhatItHolds) {
     for (int step = 0; step < 4; ++step) {
       panel.push_back(alert->getBackground()->getDisplayedOpacity());
       int faintest = 255;
-      for (Node* child : alert->getBackground()->getChildren()) faintest = std::min<int>(faintest, child->getDisplayedOpacity());
+      for (Node* child : alert->getBackground()->getChildren())
+        faintest = std::min<int>(faintest, child->getDisplayedOpacity());
       parts.push_back(faintest);
       advance(0.1f);
     }

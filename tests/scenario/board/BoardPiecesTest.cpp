@@ -1,9 +1,9 @@
 // Cat sprites with real content: the selected look, the leftover order, and a board dropped mid-move.
-#include "support/BoardFixture.h"
 #include "NumberInt.h"
 #include "ReplaceParticle.h"
 #include "base/RefArray.h"
 #include "core/Touch.h"
+#include "support/BoardFixture.h"
 
 using namespace engine;
 
@@ -49,10 +49,11 @@ TEST_F(BoardScenario, LeftoverOrderComparesRowsThenColumns) {
     StarSprite *a, *b;
     int result;
   };
-  const Case cases[] = {{nullptr, nullptr, 0},  {cat(0, 0), nullptr, 1}, {nullptr, cat(0, 0), -1},
-                        {cat(0, 5), cat(9, 4), 1}, {cat(9, 4), cat(0, 5), -1}, {cat(6, 2), cat(5, 2), 1},
+  const Case cases[] = {{nullptr, nullptr, 0},      {cat(0, 0), nullptr, 1},    {nullptr, cat(0, 0), -1},
+                        {cat(0, 5), cat(9, 4), 1},  {cat(9, 4), cat(0, 5), -1}, {cat(6, 2), cat(5, 2), 1},
                         {cat(5, 2), cat(6, 2), -1}, {cat(3, 3), cat(3, 3), 0}};
-  for (const Case& c : cases) EXPECT_EQ(StarLayer::sortStarSprite(c.a, c.b), c.result) << cellOf(c.a) << " " << cellOf(c.b);
+  for (const Case& c : cases)
+    EXPECT_EQ(StarLayer::sortStarSprite(c.a, c.b), c.result) << cellOf(c.a) << " " << cellOf(c.b);
   EXPECT_EQ(StarLayer::create(nullptr), nullptr);
 }
 

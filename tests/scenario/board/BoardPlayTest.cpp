@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <map>
 
-#include "support/BoardFixture.h"
 #include "ExplodeParticle.h"
 #include "GameSound.h"
 #include "ReplaceParticle.h"
 #include "base/RefString.h"
 #include "resources/SpriteFrameCache.h"
+#include "support/BoardFixture.h"
 
 using namespace engine;
 
@@ -392,8 +392,8 @@ TEST_F(BoardScenario, LockedBoardIgnoresTouchesAndKeepsTheSelection) {
 }
 
 TEST_F(BoardScenario, LeavingBurstsEveryEighthCatAndKeepsTheModel) {
-  GameData* data = boardFromRows({"1234512345", "2345123451", "3451234512", "4512345123", "5123451234",
-                                  "1234512345", "2345123451", "3451234512", "4512345123", "5123451234"});
+  GameData* data = boardFromRows({"1234512345", "2345123451", "3451234512", "4512345123", "5123451234", "1234512345",
+                                  "2345123451", "3451234512", "4512345123", "5123451234"});
   StarLayer* layer = start(data);
   ASSERT_NE(layer, nullptr);
   float t0 = harness.now();

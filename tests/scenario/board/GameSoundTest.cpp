@@ -89,8 +89,12 @@ TEST_F(GameSoundScenario, EffectsFollowTheSettingAndTheBurstSoundsStopAt14) {
     int n;
     const char* file;  // null: nothing
   };
-  const Case cases[] = {{1, "EliminateEffect1.wav"}, {14, "EliminateEffect14.wav"}, {15, "EliminateEffect14.wav"},
-                        {1000, "EliminateEffect14.wav"}, {0, nullptr}, {-3, nullptr}};
+  const Case cases[] = {{1, "EliminateEffect1.wav"},
+                        {14, "EliminateEffect14.wav"},
+                        {15, "EliminateEffect14.wav"},
+                        {1000, "EliminateEffect14.wav"},
+                        {0, nullptr},
+                        {-3, nullptr}};
   for (const Case& c : cases) {
     harness.audio().clear();
     sound->playEliminateEffect(c.n);

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "base/AutoreleasePool.h"
 #include "core/Application.h"
 #include "core/Director.h"
@@ -62,8 +62,9 @@ class GameLayer : public Layer {
     Layer::onEnter();
     const uint64_t start = Director::shared().getTotalFrames();
     runAction(Sequence::create(DelayTime::create(2.0f), CallFunc::create([this, start] {
-      journal->timerFiredAtFrame = static_cast<int>(Director::shared().getTotalFrames() - start);
-    })));
+                                 journal->timerFiredAtFrame =
+                                     static_cast<int>(Director::shared().getTotalFrames() - start);
+                               })));
   }
   void keyBackClicked() override { Director::shared().end(); }
   Journal* journal = nullptr;
@@ -75,20 +76,19 @@ void TitleScene::build() {
   title->setPosition(240, 600);
   addChild(title);
   Journal* j = journal;
-  MenuItemSprite* play = MenuItemSprite::create(LayerColor::create(Color4B(255, 255, 255, 255), 160, 60),
-                                                LayerColor::create(Color4B(200, 200, 200, 255), 160, 60),
-                                                [j](RefObject*) {
-                                                  ++j->playPressed;
-                                                  Scene* game = Scene::create();
-                                                  game->addChild(GameLayer::create(j));
-                                                  Director::shared().replaceScene(game);
-                                                });
+  MenuItemSprite* play =
+      MenuItemSprite::create(LayerColor::create(Color4B(255, 255, 255, 255), 160, 60),
+                             LayerColor::create(Color4B(200, 200, 200, 255), 160, 60), [j](RefObject*) {
+                               ++j->playPressed;
+                               Scene* game = Scene::create();
+                               game->addChild(GameLayer::create(j));
+                               Director::shared().replaceScene(game);
+                             });
   play->setPosition(0, -100);  // design (240, 300)
-  sound = MenuItemToggle::createWithCallback([j](RefObject*) { ++j->toggles; },
-                                             MenuItemSprite::create(LayerColor::create(Color4B(0, 255, 0, 255), 50, 50),
-                                                                    nullptr),
-                                             MenuItemSprite::create(LayerColor::create(Color4B(255, 0, 0, 255), 50, 50),
-                                                                    nullptr));
+  sound = MenuItemToggle::createWithCallback(
+      [j](RefObject*) { ++j->toggles; },
+      MenuItemSprite::create(LayerColor::create(Color4B(0, 255, 0, 255), 50, 50), nullptr),
+      MenuItemSprite::create(LayerColor::create(Color4B(255, 0, 0, 255), 50, 50), nullptr));
   sound->setPosition(200, 350);  // design (440, 750)
   addChild(Menu::create(play, sound, nullptr));
 }

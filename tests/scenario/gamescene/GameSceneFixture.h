@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "AppSetting.h"
-#include "NativeEntryPoints.h"
 #include "DataSource.h"
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
+#include "NativeEntryPoints.h"
 #include "StarData.h"
 #include "StarLayer.h"
 #include "base/AutoreleasePool.h"

@@ -2,7 +2,6 @@
 // retry, the back key, quitting with a saved game, the heads-up display and its buttons.
 #include <random>
 
-#include "support/ScriptedPlayer.h"
 #include "GameSceneFixture.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
@@ -16,6 +15,7 @@
 #include "nodes/MenuItemToggle.h"
 #include "resources/SpriteFrameCache.h"
 #include "services/NotificationCenter.h"
+#include "support/ScriptedPlayer.h"
 
 using namespace engine;
 using namespace gamescene_test;

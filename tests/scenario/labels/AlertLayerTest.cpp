@@ -243,8 +243,9 @@ TEST_F(AlertLayerTest, TouchOutsideThePictureDismissesWithoutADelegateCall) {
     alert->setCanTouchToDismiss(c.canTouchToDismiss);
     harness.advance(ZVAlertLayer::kFadeDuration);
     Sprite* bg = alert->getBackground();
-    Point where = c.outside ? Point(3, 3) : bg->convertToWorldSpace(Point(bg->getContentSize().width / 2,
-                                                                              bg->getContentSize().height - 10));
+    Point where =
+        c.outside ? Point(3, 3)
+                  : bg->convertToWorldSpace(Point(bg->getContentSize().width / 2, bg->getContentSize().height - 10));
     harness.touch(where);
     EXPECT_EQ(alert->getIsDismiss(), c.dismissed);
     harness.advance(ZVAlertLayer::kFadeDuration);

@@ -49,13 +49,25 @@ TEST_F(LabelSpriteFrameTest, LaysOutCharactersLineByLine) {
       {"gap of the widest so far", "21x3", Point(0, 1), {{0, {0, 0}}, {1, {20, 0}}, {3, {50, 0}}}, Size(65, 30)},
       {"space", "1 2", Point(0, 1), {{0, {0, 0}}, {2, {20, 0}}}, Size(40, 30)},
       {"missing first character", "x1", Point(0, 1), {{1, {0, 0}}}, Size(10, 20)},
-      {"two lines, second at the bottom", "12\n3", Point(0, 1), {{0, {0, 26}}, {1, {10, 26}}, {2, {0, 0}}},
+      {"two lines, second at the bottom",
+       "12\n3",
+       Point(0, 1),
+       {{0, {0, 26}}, {1, {10, 26}}, {2, {0, 0}}},
        Size(30, 56)},
       {"empty middle line", "1\n\n2", Point(0, 2), {{0, {0, 34}}, {1, {0, 0}}}, Size(20, 54)},
       {"trailing newline", "12\n", Point(0, 1), {{0, {0, 0}}, {1, {10, 0}}}, Size(30, 30)},
-      {"multi-byte character is one index", "1\xe5\xa5\x96" "2", Point(0, 1), {{0, {0, 0}}, {2, {20, 0}}},
+      {"multi-byte character is one index",
+       "1\xe5\xa5\x96"
+       "2",
+       Point(0, 1),
+       {{0, {0, 0}}, {2, {20, 0}}},
        Size(40, 30)},
-      {"broken byte is one index", "\xff" "1", Point(0, 1), {{1, {0, 0}}}, Size(10, 20)},
+      {"broken byte is one index",
+       "\xff"
+       "1",
+       Point(0, 1),
+       {{1, {0, 0}}},
+       Size(10, 20)},
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);

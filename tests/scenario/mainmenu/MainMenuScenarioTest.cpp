@@ -1,13 +1,13 @@
 // The main menu through the real frame loop at 1/60 s on the 480x800 profile: the entry rule, new game
 // and continue, the sound toggle, the back key and the banner, with a recording host.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 
 #include "AppInfo.h"
 #include "AppSetting.h"
@@ -19,7 +19,6 @@
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "RecordingHost.h"
-#include "support/ScenarioHarness.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "ZVAlertLayer.h"
@@ -38,7 +37,7 @@
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
-
+#include "support/ScenarioHarness.h"
 
 using namespace engine;
 
@@ -393,7 +392,8 @@ TEST_F(MainMenuScenario, SoundToggleWritesTheSetting) {
     unsigned index;
     const char* audioCall;
   };
-  const Step steps[] = {{false, 1, "stopBackgroundMusic"}, {true, 0, "playBackgroundMusic"}, {false, 1, "stopBackgroundMusic"}};
+  const Step steps[] = {
+      {false, 1, "stopBackgroundMusic"}, {true, 0, "playBackgroundMusic"}, {false, 1, "stopBackgroundMusic"}};
   for (const Step& s : steps) {
     audio_.clear();
     host_.clear();
@@ -418,7 +418,8 @@ TEST_F(MainMenuScenario, BackKeySavesAndEndsEvenWithAQuestionOpen) {
     const char* name;
     int openTag;  // 0: no dialog
   };
-  const Case cases[] = {{"no dialog", 0}, {"rating prompt", MainMenuLayer::kTagRatingPrompt},
+  const Case cases[] = {{"no dialog", 0},
+                        {"rating prompt", MainMenuLayer::kTagRatingPrompt},
                         {"new-game confirmation", MainMenuLayer::kTagNewGameConfirm}};
   for (const Case& c : cases) {
     freshRecords();

@@ -1,15 +1,16 @@
 // The library started headless through its native entry points: profile, splash, main menu, lifecycle.
 #include <gtest/gtest.h>
 #include <jni.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 
 #include "GameApp.h"
-#include "NativeEntryPoints.h"
+#include "GameConfig.h"
 #include "HostCallbacks.h"
 #include "MainMenuLayer.h"
+#include "NativeEntryPoints.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "base/RefObject.h"
@@ -18,9 +19,8 @@
 #include "core/GLView.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
-#include "GameConfig.h"
-#include "resources/PvrCcz.h"
 #include "resources/FileUtils.h"
+#include "resources/PvrCcz.h"
 #include "services/AudioEngine.h"
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
@@ -59,8 +59,8 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 
   Observer observer;
   int foregroundPosts = 0;
-  NotificationCenter::shared().addObserver(&observer, [&](RefObject*) { ++foregroundPosts; },
-                                           "event_come_to_foreground");
+  NotificationCenter::shared().addObserver(
+      &observer, [&](RefObject*) { ++foregroundPosts; }, "event_come_to_foreground");
 
   EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x10004);
   Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);

@@ -11,7 +11,6 @@
 
 #include "ContentProblemLayer.h"
 #include "NativeEntryPoints.h"
-#include "NativeEntryPoints.h"
 #include "SplashLayer.h"
 #include "StartupContent.h"
 #include "base/Log.h"
@@ -51,16 +50,20 @@ TEST(StartupContent, NamesTheFolderAndWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {"complete", [](const std::string&) {}, {}},
-      {"one missing", [](const std::string& r) { fs::remove(r + "/480800/Splash/Splash.jpg"); },
+      {"one missing",
+       [](const std::string& r) { fs::remove(r + "/480800/Splash/Splash.jpg"); },
        {"480800/Splash/Splash.jpg (missing)"}},
-      {"an empty sheet", [](const std::string& r) { std::ofstream(r + "/480800/MainMenu/MainMenu.plist", std::ios::trunc); },
+      {"an empty sheet",
+       [](const std::string& r) { std::ofstream(r + "/480800/MainMenu/MainMenu.plist", std::ios::trunc); },
        {"480800/MainMenu/MainMenu.plist (empty)"}},
-      {"a folder for a file", [](const std::string& r) {
+      {"a folder for a file",
+       [](const std::string& r) {
          fs::remove(r + "/Fonts/wqy-microhei.ttc");
          fs::create_directory(r + "/Fonts/wqy-microhei.ttc");
        },
        {"Fonts/wqy-microhei.ttc (not a file)"}},
-      {"a whole profile gone", [](const std::string& r) { fs::remove_all(r + "/480800"); },
+      {"a whole profile gone",
+       [](const std::string& r) { fs::remove_all(r + "/480800"); },
        {"480800/Splash/Splash.jpg (missing)", "and 4 more"}},
   };
   for (const Case& c : cases) {
@@ -72,9 +75,11 @@ TEST(StartupContent, NamesTheFolderAndWhatIsWrong) {
       continue;
     }
     EXPECT_NE(message.find(root), std::string::npos) << c.what << ": the folder is named in " << message;
-    for (const std::string& text : c.expected) EXPECT_NE(message.find(text), std::string::npos) << c.what << ": " << message;
+    for (const std::string& text : c.expected)
+      EXPECT_NE(message.find(text), std::string::npos) << c.what << ": " << message;
   }
-  EXPECT_NE(StartupContent::check(testing::TempDir() + "no_such_folder", "480800").find("does not exist"), std::string::npos);
+  EXPECT_NE(StartupContent::check(testing::TempDir() + "no_such_folder", "480800").find("does not exist"),
+            std::string::npos);
 }
 
 // A host that started the library on a wrong content folder: one logged line and the message on screen,

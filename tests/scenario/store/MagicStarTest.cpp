@@ -1,17 +1,16 @@
 // The magic-star panel over a real board in a plain scene without a host (channel 0): picking,
 // the price of one fish, the touch rule, sliding in and out, and the shop button.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <algorithm>
-
 #include "IAPCallback.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
-#include "support/StoreFixture.h"
 #include "base/RefDictionary.h"
 #include "services/NotificationCenter.h"
+#include "support/StoreFixture.h"
 
 using namespace engine;
 

@@ -7,11 +7,11 @@
 #include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
-#include "support/StoreFixture.h"
 #include "StoreMenuItem.h"
 #include "base/RefArray.h"
 #include "nodes/Sprite.h"
 #include "services/NotificationCenter.h"
+#include "support/StoreFixture.h"
 
 using namespace engine;
 
@@ -33,14 +33,16 @@ std::vector<Expected> listed(RefArray* products) {
   return out;
 }
 
-bool operator==(const Expected& a, const Expected& b) { return a.id == b.id && a.price == b.price && a.reward == b.reward; }
+bool operator==(const Expected& a, const Expected& b) {
+  return a.id == b.id && a.price == b.price && a.reward == b.reward;
+}
 
 class PurchaseTest : public StoreFixture {
  protected:
   void SetUp() override {
     StoreFixture::SetUp();
-    NotificationCenter::shared().addObserver(&observer_, [this](RefObject*) { ++notices; },
-                                             IAPCallback::kNotificationIAPPurchaseSuccess);
+    NotificationCenter::shared().addObserver(
+        &observer_, [this](RefObject*) { ++notices; }, IAPCallback::kNotificationIAPPurchaseSuccess);
   }
   void TearDown() override {
     NotificationCenter::shared().removeAllObservers(&observer_);
@@ -56,8 +58,10 @@ TEST_F(PurchaseTest, CataloguePerChannel) {
   const std::vector<std::string>& paycodes = GameConfig::shared().getMMPaycodes();
   ASSERT_EQ(5u, paycodes.size());
   const std::vector<Expected> googlePlay = {
-      {"com.zorvikstudio.fizzlet.magicfish6", "$0.99", 6},     {"com.zorvikstudio.fizzlet.magicfish35", "$4.99", 35},
-      {"com.zorvikstudio.fizzlet.magicfish80", "$9.99", 80},   {"com.zorvikstudio.fizzlet.magicfish180", "$19.99", 180},
+      {"com.zorvikstudio.fizzlet.magicfish6", "$0.99", 6},
+      {"com.zorvikstudio.fizzlet.magicfish35", "$4.99", 35},
+      {"com.zorvikstudio.fizzlet.magicfish80", "$9.99", 80},
+      {"com.zorvikstudio.fizzlet.magicfish180", "$19.99", 180},
       {"com.zorvikstudio.fizzlet.magicfish600", "$49.99", 600},
   };
   const std::vector<Expected> mm = {

@@ -6,12 +6,12 @@
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
 #include "LabelSpriteFrame.h"
-#include "support/StoreFixture.h"
 #include "StoreMenuItem.h"
 #include "base/RefArray.h"
 #include "nodes/LayerColor.h"
 #include "nodes/MenuItemSprite.h"
 #include "nodes/Sprite.h"
+#include "support/StoreFixture.h"
 
 using namespace engine;
 
@@ -67,8 +67,8 @@ TEST_F(StorePromptTest, GooglePlayPromptListsTheCatalogueWithoutAFreeButton) {
   }
   std::vector<std::string> texts;
   labelTexts(store->getBackground(), &texts);
-  const std::vector<std::string> expected = {"x6",  "$0.99", "x35",  "$4.99",  "x80",
-                                             "$9.99", "x180", "$19.99", "x600", "$49.99"};
+  const std::vector<std::string> expected = {"x6",    "$0.99", "x35",    "$4.99", "x80",
+                                             "$9.99", "x180",  "$19.99", "x600",  "$49.99"};
   EXPECT_EQ(expected, texts);
 }
 

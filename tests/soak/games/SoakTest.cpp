@@ -23,9 +23,9 @@
 #include "nodes/Scene.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
+#include "support/BoardFixture.h"
 #include "support/ScenarioHarness.h"
 #include "support/ScriptedPlayer.h"
-#include "support/BoardFixture.h"
 
 using namespace engine;
 
@@ -39,7 +39,9 @@ long envNumber(const char* name, long fallback) {
   return end && *end == '\0' && value >= 0 ? value : fallback;
 }
 
-GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
+GameUser* user() {
+  return DataSource::sharedDataSource()->getGameUser();
+}
 
 GameLayer* runningGameLayer() {
   Scene* scene = Director::shared().getRunningScene();
@@ -101,17 +103,22 @@ class Soak : public ::testing::Test {
         // The paid retry: yes, no, or the back key, once the dialog has faded in.
         if (!alert->getIsShow() && !alert->getIsDismiss() && alert->getParent()) {
           unsigned pick = rng() % 3;
-          if (pick == 0) harness_.touch(worldCentre(alert->getDoneItem()));
-          else if (pick == 1) harness_.touch(worldCentre(alert->getCancelItem()));
-          else Director::shared().getKeypadDispatcher()->queueBackKey();
+          if (pick == 0)
+            harness_.touch(worldCentre(alert->getDoneItem()));
+          else if (pick == 1)
+            harness_.touch(worldCentre(alert->getCancelItem()));
+          else
+            Director::shared().getKeypadDispatcher()->queueBackKey();
         }
         harness_.frames(1 + static_cast<int>(rng() % 20));
         continue;
       }
       if (locked) {
         // Now and then a touch during the animations, which the board must ignore.
-        if (board && rng() % 16 == 0) harness_.touch(board->convertToWorldSpace(board->positionWithPos(rng() % 10, rng() % 10)));
-        else harness_.frame();
+        if (board && rng() % 16 == 0)
+          harness_.touch(board->convertToWorldSpace(board->positionWithPos(rng() % 10, rng() % 10)));
+        else
+          harness_.frame();
         continue;
       }
       scripted::Cell cell;
@@ -165,8 +172,8 @@ TEST_F(Soak, RandomGamesKeepModelAndSpritesInStepAndLeaveNoObjectsBehind) {
     ASSERT_EQ(live, baseline) << "objects left behind by a game";
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("soak: %ld games, %d stages, %d moves, %.1f s, %ld live objects after each game\n", games, stages,
-              moves, seconds, baseline);
+  std::printf("soak: %ld games, %d stages, %d moves, %.1f s, %ld live objects after each game\n", games, stages, moves,
+              seconds, baseline);
 }
 
 }  // namespace

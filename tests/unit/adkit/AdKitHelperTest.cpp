@@ -6,24 +6,24 @@
 #include "DataSource.h"
 #include "GameConfig.h"
 #include "GameUser.h"
-#include "support/KitTestSupport.h"
-#include "support/LocalHttpServer.h"
 #include "ZVAdAlertBase.h"
 #include "ZVAdDate.h"
 #include "ZVAdKitHelper.h"
 #include "ZVAdRequestManager.h"
 #include "ZVAdUnit.h"
 #include "ZVKeyedArchiver.h"
+#include "ZVNumber.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "nodes/MenuItem.h"
 #include "nodes/Node.h"
 #include "nodes/Sprite.h"
-#include "ZVNumber.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "services/SettingsStore.h"
 #include "support/FileTestSupport.h"
+#include "support/KitTestSupport.h"
+#include "support/LocalHttpServer.h"
 
 using namespace engine;
 using namespace zorviks;
@@ -243,9 +243,14 @@ TEST_F(AdKitHelper, DamagedForeignOrWronglyKeyedFilesGiveTheEmptyState) {
   } cases[] = {
       {"garbage", [&] { std::ofstream(path) << "\x01\x02not a file"; }},
       {"other key",
-       [&] { ZVKeyedArchiver::archiveDictionarytoFile(data, RefString::create("another-key-123456"), RefString::create(path)); }},
+       [&] {
+         ZVKeyedArchiver::archiveDictionarytoFile(data, RefString::create("another-key-123456"),
+                                                  RefString::create(path));
+       }},
       {"foreign property list",
-       [&] { std::ofstream(path) << "<?xml version=\"1.0\"?><plist><dict><key>x</key><string>y</string></dict></plist>"; }},
+       [&] {
+         std::ofstream(path) << "<?xml version=\"1.0\"?><plist><dict><key>x</key><string>y</string></dict></plist>";
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -308,7 +313,8 @@ TEST_F(AdKitHelper, LeftoversOfKilledWritesAreGoneAtTheNextStartAndTheStateIsKep
   const std::string data = ZVAdKitHelper::dataFilePath();
   const std::vector<std::string> leftovers = {data + ".tmp-Ab12Cd", host.folder + "/a_1.png.tmp-x9Y8z7",
                                               host.folder + "/b_3.png.tmp-000000"};
-  const std::vector<std::string> kept = {host.folder + "/a_1.png", folder + "notes.tmp-1", host.folder + "/x.tmp-12345"};
+  const std::vector<std::string> kept = {host.folder + "/a_1.png", folder + "notes.tmp-1",
+                                         host.folder + "/x.tmp-12345"};
   for (const std::string& f : leftovers) std::ofstream(f) << "half";
   for (const std::string& f : kept) std::ofstream(f) << "mine";
 

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "GameConfig.h"
-#include "support/KitTestSupport.h"
-#include "support/LocalHttpServer.h"
 #include "ZVAdRequestManager.h"
 #include "ZVAdRequestManagerDelegate.h"
 #include "ZVAdUnit.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
+#include "support/KitTestSupport.h"
+#include "support/LocalHttpServer.h"
 
 using namespace engine;
 using namespace zorviks;
@@ -67,7 +67,8 @@ TEST(FeatureList, OnlyTheFirstEntriesOfALongListAreRead) {
   RecordingKitHost host;
   host.install();
   std::vector<std::string> entries;
-  for (size_t i = 0; i < ZVAdRequestManager::kMaxListEntries + 50; ++i) entries.push_back(entry("g" + std::to_string(i)));
+  for (size_t i = 0; i < ZVAdRequestManager::kMaxListEntries + 50; ++i)
+    entries.push_back(entry("g" + std::to_string(i)));
   std::string text = list(entries);
   RefArray* units = ZVAdRequestManager::unitsFromList(text.data(), text.size(), nullptr);
   ASSERT_NE(nullptr, units);
@@ -107,9 +108,9 @@ TEST(FeatureList, PricesGiveCappedRewardsAndOnlyTextsCount) {
 }
 
 TEST(FeatureList, TextsThatAreNotTheListFailToParse) {
-  for (std::string text : {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("{\"Other\":[]}"),
-                           std::string("{\"FeaturedGames\":{}}"), std::string("{\"FeaturedGames\":[") ,
-                           std::string("\0{}", 3)}) {
+  for (std::string text :
+       {std::string(""), std::string("not json"), std::string("[1,2]"), std::string("{\"Other\":[]}"),
+        std::string("{\"FeaturedGames\":{}}"), std::string("{\"FeaturedGames\":["), std::string("\0{}", 3)}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_EQ(nullptr, ZVAdRequestManager::unitsFromList(text.data(), text.size(), &error));

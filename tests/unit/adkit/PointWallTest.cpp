@@ -5,7 +5,6 @@
 #include "GameUser.h"
 #include "HostCallbacks.h"
 #include "ZVAdKitHelper.h"
-#include "support/KitTestSupport.h"
 #include "ZVNumber.h"
 #include "ZVPointWallHandler.h"
 #include "ZVPointWallUnit.h"
@@ -13,6 +12,7 @@
 #include "core/Application.h"
 #include "services/NotificationCenter.h"
 #include "services/SettingsStore.h"
+#include "support/KitTestSupport.h"
 
 using namespace engine;
 using namespace zorviks;
@@ -63,8 +63,13 @@ TEST_F(PointWall, UnitsPayTheSumOfTheirWholePoints) {
   struct Case {
     std::initializer_list<float> points;
     int paid;
-  } cases[] = {{{7.0f, 20.0f}, 27}, {{0.5f, 0.5f}, 0}, {{1.9f, 2.9f}, 3}, {{0.0f}, 0}, {{-5.0f, 3.0f}, 0},
-               {{3e30f, 2.0f}, 2}, {{}, 0}};
+  } cases[] = {{{7.0f, 20.0f}, 27},
+               {{0.5f, 0.5f}, 0},
+               {{1.9f, 2.9f}, 3},
+               {{0.0f}, 0},
+               {{-5.0f, 3.0f}, 0},
+               {{3e30f, 2.0f}, 2},
+               {{}, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paid);
     host.alerts.clear();

@@ -97,7 +97,8 @@ TEST_F(BoardParts, RiseDurationsAndHeights) {
     float speed, acceleration;
     float duration, rise;
   };
-  const Case cases[] = {{300, 3000, 0.1f, 15}, {300, 2000, 0.15f, 22.5f}, {-300, -3000, 0.1f, 15}, {0, 3000, 1.0f / 60, 0}};
+  const Case cases[] = {
+      {300, 3000, 0.1f, 15}, {300, 2000, 0.15f, 22.5f}, {-300, -3000, 0.1f, 15}, {0, 3000, 1.0f / 60, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);
     SlowFallActionY* rise = SlowFallActionY::create(c.speed, c.acceleration, Point(20, 100));

@@ -28,7 +28,9 @@ std::string readAll(const std::string& path) {
   return s.str();
 }
 
-void writeAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 const char* kSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='@W@' height='@H@' viewBox='0 0 @W@ @H@'>"

@@ -113,36 +113,39 @@ TEST(ContentCheck, FindsResourceNamesInSourceText) {
 TEST(ContentCheck, CoversNamesPatternsAndDigitPrefixes) {
   content::Manifest m;
   std::string error;
-  ASSERT_TRUE(m.parse("profile 480800 1\n"
-                      "sheet A/A.plist A/A.png\n"
-                      "frame Game/Cat1.png t.svg 4x4\n"
-                      "frame Game/Cat2.png t.svg 4x4\n"
-                      "frame Top/Number/0.png t.svg 4x4\n"
-                      "frame Half/Number/0.png t.svg 4x4\n"
-                      "picture Splash/Splash.jpg t.svg 4x4\n"
-                      "sound Sound/EffectButton.wav\n"
-                      "shared Fonts/F.ttf /dev/null\n",
-                      "m.txt", &error))
+  ASSERT_TRUE(
+      m.parse("profile 480800 1\n"
+              "sheet A/A.plist A/A.png\n"
+              "frame Game/Cat1.png t.svg 4x4\n"
+              "frame Game/Cat2.png t.svg 4x4\n"
+              "frame Top/Number/0.png t.svg 4x4\n"
+              "frame Half/Number/0.png t.svg 4x4\n"
+              "picture Splash/Splash.jpg t.svg 4x4\n"
+              "sound Sound/EffectButton.wav\n"
+              "shared Fonts/F.ttf /dev/null\n",
+              "m.txt", &error))
       << error;
   // Nine more digits complete the first prefix.
   std::string more;
   for (int d = 1; d <= 9; ++d) more += "frame Top/Number/" + std::to_string(d) + ".png t.svg 4x4\n";
   content::Manifest full;
-  ASSERT_TRUE(full.parse("profile 480800 1\nsheet A/A.plist A/A.png\nframe Game/Cat1.png t.svg 4x4\n"
-                         "frame Top/Number/0.png t.svg 4x4\n" + more + "frame Half/Number/0.png t.svg 4x4\n"
-                         "sound Sound/EffectButton.wav\nshared Fonts/F.ttf /dev/null\n"
-                         "subset Fonts/S.ttf /dev/null\nalias Normal/x.ttf Fonts/F.ttf\nalias Normal/y.ttf Fonts/G.ttf\n",
-                         "m.txt", &error))
+  ASSERT_TRUE(
+      full.parse("profile 480800 1\nsheet A/A.plist A/A.png\nframe Game/Cat1.png t.svg 4x4\n"
+                 "frame Top/Number/0.png t.svg 4x4\n" +
+                     more +
+                     "frame Half/Number/0.png t.svg 4x4\n"
+                     "sound Sound/EffectButton.wav\nshared Fonts/F.ttf /dev/null\n"
+                     "subset Fonts/S.ttf /dev/null\nalias Normal/x.ttf Fonts/F.ttf\nalias Normal/y.ttf Fonts/G.ttf\n",
+                 "m.txt", &error))
       << error;
   struct Case {
     const char* name;
     bool covered;
   } cases[] = {
-      {"Game/Cat1.png", true},        {"Game/Cat3.png", false},     {"Game/Cat%d.png", true},
-      {"Game/Dog%d.png", false},      {"Top/Number/", true},        {"Half/Number/", false},
-      {"EffectButton.wav", true},     {"Sound/EffectButton.wav", true}, {"EffectFall.wav", false},
-      {"F.ttf", true},                {"A/A.png", true},            {"Game/Cat%dx.png", false},
-      {"S.ttf", true},                {"Normal/x.ttf", true},       {"Normal/y.ttf", false},  // alias of nothing
+      {"Game/Cat1.png", true},   {"Game/Cat3.png", false}, {"Game/Cat%d.png", true},   {"Game/Dog%d.png", false},
+      {"Top/Number/", true},     {"Half/Number/", false},  {"EffectButton.wav", true}, {"Sound/EffectButton.wav", true},
+      {"EffectFall.wav", false}, {"F.ttf", true},          {"A/A.png", true},          {"Game/Cat%dx.png", false},
+      {"S.ttf", true},           {"Normal/x.ttf", true},   {"Normal/y.ttf", false},  // alias of nothing
   };
   content::ContentChecker checker(full);
   for (auto& c : cases) EXPECT_EQ(checker.covers(c.name), c.covered) << c.name;
@@ -154,11 +157,11 @@ TEST(ContentCheck, AFontSubsetKeepsEachCharacterOfTheTextsOnceInCodePointOrder) 
     std::vector<std::string> literals;
     std::string characters;
   } cases[] = {
-      {{"Game/Cat1.png", "%d Cats %d Points"}, ""},             // ASCII is always kept, adds nothing
+      {{"Game/Cat1.png", "%d Cats %d Points"}, ""},                  // ASCII is always kept, adds nothing
       {{"第 %d 关 ", "本关目标分数为 %d 分 "}, "为关分数本标目第"},  // each once, by code point
-      {{"BONUS ¥", "¥5"}, "¥"},                                 // Latin-1 too
-      {{"a\xff\xfe关"}, "关"},                                 // stray bytes are skipped
-      {{"\xe5\x85"}, ""},                                      // a cut sequence adds nothing
+      {{"BONUS ¥", "¥5"}, "¥"},                                      // Latin-1 too
+      {{"a\xff\xfe关"}, "关"},                                       // stray bytes are skipped
+      {{"\xe5\x85"}, ""},                                            // a cut sequence adds nothing
   };
   for (const Case& c : cases) EXPECT_EQ(content::FontSubsetter::textCharacters(c.literals), c.characters);
 }
@@ -179,7 +182,8 @@ TEST(ContentCheck, TheBuiltFontSubsetHasEveryCharacterOfTheGameTexts) {
   const std::string file = engine::TextRasterizer::shared().fontFileFor(characters, "Arial", 20);
   EXPECT_NE(file.find("wqy-microhei-subset.ttf"), std::string::npos) << file;
   // A character no game text uses needs the full font.
-  EXPECT_NE(engine::TextRasterizer::shared().fontFileFor("龘", "Arial", 20).find("wqy-microhei.ttc"), std::string::npos);
+  EXPECT_NE(engine::TextRasterizer::shared().fontFileFor("龘", "Arial", 20).find("wqy-microhei.ttc"),
+            std::string::npos);
   engine::TextRasterizer::shared().closeFonts();
 }
 

@@ -39,14 +39,15 @@ TEST(Manifest, MalformedLinesAreRefusedWithFileAndLine) {
 TEST(Manifest, PixelSizesFollowProfileFactorsScalesAndOverrides) {
   content::Manifest m;
   std::string error;
-  ASSERT_TRUE(m.parse("profile 480800 1\nprofile 320480 0.6666667\nprofile 7201280 1.5\n"
-                      "sheet S.plist S.png T=sheet\n"
-                      "frame Plain.png t.svg 48x48\n"
-                      "frame Scaled.png t.svg 40x40 scale=0.625,1,1\n"
-                      "frame Fixed.png t.svg 40x40 factors=1,1,1.5\n"
-                      "frame Exact.png t.svg 40x40 px=10x11,12x13,14x15 T=own\n"
-                      "frame Store/PriceNumber/..png t.svg 10x28\n",
-                      "m.txt", &error))
+  ASSERT_TRUE(
+      m.parse("profile 480800 1\nprofile 320480 0.6666667\nprofile 7201280 1.5\n"
+              "sheet S.plist S.png T=sheet\n"
+              "frame Plain.png t.svg 48x48\n"
+              "frame Scaled.png t.svg 40x40 scale=0.625,1,1\n"
+              "frame Fixed.png t.svg 40x40 factors=1,1,1.5\n"
+              "frame Exact.png t.svg 40x40 px=10x11,12x13,14x15 T=own\n"
+              "frame Store/PriceNumber/..png t.svg 10x28\n",
+              "m.txt", &error))
       << error;
   const auto& f = m.outputs()[0].frames;
   using P = std::pair<int, int>;

@@ -2,6 +2,7 @@
 #include "PlayerProcess.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,8 +12,6 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
-
-#include <gtest/gtest.h>
 
 extern char** environ;
 
@@ -29,7 +28,9 @@ int counter = 0;
 
 }  // namespace
 
-std::string PlayerProcess::playerPath() { return FIZZ_PLAYER_PATH; }
+std::string PlayerProcess::playerPath() {
+  return FIZZ_PLAYER_PATH;
+}
 
 PlayerProcess::PlayerProcess(std::vector<std::string> args, std::vector<std::string> env)
     : args_(std::move(args)), env_(std::move(env)) {
@@ -130,5 +131,9 @@ void PlayerProcess::signal(int number) {
   if (pid_ > 0 && status_ < 0) kill(pid_, number);
 }
 
-std::string PlayerProcess::out() const { return readAll(outPath_); }
-std::string PlayerProcess::err() const { return readAll(errPath_); }
+std::string PlayerProcess::out() const {
+  return readAll(outPath_);
+}
+std::string PlayerProcess::err() const {
+  return readAll(errPath_);
+}

@@ -1,17 +1,16 @@
 // The built player as a desktop program: its version, its refusals (no display, incomplete content, a
 // data folder in use) with their messages and exit codes, and what a signal leaves in the data folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "PlayerProcess.h"
 
@@ -101,8 +100,8 @@ TEST(PlayerProgram, EveryWayOutSaves) {
   // The records exist once the main menu has been built (after the splash's half second).
   struct Case {
     const char* what;
-    int signal;    // 0: a --frames run that ends by itself
-    bool host;     // the embedded Java host up, with its own signal handling
+    int signal;  // 0: a --frames run that ends by itself
+    bool host;   // the embedded Java host up, with its own signal handling
   };
   const Case cases[] = {{"SIGTERM", SIGTERM, false},
                         {"SIGINT", SIGINT, false},
@@ -120,7 +119,8 @@ TEST(PlayerProgram, EveryWayOutSaves) {
     PlayerProcess player(args, kOffscreen);
     ASSERT_TRUE(player.start());
     if (c.signal != 0) {
-      ASSERT_TRUE(player.waitForOutput(c.host ? "desktop host: started" : "first frame")) << c.what << ": " << player.err();
+      ASSERT_TRUE(player.waitForOutput(c.host ? "desktop host: started" : "first frame"))
+          << c.what << ": " << player.err();
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       player.signal(c.signal);
     }
@@ -150,8 +150,8 @@ TEST(PlayerProgram, AWayOutWhoseSaveFailsSaysSoAndFails) {
 // entry and its icon; the build tree's player keeps running as before (every other test uses it).
 TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   const std::string prefix = freshFolder("prefix");
-  const std::string install = std::string("'") + FIZZ_CMAKE_COMMAND + "' --install '" + FIZZ_BUILD_DIR + "' --prefix '" +
-                              prefix + "' > '" + prefix + "/install.log' 2>&1";
+  const std::string install = std::string("'") + FIZZ_CMAKE_COMMAND + "' --install '" + FIZZ_BUILD_DIR +
+                              "' --prefix '" + prefix + "' > '" + prefix + "/install.log' 2>&1";
   ASSERT_EQ(std::system(install.c_str()), 0) << fileText(prefix + "/install.log");
   for (const char* file : {"bin/fizzlet", "share/fizzlet/Resources/480800/Splash/Splash.jpg",
                            "share/fizzlet/java/classes/com/zorvikstudio/fizzlet/Fizzlet.class",
@@ -165,8 +165,9 @@ TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   }
 
   const std::string picture = prefix + "/shot.png";
-  PlayerProcess player({"--no-host", "--data-dir", freshFolder("installed_data"), "--frames", "40", "--screenshot", picture},
-                       kOffscreen);
+  PlayerProcess player(
+      {"--no-host", "--data-dir", freshFolder("installed_data"), "--frames", "40", "--screenshot", picture},
+      kOffscreen);
   player.setProgram(prefix + "/bin/fizzlet");
   player.setWorkingFolder("/");
   EXPECT_EQ(player.run(), 0) << player.err();
@@ -183,12 +184,9 @@ TEST(PlayerProgram, QuietAndVerboseSetTheLog) {
     bool info, debug;
   };
   const Case cases[] = {
-      {{"--quiet"}, {}, false, false},
-      {{}, {}, true, false},
-      {{"--verbose"}, {}, true, true},
-      {{}, {"FIZZLET_LOG=error"}, false, false},
-      {{}, {"FIZZLET_LOG=debug"}, true, true},
-      {{"--quiet"}, {"FIZZLET_LOG=debug"}, false, false},  // the switch wins
+      {{"--quiet"}, {}, false, false},         {{}, {}, true, false},
+      {{"--verbose"}, {}, true, true},         {{}, {"FIZZLET_LOG=error"}, false, false},
+      {{}, {"FIZZLET_LOG=debug"}, true, true}, {{"--quiet"}, {"FIZZLET_LOG=debug"}, false, false},  // the switch wins
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--no-host", "--data-dir", freshFolder("log"), "--frames", "3"};

@@ -2,6 +2,7 @@
 // same board and score, a fresh recording replays to its own end, a bad file is refused clearly, and
 // a game stopped by SIGTERM comes back the same after a restart.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include <unistd.h>
 
 #include "PlayerProcess.h"
 #include "SessionRecording.h"
@@ -49,14 +48,17 @@ std::string fileText(const std::string& path) {
   return s.str();
 }
 
-void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void writeText(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
 
 // The saved game's entries of a settings file: the in-progress flag and every cell and number of the board.
 std::string savedGame(const std::string& settings) {
   const std::string text = fileText(settings);
   std::string out;
   static const std::regex entry("<key>(GameUser_CurrentGame|fiz103[^<]*)</key>\\s*(<[^>]*>[^<]*(</[a-z]+>)?)");
-  for (std::sregex_iterator i(text.begin(), text.end(), entry), end; i != end; ++i) out += (*i)[1].str() + "=" + (*i)[2].str() + "\n";
+  for (std::sregex_iterator i(text.begin(), text.end(), entry), end; i != end; ++i)
+    out += (*i)[1].str() + "=" + (*i)[2].str() + "\n";
   return out;
 }
 
@@ -126,7 +128,8 @@ TEST(Replay, ABadFileIsRefusedWithItsReason) {
       {"the player's lock", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nfile fizzlet.lock eA==\n",
        "line 4: a file line wants a plain file name"},
       {"no set-up", "fizzlet-recording 1\nstep 0.01\n", "set-up"},
-      {"garbage line", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nstep 0.01\nsudo rm -rf /\n", "line 5: unknown line"},
+      {"garbage line", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nstep 0.01\nsudo rm -rf /\n",
+       "line 5: unknown line"},
   };
   const std::string file = scratch("bad.rec");
   for (const Case& c : cases) {
@@ -154,10 +157,11 @@ TEST(Replay, NeverWritesOverSaves) {
 TEST(Replay, SigtermMidGameThenRestartKeepsTheBoard) {
   // New game, one group selected and cleared, then live play in a window (on SDL's offscreen driver).
   const std::string frames = "step 0.0166666675 x";
-  const std::string script = "fizzlet-recording 1\nsize 480 800\nlanguage en\nchannel -1\nhost off\nrandom 0000 0000 0000\n" +
-                             frames + "200\n@200 touch began 1 0 240 438\n@200 touch ended 1 0 240 438\n" + frames +
-                             "150\n@350 touch began 1 0 72 776\n@350 touch ended 1 0 72 776\n" + frames +
-                             "30\n@380 touch began 1 0 72 776\n@380 touch ended 1 0 72 776\n" + frames + "90\n";
+  const std::string script =
+      "fizzlet-recording 1\nsize 480 800\nlanguage en\nchannel -1\nhost off\nrandom 0000 0000 0000\n" + frames +
+      "200\n@200 touch began 1 0 240 438\n@200 touch ended 1 0 240 438\n" + frames +
+      "150\n@350 touch began 1 0 72 776\n@350 touch ended 1 0 72 776\n" + frames +
+      "30\n@380 touch began 1 0 72 776\n@380 touch ended 1 0 72 776\n" + frames + "90\n";
   const std::string file = scratch("midgame.rec");
   writeText(file, script);
   const std::string data = freshFolder("midgame");

@@ -35,8 +35,8 @@ TEST(SessionReplayer, FramesGetTheirEventsAndAnotherViewSizeGetsScaledPositions)
     got.push_back("frame");
   }
   EXPECT_EQ(steps, (std::vector<float>{0.02f, 0.02f, 0.03f}));
-  EXPECT_EQ(got, (std::vector<std::string>{"frame", "frame", "touch 0 480.000000 800.000000", "pointer 96.000000 160.000000",
-                                           "resize 960 1600", "frame", "back"}))
+  EXPECT_EQ(got, (std::vector<std::string>{"frame", "frame", "touch 0 480.000000 800.000000",
+                                           "pointer 96.000000 160.000000", "resize 960 1600", "frame", "back"}))
       << "events before their frame; the ones after the last frame at the end";
   EXPECT_TRUE(replayer->finished());
   unlink(path.c_str());

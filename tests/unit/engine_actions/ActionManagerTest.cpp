@@ -4,9 +4,9 @@
 #include <string>
 
 #include "ActionTestScene.h"
+#include "actions/CompositeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
-#include "actions/CompositeActions.h"
 #include "base/RefInteger.h"
 
 using namespace engine;
@@ -46,10 +46,10 @@ TEST_F(ActionManagerTest, CallBackThatStopsItsOwnActionAndStartsAnother) {
   Node* node = addNode();
   int calls = 0;
   node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.05f), CallFunc::create([&] {
-    ++calls;
-    node->stopAllActions();
-    node->runAction(MoveBy::create(0.5f, Point(30, 0)));
-  }))));
+                                                           ++calls;
+                                                           node->stopAllActions();
+                                                           node->runAction(MoveBy::create(0.5f, Point(30, 0)));
+                                                         }))));
   frames(3);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(node->numberOfRunningActions(), 1u);
@@ -107,9 +107,9 @@ TEST_F(ActionManagerTest, CallFuncOKeepsItsObjectUntilItIsGone) {
   Node* node = addNode();
   RefInteger* value = RefInteger::create(42);
   int seen = 0;
-  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFuncO::create([&](RefObject* o) {
-    seen = static_cast<RefInteger*>(o)->getValue();
-  }, value)));
+  node->runAction(Sequence::create(
+      DelayTime::create(0.1f),
+      CallFuncO::create([&](RefObject* o) { seen = static_cast<RefInteger*>(o)->getValue(); }, value)));
   frames(10);  // the pool drained several times meanwhile; the action holds the value
   EXPECT_EQ(seen, 42);
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ActionTestScene.h"
-#include "actions/IntervalActions.h"
-#include "actions/InstantActions.h"
-#include "actions/EaseActions.h"
 #include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
+#include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
 #include "base/RefArray.h"
 #include "base/RefString.h"
 
@@ -68,8 +68,9 @@ TEST_F(ActionTiming, EasedSequencesAndSpawnsEndExactlyOnTheirTargets) {
        18, Point(10.1f, 20.2f), 1.0f, 255, 0},
       {"spawn of eased moves with different lengths",
        [] {
-         return static_cast<FiniteTimeAction*>(Spawn::create(EaseExponentialIn::create(MoveTo::create(0.8f, Point(-77.7f, 33.3f))),
-                                                             EaseSineOut::create(ScaleTo::create(0.3f, 0.1f))));
+         return static_cast<FiniteTimeAction*>(
+             Spawn::create(EaseExponentialIn::create(MoveTo::create(0.8f, Point(-77.7f, 33.3f))),
+                           EaseSineOut::create(ScaleTo::create(0.3f, 0.1f))));
        },
        48, Point(-77.7f, 33.3f), 0.1f, 0, 0},
       {"shrink then eased grow",
@@ -131,10 +132,9 @@ TEST_F(ActionTiming, NestedAndZeroLengthSequencesRunEachCallBackOnceInOrder) {
   std::string log;
   auto mark = [&log](const char* text) { return CallFunc::create([&log, text] { log += text; }); };
   Node* node = addNode();
-  node->runAction(Sequence::create(Sequence::create(mark("a"), mark("b")),
-                                   Sequence::create(DelayTime::create(0), mark("c")),
-                                   Sequence::create(DelayTime::create(0.05f), Sequence::create(mark("d"), DelayTime::create(0.05f))),
-                                   mark("e")));
+  node->runAction(Sequence::create(
+      Sequence::create(mark("a"), mark("b")), Sequence::create(DelayTime::create(0), mark("c")),
+      Sequence::create(DelayTime::create(0.05f), Sequence::create(mark("d"), DelayTime::create(0.05f))), mark("e")));
   frame();
   EXPECT_EQ(log, "abc");
   frame();
@@ -165,10 +165,11 @@ struct BlinkCase {
 };
 
 TEST_F(ActionTiming, BlinkLeavesTheVisibilityItStartedWith) {
-  const BlinkCase cases[] = {{true, 14, false}, {true, 5, false}, {false, 14, false}, {false, 5, false},
-                             {true, 5, true},   {false, 5, true}};
+  const BlinkCase cases[] = {{true, 14, false}, {true, 5, false}, {false, 14, false},
+                             {false, 5, false}, {true, 5, true},  {false, 5, true}};
   for (const BlinkCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "start " << c.startVisible << ", times " << c.times << ", stopped " << c.stopMidway);
+    SCOPED_TRACE(testing::Message() << "start " << c.startVisible << ", times " << c.times << ", stopped "
+                                    << c.stopMidway);
     Node* node = addNode();
     node->setVisible(c.startVisible);
     node->runAction(Blink::create(0.7f, c.times));
@@ -207,9 +208,7 @@ TEST_F(ActionTiming, MovesOnOneNodeAddUp) {
 }
 
 TEST_F(ActionTiming, RotateToTakesTheShortWay) {
-  const struct {
-    float from, to, halfway;
-  } cases[] = {{10, 350, 0}, {350, 10, 360}, {0, 90, 45}, {-170, 170, -180}};
+  const struct { float from, to, halfway; } cases[] = {{10, 350, 0}, {350, 10, 360}, {0, 90, 45}, {-170, 170, -180}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
     Node* node = addNode();

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "ActionTestScene.h"
-#include "actions/IntervalActions.h"
 #include "actions/InstantActions.h"
+#include "actions/IntervalActions.h"
 
 using namespace engine;
 
@@ -34,8 +34,9 @@ TEST_F(NodeActions, EndOnTheirTargets) {
       {"move to", [](Node* n) { n->setPosition(10, 20); }, [] { return MoveTo::create(0.2f, Point(30, -20)); }, 12,
        [](Node* n) { EXPECT_NEAR(n->getPositionX(), 20.0f, 1e-3f); },
        [](Node* n) { EXPECT_EQ(n->getPosition(), Point(30, -20)); }},
-      {"rotate by more than a turn", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(0.2f, 450); }, 12,
-       [](Node* n) { EXPECT_NEAR(n->getRotation(), 235.0f, 1e-3f); }, [](Node* n) { EXPECT_EQ(n->getRotation(), 460.0f); }},
+      {"rotate by more than a turn", [](Node* n) { n->setRotation(10); }, [] { return RotateBy::create(0.2f, 450); },
+       12, [](Node* n) { EXPECT_NEAR(n->getRotation(), 235.0f, 1e-3f); },
+       [](Node* n) { EXPECT_EQ(n->getRotation(), 460.0f); }},
       {"show", [](Node* n) { n->setVisible(false); }, [] { return Show::create(); }, 2, nothing,
        [](Node* n) { EXPECT_TRUE(n->isVisible()); }},
   };

@@ -239,20 +239,22 @@ TEST_F(ParticleTest, ReadsAPropertyListWithAnEmbeddedPicture) {
   std::ifstream pngFile(pngPath, std::ios::binary);
   std::vector<unsigned char> png((std::istreambuf_iterator<char>(pngFile)), std::istreambuf_iterator<char>());
 
-  std::string path = writeFile("magic.plist", plist(
-      "<key>maxParticles</key><integer>40</integer><key>duration</key><real>-1</real>"
-      "<key>angle</key><real>90</real><key>angleVariance</key><real>20</real>"
-      "<key>gravityx</key><real>0</real><key>gravityy</key><real>-50</real>"
-      "<key>speed</key><real>60</real><key>speedVariance</key><real>5</real>"
-      "<key>particleLifespan</key><real>2</real><key>particleLifespanVariance</key><real>0.5</real>"
-      "<key>startParticleSize</key><real>12</real><key>finishParticleSize</key><real>-1</real>"
-      "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.8</real>"
-      "<key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>"
-      "<key>finishColorAlpha</key><real>0</real><key>sourcePositionVariancex</key><real>30</real>"
-      "<key>rotationStart</key><real>10</real><key>rotationEndVariance</key><real>45</real>"
-      "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>"
-      "<key>emitterType</key><real>0</real><key>textureFileName</key><string>no-such-dot.png</string>"
-      "<key>textureImageData</key><string>" + gzipBase64(png) + "</string>"));
+  std::string path = writeFile(
+      "magic.plist",
+      plist("<key>maxParticles</key><integer>40</integer><key>duration</key><real>-1</real>"
+            "<key>angle</key><real>90</real><key>angleVariance</key><real>20</real>"
+            "<key>gravityx</key><real>0</real><key>gravityy</key><real>-50</real>"
+            "<key>speed</key><real>60</real><key>speedVariance</key><real>5</real>"
+            "<key>particleLifespan</key><real>2</real><key>particleLifespanVariance</key><real>0.5</real>"
+            "<key>startParticleSize</key><real>12</real><key>finishParticleSize</key><real>-1</real>"
+            "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.8</real>"
+            "<key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>"
+            "<key>finishColorAlpha</key><real>0</real><key>sourcePositionVariancex</key><real>30</real>"
+            "<key>rotationStart</key><real>10</real><key>rotationEndVariance</key><real>45</real>"
+            "<key>blendFuncSource</key><integer>770</integer><key>blendFuncDestination</key><integer>1</integer>"
+            "<key>emitterType</key><real>0</real><key>textureFileName</key><string>no-such-dot.png</string>"
+            "<key>textureImageData</key><string>" +
+            gzipBase64(png) + "</string>"));
   ParticleSystemQuad* system = ParticleSystemQuad::createWithFile(path);
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->getTotalParticles(), 40);
@@ -276,9 +278,10 @@ TEST_F(ParticleTest, DamagedPropertyListsGiveNullOrDefaults) {
   EXPECT_EQ(ParticleSystemQuad::createWithFile("no/such/particles.plist"), nullptr);
   EXPECT_EQ(ParticleSystemQuad::createWithFile(writeFile("broken.plist", "<plist><dict><key>")), nullptr);
   // Wrong types, absurd sizes and a picture that is not base64 still give a usable system.
-  ParticleSystemQuad* system = ParticleSystemQuad::createWithFile(writeFile("odd.plist", plist(
-      "<key>maxParticles</key><integer>99999999</integer><key>particleLifespan</key><string>abc</string>"
-      "<key>speed</key><array/><key>textureImageData</key><string>***</string>")));
+  ParticleSystemQuad* system = ParticleSystemQuad::createWithFile(writeFile(
+      "odd.plist",
+      plist("<key>maxParticles</key><integer>99999999</integer><key>particleLifespan</key><string>abc</string>"
+            "<key>speed</key><array/><key>textureImageData</key><string>***</string>")));
   ASSERT_NE(system, nullptr);
   EXPECT_EQ(system->getTotalParticles(), ParticleSystemQuad::kMaxParticles);
   EXPECT_EQ(system->getSpeed(), 0.0f);

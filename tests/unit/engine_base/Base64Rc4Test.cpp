@@ -26,8 +26,13 @@ Decoded decode(const std::string& text, Base64Rule rule) {
 }  // namespace
 
 TEST(Base64Core, EncodesTheRfcVectors) {
-  const char* const vectors[][2] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},     {"foo", "Zm9v"},
-                                    {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"}};
+  const char* const vectors[][2] = {{"", ""},
+                                    {"f", "Zg=="},
+                                    {"fo", "Zm8="},
+                                    {"foo", "Zm9v"},
+                                    {"foob", "Zm9vYg=="},
+                                    {"fooba", "Zm9vYmE="},
+                                    {"foobar", "Zm9vYmFy"}};
   for (const auto& v : vectors) {
     const std::string plain = v[0];
     EXPECT_EQ(base64Encode(reinterpret_cast<const unsigned char*>(plain.data()), plain.size()), v[1]);
@@ -44,9 +49,9 @@ TEST(Base64Core, EachRuleReadsDamagedTextItsOwnWay) {
     const char* text;
     Decoded tolerant, strict;
   } cases[] = {
-      {"Zm9v\nYmFy", {Base64Error::kNone, "foobar"}, {Base64Error::kNone, "foobar"}},      // a line break
+      {"Zm9v\nYmFy", {Base64Error::kNone, "foobar"}, {Base64Error::kNone, "foobar"}},     // a line break
       {"Zm9v*YmFy", {Base64Error::kNone, "foobar"}, {Base64Error::kForeignByte, "foo"}},  // a foreign byte
-      {"Zm9vYg", {Base64Error::kNone, "foo"}, {Base64Error::kNone, "foob"}},             // no padding
+      {"Zm9vYg", {Base64Error::kNone, "foo"}, {Base64Error::kNone, "foob"}},              // no padding
       {"Zm9vY=", {Base64Error::kIncompleteGroup, "foo"}, {Base64Error::kIncompleteGroup, "foo"}},
       {"Zm9vY", {Base64Error::kNone, "foo"}, {Base64Error::kIncompleteGroup, "foo"}},
       {"Zg==Zm9v", {Base64Error::kNone, "f"}, {Base64Error::kNone, "f"}},  // reading stops at "="

@@ -129,8 +129,10 @@ TEST(RefDictionary, AgreesWithAnOrderedListThroughGrowthAndRemovals) {
   auto keyOf = [](uint32_t n) {
     RefDictionary::Key k;
     k.isInteger = n % 3 == 0;
-    if (k.isInteger) k.integer = static_cast<int64_t>(n) - 60;
-    else k.text = "k" + std::to_string(n);
+    if (k.isInteger)
+      k.integer = static_cast<int64_t>(n) - 60;
+    else
+      k.text = "k" + std::to_string(n);
     return k;
   };
   for (int step = 0; step < 6000; ++step) {
@@ -140,13 +142,19 @@ TEST(RefDictionary, AgreesWithAnOrderedListThroughGrowthAndRemovals) {
     auto found = std::find_if(model.begin(), model.end(), [&](const ModelEntry& e) { return e.key == key; });
     if (next() % 10 < (growing ? 7u : 3u)) {
       RefString* value = RefString::create(std::to_string(step));
-      if (key.isInteger) d->setObject(value, key.integer);
-      else d->setObject(value, key.text);
-      if (found != model.end()) found->value = value;
-      else model.push_back({key, value});
+      if (key.isInteger)
+        d->setObject(value, key.integer);
+      else
+        d->setObject(value, key.text);
+      if (found != model.end())
+        found->value = value;
+      else
+        model.push_back({key, value});
     } else {
-      if (key.isInteger) d->removeObjectForKey(key.integer);
-      else d->removeObjectForKey(key.text);
+      if (key.isInteger)
+        d->removeObjectForKey(key.integer);
+      else
+        d->removeObjectForKey(key.text);
       if (found != model.end()) model.erase(found);
     }
     ASSERT_EQ(d->count(), model.size()) << "step " << step;
@@ -194,7 +202,12 @@ TEST(ObjectArena, ObjectsDieWithTheirLastReferenceAndOutliveTheArena) {
 }
 
 TEST(RefString, DecimalConversions) {
-  struct Case { const char* text; int i; double d; bool b; };
+  struct Case {
+    const char* text;
+    int i;
+    double d;
+    bool b;
+  };
   const Case cases[] = {
       {"42", 42, 42.0, true}, {"-7abc", -7, -7.0, true}, {"", 0, 0.0, false},
       {"0", 0, 0.0, false},   {"2.5", 2, 2.5, true},     {"true", 0, 0.0, true},

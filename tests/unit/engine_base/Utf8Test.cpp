@@ -30,7 +30,10 @@ TEST(Utf8, EachMalformedByteDecodesAloneUnderItsRule) {
     std::vector<uint32_t> scalarValues;
   } cases[] = {
       {"ascii", "a1", {'a', '1'}, {'a', '1'}},
-      {"two, three and four bytes", "\xc2\xa5\xe5\x85\xb3\xf0\x9f\x90\xb1", {0xA5, 0x5173, 0x1F431}, {0xA5, 0x5173, 0x1F431}},
+      {"two, three and four bytes",
+       "\xc2\xa5\xe5\x85\xb3\xf0\x9f\x90\xb1",
+       {0xA5, 0x5173, 0x1F431},
+       {0xA5, 0x5173, 0x1F431}},
       {"a stray continuation byte", "\x85x", {R, 'x'}, {R, 'x'}},
       {"a lead without its continuation", "\xe5x\xb3", {R, 'x', R}, {R, 'x', R}},
       {"a sequence cut at the end", "a\xe5\x85", {'a', R, R}, {'a', R, R}},

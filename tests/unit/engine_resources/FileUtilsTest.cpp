@@ -62,10 +62,14 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
 }
 
 TEST_F(FileUtilsTest, ReadsWholeFilesUpToTheCap) {
-  writeBytes(dir_.file("ten"), std::string("0123\0" "56789", 10));
+  writeBytes(dir_.file("ten"), std::string("0123\0"
+                                           "56789",
+                                           10));
   std::vector<unsigned char> bytes;
   ASSERT_TRUE(FileUtils::shared().readFile(dir_.file("ten"), &bytes, 10));
-  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("0123\0" "56789", 10));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), std::string("0123\0"
+                                                                 "56789",
+                                                                 10));
   testing_support::LogCapture logs;
   EXPECT_FALSE(FileUtils::shared().readFile(dir_.file("ten"), &bytes, 9));
   EXPECT_TRUE(bytes.empty());

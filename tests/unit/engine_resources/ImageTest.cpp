@@ -75,10 +75,8 @@ TEST(Image, PngAlphaIsPremultiplied) {
     uint8_t in[4];
     uint8_t out[4];
   } cases[] = {
-      {{200, 100, 50, 255}, {200, 100, 50, 255}},
-      {{200, 100, 50, 128}, {100, 50, 25, 128}},
-      {{255, 255, 255, 1}, {1, 1, 1, 1}},
-      {{255, 0, 128, 0}, {0, 0, 0, 0}},
+      {{200, 100, 50, 255}, {200, 100, 50, 255}}, {{200, 100, 50, 128}, {100, 50, 25, 128}},
+      {{255, 255, 255, 1}, {1, 1, 1, 1}},         {{255, 0, 128, 0}, {0, 0, 0, 0}},
       {{10, 250, 3, 51}, {2, 50, 1, 51}},
   };
   std::vector<uint8_t> rgba;
@@ -202,7 +200,7 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   EXPECT_EQ(image->getHeight(), 16);
   const auto& px = image->getPixels();
   EXPECT_EQ(px[3], 255);
-  EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4], 31 * 8, 12);    // red grows to the right
+  EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4], 31 * 8, 12);      // red grows to the right
   EXPECT_NEAR(px[(size_t(15) * 32 + 31) * 4 + 1], 15 * 8, 12);  // green grows downwards: rows stay top first
   // A Huffman table naming more than 256 symbols (stb_image would write past its table).
   std::string overfull = jpeg;
@@ -221,8 +219,8 @@ TEST(Image, JpegDecodesOpaqueAndTruncatedJpegIsRefused) {
   std::string noQuantizers = jpeg;
   for (size_t at = noQuantizers.find("\xff\xdb"); at != std::string::npos; at = noQuantizers.find("\xff\xdb"))
     noQuantizers[at + 1] = char(0xfe);
-  std::string cases[] = {jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable,
-                         dcOnly, noQuantizers};
+  std::string cases[] = {
+      jpeg.substr(0, jpeg.size() / 3), jpeg.substr(0, jpeg.size() - 2), overfull, undefinedTable, dcOnly, noQuantizers};
   for (const std::string& bad : cases) {
     LogCapture logs;
     EXPECT_EQ(fromBytes(bad), nullptr) << bad.size();

@@ -33,7 +33,9 @@ TEST_F(PvrCczTest, OwnFilesDecodePlainAndEnciphered) {
     const char* name;
     int w, h;
     const uint32_t* key;
-  } cases[] = {{"plain 1x1", 1, 1, nullptr}, {"plain 7x3", 7, 3, nullptr}, {"enciphered 5x9", 5, 9, kKey},
+  } cases[] = {{"plain 1x1", 1, 1, nullptr},
+               {"plain 7x3", 7, 3, nullptr},
+               {"enciphered 5x9", 5, 9, kKey},
                {"enciphered 64x2", 64, 2, kKey}};
   PvrCcz::setKey(kKey);
   for (const Case& c : cases) {
@@ -60,7 +62,8 @@ TEST_F(PvrCczTest, EncipheringHidesTheZlibStream) {
   std::vector<uint8_t> plain = PvrCcz::encode(8, 8, px, nullptr);
   std::vector<uint8_t> secret = PvrCcz::encode(8, 8, px, kKey);
   ASSERT_EQ(plain.size(), secret.size());
-  EXPECT_NE(std::vector<uint8_t>(plain.begin() + 16, plain.end()), std::vector<uint8_t>(secret.begin() + 16, secret.end()));
+  EXPECT_NE(std::vector<uint8_t>(plain.begin() + 16, plain.end()),
+            std::vector<uint8_t>(secret.begin() + 16, secret.end()));
   EXPECT_EQ(plain[16], 0x78);  // a zlib header, visible only in the plain file
 }
 
@@ -138,12 +141,9 @@ TEST_F(PvrCczTest, PvrHeaderMustMatchItsPixels) {
   struct Case {
     const char* name;
     std::vector<uint8_t> file;
-  } cases[] = {{"length mismatch", pvr(3, 2, 0x12, 20, 24)},
-               {"pixels missing", pvr(3, 2, 0x12, 24, 23)},
-               {"other format", pvr(3, 2, 0x10, 24, 24)},
-               {"zero width", pvr(0, 2, 0x12, 0, 0)},
-               {"too wide", pvr(9000, 1, 0x12, 36000, 36000)},
-               {"overflowing size", pvr(0x80000000u, 2, 0x12, 0, 0)}};
+  } cases[] = {{"length mismatch", pvr(3, 2, 0x12, 20, 24)},   {"pixels missing", pvr(3, 2, 0x12, 24, 23)},
+               {"other format", pvr(3, 2, 0x10, 24, 24)},      {"zero width", pvr(0, 2, 0x12, 0, 0)},
+               {"too wide", pvr(9000, 1, 0x12, 36000, 36000)}, {"overflowing size", pvr(0x80000000u, 2, 0x12, 0, 0)}};
   for (const Case& c : cases) {
     LogCapture logs;
     EXPECT_FALSE(PvrCcz::decodePvr(c.file.data(), c.file.size(), &w, &h, &back)) << c.name;

@@ -38,8 +38,8 @@ class SheetTest : public ::testing::Test {
     ASSERT_TRUE(image && image->saveToPNG(path));
   }
   void sheet(const std::string& name, const std::string& frames, const std::string& metadata) {
-    writeBytes(dir_.file(name), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" +
-                                    frames + "</dict>" + metadata + "</dict></plist>");
+    writeBytes(dir_.file(name), "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>frames</key><dict>" + frames +
+                                    "</dict>" + metadata + "</dict></plist>");
   }
   static std::string meta(const std::string& texture, int format) {
     return "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
@@ -152,8 +152,9 @@ TEST_F(SheetTest, DamagedSheetsAddNothing) {
       {"no rect", good + "<key>x.png</key><dict><key>offset</key><string>{0,0}</string></dict>", meta("t.png", 2)},
       {"outside the texture", good + "<key>x.png</key><dict><key>frame</key><string>{{60,0},{8,8}}</string></dict>",
        meta("t.png", 2)},
-      {"rotated outside", good + "<key>x.png</key><dict><key>frame</key><string>{{0,0},{40,8}}</string>"
-                                 "<key>rotated</key><true/></dict>",
+      {"rotated outside",
+       good + "<key>x.png</key><dict><key>frame</key><string>{{0,0},{40,8}}</string>"
+              "<key>rotated</key><true/></dict>",
        meta("t.png", 2)},
       {"missing texture", good, meta("none.png", 2)},
       {"unknown format", good, meta("t.png", 7)},
@@ -200,7 +201,8 @@ TEST_F(SheetTest, FilePicturesCanDropTheirPixelsAndDecodeThemAgain) {
   EXPECT_EQ(t->getPixelsWide(), 3);
   EXPECT_FALSE(logs.lines().empty());
 
-  Texture2D* made = TextureCache::shared().addImage(Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(16, 9)), "made");
+  Texture2D* made =
+      TextureCache::shared().addImage(Image::createWithStraightRGBA(2, 2, std::vector<uint8_t>(16, 9)), "made");
   ASSERT_NE(made, nullptr);
   EXPECT_FALSE(made->dropPixels());
   EXPECT_NE(made->getImage(), nullptr);

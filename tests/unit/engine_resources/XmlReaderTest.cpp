@@ -19,11 +19,13 @@ bool read(const std::string& text, XmlElement* root, std::string* why = nullptr)
 
 TEST(XmlReader, ReadsTheShapesPropertyListsUse) {
   XmlElement root;
-  ASSERT_TRUE(read("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n"
-                   "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" [ <!ENTITY e \"]>\"> ]>\n"
-                   "<plist version='1.0'><dict>\r\n<key>a&amp;b</key><string>x&lt;&#65;&#x732B;<![CDATA[<raw>&amp;]]>\r\ny&#13;</string>"
-                   "<key>e</key><array/></dict></plist>\n<!-- after -->",
-                   &root));
+  ASSERT_TRUE(read(
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n"
+      "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\" [ <!ENTITY e \"]>\"> ]>\n"
+      "<plist "
+      "version='1.0'><dict>\r\n<key>a&amp;b</key><string>x&lt;&#65;&#x732B;<![CDATA[<raw>&amp;]]>\r\ny&#13;</string>"
+      "<key>e</key><array/></dict></plist>\n<!-- after -->",
+      &root));
   EXPECT_EQ(root.name, "plist");
   ASSERT_EQ(root.children.size(), 1u);
   const XmlElement& dict = root.children[0];

@@ -43,8 +43,8 @@ TEST_F(LabelTest, TextWiderThanItsBoxWrapsIntoLinesOfTheBoxWidth) {
   // Chinese text breaks between characters.
   Label* chinese = Label::create("消除个猫猫可得分", "Arial", 20);
   ASSERT_GT(chinese->getContentSize().width, 0) << "the CJK fallback font measures Chinese text";
-  Label* chineseWrapped =
-      Label::create("消除个猫猫可得分", "Arial", 20, Size(chinese->getContentSize().width * 0.6f, 0), TextHAlignment::Left);
+  Label* chineseWrapped = Label::create("消除个猫猫可得分", "Arial", 20,
+                                        Size(chinese->getContentSize().width * 0.6f, 0), TextHAlignment::Left);
   EXPECT_EQ(chineseWrapped->getLineCount(), 2u);
 
   // Closing punctuation never starts a line: a box that ends just before it carries the
@@ -111,8 +111,12 @@ TEST_F(LabelTest, ChineseTextIsBoldAndObliqueWhereTheLatinFontIs) {
   const struct {
     const char* name;
     int style;
-  } styles[] = {{"Arial", 0}, {"Helvetica-Bold", 1}, {"Helvetica-Oblique", 2}, {"Helvetica-BoldOblique", 3},
-                {"Arial-BoldItalicMT", 3}, {"Normal/x.ttf", 0}};
+  } styles[] = {{"Arial", 0},
+                {"Helvetica-Bold", 1},
+                {"Helvetica-Oblique", 2},
+                {"Helvetica-BoldOblique", 3},
+                {"Arial-BoldItalicMT", 3},
+                {"Normal/x.ttf", 0}};
   for (const auto& c : styles) EXPECT_EQ(TextRasterizer::fallbackStyleFor(c.name), c.style) << c.name;
 
   // The CJK font has no bold face: the bold text is emboldened, so it carries clearly more ink.
@@ -124,7 +128,8 @@ TEST_F(LabelTest, ChineseTextIsBoldAndObliqueWhereTheLatinFontIs) {
   const long oblique = inkOf(stage, "Helvetica-Oblique");
   EXPECT_NEAR(static_cast<double>(oblique), static_cast<double>(regular), regular * 0.1);
   // Latin text keeps the Latin font's own faces.
-  EXPECT_EQ(TextRasterizer::shared().fontFileFor("STAGE 12", "Helvetica-BoldOblique", 30).find("wqy"), std::string::npos);
+  EXPECT_EQ(TextRasterizer::shared().fontFileFor("STAGE 12", "Helvetica-BoldOblique", 30).find("wqy"),
+            std::string::npos);
 }
 
 TEST_F(LabelTest, RendersWhiteOnTransparentTintedByTheNodeColourWhenDrawn) {

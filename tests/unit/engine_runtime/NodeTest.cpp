@@ -13,7 +13,9 @@ using runtime_test::RuntimeTest;
 namespace {
 
 // A quad whose red channel names the node that drew it.
-LayerColor* marker(uint8_t id) { return LayerColor::create(Color4B(id, 0, 0, 255), 10, 10); }
+LayerColor* marker(uint8_t id) {
+  return LayerColor::create(Color4B(id, 0, 0, 255), 10, 10);
+}
 
 std::vector<int> drawnIds(const runtime_test::RecordingRenderer& r) {
   std::vector<int> ids;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "RuntimeFixture.h"
-#include "actions/IntervalActions.h"
 #include "actions/CompositeActions.h"
+#include "actions/IntervalActions.h"
 #include "base/MainThreadQueue.h"
 #include "core/KeypadDispatcher.h"
 #include "core/Scheduler.h"
@@ -57,7 +57,8 @@ TEST_F(RedrawOnDemandTest, AStillSceneDrawsOnceAndThenWaitsForInput) {
 TEST_F(RedrawOnDemandTest, EverySourceOfChangeDrawsTheNextFrameAndOnlyThatOne) {
   const std::vector<std::pair<std::string, std::function<void()>>> sources = {
       {"posted task", [] { MainThreadQueue::shared().post([] {}); }},
-      {"touch", [] {
+      {"touch",
+       [] {
          int id = 0;
          float x = 10, y = 10;
          GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
@@ -102,8 +103,8 @@ TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
   layer_->addChild(sprite);
   EXPECT_EQ(due(), 0) << "a new child is drawn";
   EXPECT_TRUE(frame());
-  sprite->runAction(Sequence::create(MoveBy::create(0.05f, Point(3, 0)), DelayTime::create(2),
-                                     MoveBy::create(0.05f, Point(3, 0))));
+  sprite->runAction(
+      Sequence::create(MoveBy::create(0.05f, Point(3, 0)), DelayTime::create(2), MoveBy::create(0.05f, Point(3, 0))));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame()) << "moving, frame " << i;
   EXPECT_NEAR(due(), 2.0, 1e-4);
   EXPECT_FALSE(frame()) << "a step within the pause draws nothing";

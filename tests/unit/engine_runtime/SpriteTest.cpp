@@ -72,19 +72,52 @@ struct FrameCase {
 TEST_F(SpriteTest, FramesGiveTheOriginalSizeAndPlaceTheTrimmedQuadByItsOffset) {
   const float u = 1 / 64.0f, v = 1 / 32.0f;
   const FrameCase cases[] = {
-      {"untrimmed", Rect(0, 0, 10, 20), false, Point(0, 0), Size(10, 20), false,
-       {0, 0, 0, 20 * v}, {10, 0, 10 * u, 20 * v}, {0, 20, 0, 0}, {10, 20, 10 * u, 0}},
-      {"trimmed with an offset", Rect(0, 0, 10, 20), false, Point(2, 3), Size(20, 30), false,
-       {7, 8, 0, 20 * v}, {17, 8, 10 * u, 20 * v}, {7, 28, 0, 0}, {17, 28, 10 * u, 0}},
-      {"flipped mirrors the offset and the texture", Rect(0, 0, 10, 20), false, Point(2, 3), Size(20, 30), true,
-       {3, 8, 10 * u, 20 * v}, {13, 8, 0, 20 * v}, {3, 28, 10 * u, 0}, {13, 28, 0, 0}},
+      {"untrimmed",
+       Rect(0, 0, 10, 20),
+       false,
+       Point(0, 0),
+       Size(10, 20),
+       false,
+       {0, 0, 0, 20 * v},
+       {10, 0, 10 * u, 20 * v},
+       {0, 20, 0, 0},
+       {10, 20, 10 * u, 0}},
+      {"trimmed with an offset",
+       Rect(0, 0, 10, 20),
+       false,
+       Point(2, 3),
+       Size(20, 30),
+       false,
+       {7, 8, 0, 20 * v},
+       {17, 8, 10 * u, 20 * v},
+       {7, 28, 0, 0},
+       {17, 28, 10 * u, 0}},
+      {"flipped mirrors the offset and the texture",
+       Rect(0, 0, 10, 20),
+       false,
+       Point(2, 3),
+       Size(20, 30),
+       true,
+       {3, 8, 10 * u, 20 * v},
+       {13, 8, 0, 20 * v},
+       {3, 28, 10 * u, 0},
+       {13, 28, 0, 0}},
       // Stored turned clockwise: 20 pixels wide and 10 high in the sheet, from (4, 2).
-      {"rotated", Rect(4, 2, 10, 20), true, Point(0, 0), Size(10, 20), false,
-       {0, 0, 4 * u, 2 * v}, {10, 0, 4 * u, 12 * v}, {0, 20, 24 * u, 2 * v}, {10, 20, 24 * u, 12 * v}},
+      {"rotated",
+       Rect(4, 2, 10, 20),
+       true,
+       Point(0, 0),
+       Size(10, 20),
+       false,
+       {0, 0, 4 * u, 2 * v},
+       {10, 0, 4 * u, 12 * v},
+       {0, 20, 24 * u, 2 * v},
+       {10, 20, 24 * u, 12 * v}},
   };
   for (const FrameCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Sprite* sprite = Sprite::createWithSpriteFrame(SpriteFrame::create(texture, c.rect, c.rotated, c.offset, c.original));
+    Sprite* sprite =
+        Sprite::createWithSpriteFrame(SpriteFrame::create(texture, c.rect, c.rotated, c.offset, c.original));
     sprite->setFlipX(c.flipX);
     EXPECT_EQ(sprite->getContentSize(), c.original);
     EXPECT_EQ(sprite->getAnchorPoint(), Point(0.5f, 0.5f));

@@ -39,9 +39,9 @@ TEST_F(EngineSinkTest, AResizedWindowKeepsTheWholeDesignAreaUndistorted) {
     int w, h;
     Rect viewport;
   } cases[] = {
-      {800, 800, Rect(160, 0, 480, 800)},    // wider: bars left and right
-      {480, 1000, Rect(0, 100, 480, 800)},   // taller: bars above and below
-      {960, 1600, Rect(0, 0, 960, 1600)},    // same shape, twice the size
+      {800, 800, Rect(160, 0, 480, 800)},   // wider: bars left and right
+      {480, 1000, Rect(0, 100, 480, 800)},  // taller: bars above and below
+      {960, 1600, Rect(0, 0, 960, 1600)},   // same shape, twice the size
   };
   for (const Case& c : cases) {
     sink_.resized(c.w, c.h);

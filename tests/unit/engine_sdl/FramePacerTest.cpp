@@ -6,10 +6,10 @@
 #include <functional>
 #include <vector>
 
-#include "actions/IntervalActions.h"
 #include "actions/CompositeActions.h"
-#include "core/FramePacer.h"
+#include "actions/IntervalActions.h"
 #include "core/Director.h"
+#include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "nodes/Layer.h"
 #include "nodes/Scene.h"
@@ -69,7 +69,8 @@ class FramePacerTest : public ::testing::Test {
   void advance(double s) { now_ += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); }
   // Runs frames for `duration` seconds of the fake clock; returns how many drew.
   int play(double duration) {
-    const Clock::time_point end = now_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration));
+    const Clock::time_point end =
+        now_ + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(duration));
     int drawn = 0;
     while (now_ < end) {
       pacer_->waitForNextFrame();

@@ -1,8 +1,7 @@
 // The SDL2_mixer sound device on SDL's dummy audio driver: ids, stopping, music state, volumes,
 // and a missing file that plays nothing and is reported once.
-#include <gtest/gtest.h>
-
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +21,13 @@ namespace {
 void writeWav(const std::string& path, int samples) {
   std::vector<unsigned char> data(static_cast<size_t>(samples));
   for (int i = 0; i < samples; ++i) data[static_cast<size_t>(i)] = (i / 20) % 2 ? 200 : 56;
-  auto u32 = [](FILE* f, uint32_t v) { for (int i = 0; i < 4; ++i) fputc((v >> (8 * i)) & 255, f); };
-  auto u16 = [](FILE* f, uint16_t v) { fputc(v & 255, f); fputc(v >> 8, f); };
+  auto u32 = [](FILE* f, uint32_t v) {
+    for (int i = 0; i < 4; ++i) fputc((v >> (8 * i)) & 255, f);
+  };
+  auto u16 = [](FILE* f, uint16_t v) {
+    fputc(v & 255, f);
+    fputc(v >> 8, f);
+  };
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite("RIFF", 1, 4, f);
@@ -174,8 +178,10 @@ TEST_F(SdlAudioEngineTest, MusicAskedForWhileTheDeviceOpensPlaysOnceItIsOpen) {
     audio_.reset();
     audio_ = std::make_unique<SdlAudioEngine>();
     audio_->playBackgroundMusic("tune.wav", true);
-    if (stop) audio_->stopBackgroundMusic();
-    else audio_->pauseBackgroundMusic();
+    if (stop)
+      audio_->stopBackgroundMusic();
+    else
+      audio_->pauseBackgroundMusic();
     ASSERT_TRUE(audio_->isOpen());
     EXPECT_FALSE(audio_->isBackgroundMusicPlaying()) << (stop ? "stopped" : "paused");
     audio_->resumeBackgroundMusic();

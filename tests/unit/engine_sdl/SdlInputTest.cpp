@@ -1,8 +1,7 @@
 // SDL events become the engine's input: touches in drawable pixels with stable ids, the back key,
 // background and foreground once each, cancelled touches on leaving, and quitting.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -100,25 +99,23 @@ TEST_F(SdlInputTest, FingersGetTheirOwnIdsAndTouchMouseCopiesAreIgnored) {
   finger(SDL_FINGERUP, 2002, 0.25f, 0.75f);
   finger(SDL_FINGERUP, 1001, 0.5f, 0.25f);
   finger(SDL_FINGERMOTION, 1001, 0.1f, 0.1f);  // gone: nothing
-  EXPECT_EQ(log_, (Log{"began 1 240,400", "began 2 120,600", "moved 1 240,200", "ended 2 120,600",
-                       "ended 1 240,200"}));
+  EXPECT_EQ(log_, (Log{"began 1 240,400", "began 2 120,600", "moved 1 240,200", "ended 2 120,600", "ended 1 240,200"}));
 }
 
 TEST_F(SdlInputTest, LeavingCancelsTouchesAndBackgroundAndForegroundAlternate) {
   mouse(SDL_MOUSEBUTTONDOWN, 10, 10);
   finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f);
   window(SDL_WINDOWEVENT_MINIMIZED);
-  window(SDL_WINDOWEVENT_FOCUS_LOST);    // already in the background
-  mouse(SDL_MOUSEBUTTONUP, 10, 10);      // that touch was cancelled
-  mouse(SDL_MOUSEBUTTONDOWN, 10, 10);    // no touches while away
+  window(SDL_WINDOWEVENT_FOCUS_LOST);  // already in the background
+  mouse(SDL_MOUSEBUTTONUP, 10, 10);    // that touch was cancelled
+  mouse(SDL_MOUSEBUTTONDOWN, 10, 10);  // no touches while away
   window(SDL_WINDOWEVENT_RESTORED);
   window(SDL_WINDOWEVENT_FOCUS_GAINED);  // already back
   EXPECT_FALSE(input_->inBackground());
   window(SDL_WINDOWEVENT_FOCUS_LOST);
   window(SDL_WINDOWEVENT_FOCUS_GAINED);
   EXPECT_EQ(log_, (Log{"began 0 20,20", "began 1 240,400", "cancelled 0 20,20", "cancelled 1 240,400", "background",
-                       "foreground", "background",
-                       "foreground"}));
+                       "foreground", "background", "foreground"}));
 }
 
 TEST_F(SdlInputTest, BackKeysAndOtherKeys) {
@@ -148,16 +145,23 @@ TEST_F(SdlInputTest, KeyboardPlayKeysAndFullscreen) {
     bool repeat;
     const char* expected;  // nullptr: nothing
   } cases[] = {
-      {SDL_SCANCODE_UP, KMOD_NONE, false, "nav up"},        {SDL_SCANCODE_W, KMOD_NONE, false, "nav up"},
-      {SDL_SCANCODE_DOWN, KMOD_NONE, true, "nav down"},     {SDL_SCANCODE_S, KMOD_NONE, false, "nav down"},
-      {SDL_SCANCODE_LEFT, KMOD_NONE, false, "nav left"},    {SDL_SCANCODE_A, KMOD_NONE, false, "nav left"},
-      {SDL_SCANCODE_RIGHT, KMOD_NONE, false, "nav right"},  {SDL_SCANCODE_D, KMOD_NONE, true, "nav right"},
-      {SDL_SCANCODE_TAB, KMOD_NONE, false, "nav next"},     {SDL_SCANCODE_TAB, KMOD_LSHIFT, false, "nav previous"},
-      {SDL_SCANCODE_RETURN, KMOD_NONE, false, "nav activate"}, {SDL_SCANCODE_SPACE, KMOD_NONE, false, "nav activate"},
+      {SDL_SCANCODE_UP, KMOD_NONE, false, "nav up"},
+      {SDL_SCANCODE_W, KMOD_NONE, false, "nav up"},
+      {SDL_SCANCODE_DOWN, KMOD_NONE, true, "nav down"},
+      {SDL_SCANCODE_S, KMOD_NONE, false, "nav down"},
+      {SDL_SCANCODE_LEFT, KMOD_NONE, false, "nav left"},
+      {SDL_SCANCODE_A, KMOD_NONE, false, "nav left"},
+      {SDL_SCANCODE_RIGHT, KMOD_NONE, false, "nav right"},
+      {SDL_SCANCODE_D, KMOD_NONE, true, "nav right"},
+      {SDL_SCANCODE_TAB, KMOD_NONE, false, "nav next"},
+      {SDL_SCANCODE_TAB, KMOD_LSHIFT, false, "nav previous"},
+      {SDL_SCANCODE_RETURN, KMOD_NONE, false, "nav activate"},
+      {SDL_SCANCODE_SPACE, KMOD_NONE, false, "nav activate"},
       {SDL_SCANCODE_KP_ENTER, KMOD_NONE, false, "nav activate"},
       {SDL_SCANCODE_RETURN, KMOD_NONE, true, nullptr},  // a held Enter presses once
       {SDL_SCANCODE_TAB, KMOD_NONE, true, nullptr},
-      {SDL_SCANCODE_F11, KMOD_NONE, false, "fullscreen"},   {SDL_SCANCODE_RETURN, KMOD_LALT, false, "fullscreen"},
+      {SDL_SCANCODE_F11, KMOD_NONE, false, "fullscreen"},
+      {SDL_SCANCODE_RETURN, KMOD_LALT, false, "fullscreen"},
       {SDL_SCANCODE_F11, KMOD_NONE, true, nullptr},
       {SDL_SCANCODE_ESCAPE, KMOD_NONE, false, "back"},
   };

@@ -1,8 +1,8 @@
 // The window on SDL's offscreen driver: a recreated window (a lost GL context) keeps the player's
 // fullscreen choice and its windowed size.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <cstdlib>
 
 #include "backends/sdl/SdlWindow.h"

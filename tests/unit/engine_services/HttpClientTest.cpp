@@ -1,8 +1,7 @@
 // The HTTP client against a local server: bodies, errors, time-outs, size cap, refused URLs, and libcurl
 // loaded only by the first transfer.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <utility>

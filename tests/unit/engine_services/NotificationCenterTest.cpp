@@ -61,26 +61,29 @@ TEST_F(NotificationTest, ObserversChangedDuringAPost) {
   } cases[] = {
       {"removes a later observer",
        [](NotificationTest* t) { center().removeObserver(&t->b_, "go"); },
-       {"a", "c"}, {"a", "c"}},
-      {"removes itself",
-       [](NotificationTest* t) { center().removeAllObservers(&t->a_); },
-       {"a", "b", "c"}, {"b", "c"}},
+       {"a", "c"},
+       {"a", "c"}},
+      {"removes itself", [](NotificationTest* t) { center().removeAllObservers(&t->a_); }, {"a", "b", "c"}, {"b", "c"}},
       {"removes everyone",
        [](NotificationTest* t) {
          for (Target* x : {&t->a_, &t->b_, &t->c_}) center().removeAllObservers(x);
        },
-       {"a"}, {}},
+       {"a"},
+       {}},
       {"adds an observer: called from the next post",
        [](NotificationTest* t) {
-         center().addObserver(&t->late_, [t](RefObject*) { t->log_.push_back("late"); }, "go");
+         center().addObserver(
+             &t->late_, [t](RefObject*) { t->log_.push_back("late"); }, "go");
        },
-       {"a", "b", "c"}, {"a", "b", "c", "late"}},
+       {"a", "b", "c"},
+       {"a", "b", "c", "late"}},
       {"posts again from inside (nested)",
        [](NotificationTest* t) {
          center().removeObserver(&t->a_, "go");
          center().postNotification("go");
        },
-       {"a", "b", "c", "b", "c"}, {"b", "c"}},
+       {"a", "b", "c", "b", "c"},
+       {"b", "c"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,13 +91,16 @@ TEST_F(NotificationTest, ObserversChangedDuringAPost) {
     for (Target* t : {&a_, &b_, &c_, &late_}) center().removeAllObservers(t);
     auto action = c.action;
     auto fired = std::make_shared<bool>(false);
-    center().addObserver(&a_, [this, action, fired](RefObject*) {
-      log_.push_back("a");
-      if (!*fired) {
-        *fired = true;
-        action(this);
-      }
-    }, "go");
+    center().addObserver(
+        &a_,
+        [this, action, fired](RefObject*) {
+          log_.push_back("a");
+          if (!*fired) {
+            *fired = true;
+            action(this);
+          }
+        },
+        "go");
     center().addObserver(&b_, note("b"), "go");
     center().addObserver(&c_, note("c"), "go");
     center().postNotification("go");

@@ -1,11 +1,10 @@
 // The settings store: typed values, survival across a restart and a crash, damaged files kept aside.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <dirent.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cmath>
@@ -17,10 +16,10 @@
 #include "support/FileTestSupport.h"
 
 using namespace engine;
+using testing_support::failEveryStepOf;
 using testing_support::LogCapture;
 using testing_support::readBytes;
 using testing_support::TempFolder;
-using testing_support::failEveryStepOf;
 using testing_support::writeBytes;
 
 namespace {
@@ -220,8 +219,10 @@ TEST_F(SettingsStoreTest, DamagedCopiesAreNeverOverwrittenAndOnlyTheNewestAreKep
   // The newest ones, each under its own name; the oldest beyond the bound are gone.
   for (int n = 1; n <= SettingsStore::kKeptAside + 2; ++n) {
     const std::string aside = path() + ".bad-" + std::to_string(n);
-    if (n <= 2) EXPECT_NE(access(aside.c_str(), F_OK), 0) << aside;
-    else EXPECT_EQ(readBytes(aside), kept[n - 1]) << aside;
+    if (n <= 2)
+      EXPECT_NE(access(aside.c_str(), F_OK), 0) << aside;
+    else
+      EXPECT_EQ(readBytes(aside), kept[n - 1]) << aside;
   }
 }
 
@@ -284,7 +285,8 @@ TEST_F(SettingsStoreTest, UnwritableOrFullFolderFailsEverySaveButIsToldOnceAndHa
     const char* name;
     FileStep step;
     int error;
-  } cases[] = {{"unwritable", FileStep::kOpen, EACCES}, {"full", FileStep::kWrite, ENOSPC}, {"I/O error", FileStep::kSync, EIO}};
+  } cases[] = {
+      {"unwritable", FileStep::kOpen, EACCES}, {"full", FileStep::kWrite, ENOSPC}, {"I/O error", FileStep::kSync, EIO}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     store().setIntegerForKey("best", 10);

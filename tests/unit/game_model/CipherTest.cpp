@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "Base64Encode.h"
+#include "DrainPool.h"
 #include "GameConfig.h"
 #include "RC4Encrypt.h"
 #include "ZVEncryptRC4.h"
-#include "DrainPool.h"
 #include "base/RefString.h"
 
 namespace {
@@ -17,7 +17,10 @@ namespace {
 std::vector<unsigned char> hex(const char* text) {
   std::vector<unsigned char> bytes;
   for (const char* p = text; p[0] && p[1];) {
-    if (*p == ' ') { ++p; continue; }
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
     bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
     p += 2;
   }
@@ -44,8 +47,8 @@ TEST(RC4, MatchesPublishedKeyStreams) {
     std::vector<unsigned char> expected = hex(v.stream);
     std::vector<unsigned char> zeros(v.offset + 16, 0), out(zeros.size(), 0xAA);
     int outLength = -1;
-    ASSERT_TRUE(RC4(zeros.data(), static_cast<int>(zeros.size()), key.data(), static_cast<int>(key.size()),
-                    out.data(), &outLength));
+    ASSERT_TRUE(RC4(zeros.data(), static_cast<int>(zeros.size()), key.data(), static_cast<int>(key.size()), out.data(),
+                    &outLength));
     EXPECT_EQ(outLength, static_cast<int>(zeros.size()));
     EXPECT_EQ(std::vector<unsigned char>(out.begin() + v.offset, out.end()), expected)
         << "key " << v.key << " offset " << v.offset;
@@ -69,8 +72,13 @@ TEST(RC4, RefusesEmptyKeyAndNullBuffers) {
 
 TEST(Base64, EncodesPublishedVectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& v : vectors) {
     std::string plain = v.first;
@@ -94,11 +102,11 @@ TEST(Base64, DecoderToleratesDamageByItsRules) {
     const char* bytes;
   };
   const Case cases[] = {
-      {"Zm9v\nYmFy", true, "foobar"},      // line break inside
-      {"Zm 9v*Ym~Fy", true, "foobar"},     // bytes outside the alphabet are skipped
-      {"Zm9vY=", false, ""},               // a lone character before "="
-      {"Zm9vYg==Zm9v", true, "foob"},      // reading stops at the first "="
-      {"Zm9vYmF", true, "foo"},            // incomplete last group without "=" is dropped
+      {"Zm9v\nYmFy", true, "foobar"},   // line break inside
+      {"Zm 9v*Ym~Fy", true, "foobar"},  // bytes outside the alphabet are skipped
+      {"Zm9vY=", false, ""},            // a lone character before "="
+      {"Zm9vYg==Zm9v", true, "foob"},   // reading stops at the first "="
+      {"Zm9vYmF", true, "foo"},         // incomplete last group without "=" is dropped
       {"=Zm9v", true, ""},
       {"\xff\x80", true, ""},
   };
@@ -136,7 +144,8 @@ TEST(ValueCipher, RoundTripsAndAgreesWithTheKitCopy) {
     size_t n = strlen(text);
     EXPECT_EQ(stored->length(), (n + 2) / 3 * 4) << text;
     EXPECT_EQ(RC4Encrypt::decrypt(stored->getCString(), key)->getString(), text);
-    engine::RefString* kit = zorviks::ZVEncryptRC4::encrypt(engine::RefString::create(text), engine::RefString::create(key));
+    engine::RefString* kit =
+        zorviks::ZVEncryptRC4::encrypt(engine::RefString::create(text), engine::RefString::create(key));
     ASSERT_NE(kit, nullptr);
     EXPECT_EQ(kit->getString(), stored->getString()) << text;
   }

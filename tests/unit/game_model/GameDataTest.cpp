@@ -52,8 +52,8 @@ TEST(StarDataKeys, KeysAndParsing) {
     const char* key;
     float x, y;
   };
-  const Case cases[] = {{"3_7", 3, 7},   {"37", 0, 0},    {"3_", 0, 0},  {"_5", 0, 5},  {"", 0, 0},
-                        {"-1_4", -1, 4}, {"a_b", 0, 0},  {"2_3_4", 2, 3}, {" 4_ +6", 4, 6}};
+  const Case cases[] = {{"3_7", 3, 7},   {"37", 0, 0},  {"3_", 0, 0},    {"_5", 0, 5},    {"", 0, 0},
+                        {"-1_4", -1, 4}, {"a_b", 0, 0}, {"2_3_4", 2, 3}, {" 4_ +6", 4, 6}};
   for (const Case& c : cases) {
     engine::Point p = StarData::posFromKey(c.key);
     EXPECT_EQ(p.x, c.x) << c.key;

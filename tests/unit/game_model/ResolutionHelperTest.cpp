@@ -13,15 +13,28 @@ TEST(ResolutionProfile, ChoiceForFrameSizes) {
     ResolutionType type;
   };
   const Case cases[] = {
-      {480, 800, kResolution480x800},   {320, 480, kResolution480x800},   {720, 1280, kResolution720x1280},
-      {720, 1184, kResolution720x1280}, {540, 960, kResolution720x1280},  {600, 1000, kResolution480x800},
-      {600, 1024, kResolution480x800},  {600, 1060, kResolution720x1280}, {1080, 1920, kResolution720x1280},
-      {480, 854, kResolution480x800},   {800, 480, kResolution720x1280},  {0, 0, kResolution480x800},
-      {600, 0, kResolution720x1280},    {481, 800, kResolution480x800},   {719, 1280, kResolution720x1280},
+      {480, 800, kResolution480x800},
+      {320, 480, kResolution480x800},
+      {720, 1280, kResolution720x1280},
+      {720, 1184, kResolution720x1280},
+      {540, 960, kResolution720x1280},
+      {600, 1000, kResolution480x800},
+      {600, 1024, kResolution480x800},
+      {600, 1060, kResolution720x1280},
+      {1080, 1920, kResolution720x1280},
+      {480, 854, kResolution480x800},
+      {800, 480, kResolution720x1280},
+      {0, 0, kResolution480x800},
+      {600, 0, kResolution720x1280},
+      {481, 800, kResolution480x800},
+      {719, 1280, kResolution720x1280},
       // Exactly between 3:5 and 9:16 (w / h = 0.58125): a tie, which the 720 x 1280 layout takes.
-      {558, 960, kResolution720x1280},  {651, 1120, kResolution720x1280},
+      {558, 960, kResolution720x1280},
+      {651, 1120, kResolution720x1280},
       // One pixel either side of those ties.
-      {559, 960, kResolution480x800},   {557, 960, kResolution720x1280},  {652, 1120, kResolution480x800},
+      {559, 960, kResolution480x800},
+      {557, 960, kResolution720x1280},
+      {652, 1120, kResolution480x800},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ResolutionHelper::chooseResolutionType(c.w, c.h), c.type) << c.w << " x " << c.h;
@@ -34,7 +47,7 @@ TEST(ResolutionProfile, ValuesPerProfile) {
     float w, h;
     const char* folder;
     float cell;
-    float layoutValue;  // which of the three variants (10 / 20 / 30) the profile takes
+    float layoutValue;   // which of the three variants (10 / 20 / 30) the profile takes
     float fourWayValue;  // which of the four variants (1 / 2 / 3 / 4)
   };
   const Case cases[] = {{kResolution480x800, 480, 800, "480800", 48, 10, 1},

@@ -20,8 +20,8 @@ const char kPrefix[] = "fiz103";
 class SavedGame : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = testing::TempDir() + "spine_settings_" +
-            testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml";
+    path_ =
+        testing::TempDir() + "spine_settings_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".xml";
     removeFiles();
     store().setFilePath(path_);
   }
@@ -37,8 +37,7 @@ class SavedGame : public testing::Test {
   static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
   // Stores a plain text enciphered as the game does; an empty text becomes an empty entry.
   static void put(const std::string& name, const std::string& plain) {
-    engine::RefString* stored =
-        RC4Encrypt::encrypt(plain.c_str(), GameConfig::shared().getSavedValueKey().c_str());
+    engine::RefString* stored = RC4Encrypt::encrypt(plain.c_str(), GameConfig::shared().getSavedValueKey().c_str());
     store().setStringForKey(std::string(kPrefix) + name, stored->getString());
   }
   // Flushes and reads the file again, as the next process start would.
@@ -162,16 +161,16 @@ TEST_F(SavedGame, MalformedBoardItemsAreSkippedOneByOne) {
     int count;
   };
   const Case cases[] = {
-      {"0_0:3;2_1:5", "0_0:3;", 1},                     // last ";" missing loses the last cell
+      {"0_0:3;2_1:5", "0_0:3;", 1},  // last ";" missing loses the last cell
       {"0_0:3;0_1:0;0_2:4;", "0_0:3;0_2:4;", 2},
-      {"junk;0_1;0_2:;0_3:x;;1_1:2;", "1_1:2;", 1},     // no ":", nothing after it, not a number
+      {"junk;0_1;0_2:;0_3:x;;1_1:2;", "1_1:2;", 1},  // no ":", nothing after it, not a number
       {";;;", "", 0},
       // Cells that could never be found by position, drawn or cleared: only their own items go.
-      {":4;5_5:1;", "5_5:1;", 1},                       // empty key
-      {"99999999999_3:2;10_0:1;3_-1:2;4_4:3;", "4_4:3;", 1},  // outside the board
+      {":4;5_5:1;", "5_5:1;", 1},                                  // empty key
+      {"99999999999_3:2;10_0:1;3_-1:2;4_4:3;", "4_4:3;", 1},       // outside the board
       {"07_2:3;7_02:3;+7_2:3; 7_2:3;7_2 :3;7_2:1;", "7_2:1;", 1},  // not the cell's own key
-      {"00_0:1;0_0:2;", "0_0:2;", 1},                   // a second cat in one cell
-      {"1_1:6;1_2:-1;1_3:2147483647;1_4:5;", "1_4:5;", 1},  // not one of the five kinds
+      {"00_0:1;0_0:2;", "0_0:2;", 1},                              // a second cat in one cell
+      {"1_1:6;1_2:-1;1_3:2147483647;1_4:5;", "1_4:5;", 1},         // not one of the five kinds
   };
   for (const Case& c : cases) {
     put("g100", "0");

@@ -13,7 +13,9 @@ namespace layering {
 
 namespace {
 
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool startsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 bool isSource(const fs::path& p) {
   const std::string ext = p.extension().string();
@@ -103,16 +105,17 @@ void forEachInclude(const fs::path& root, const std::vector<std::string>& files,
 std::vector<Violation> upwardIncludes(const std::string& rootName) {
   const fs::path root(rootName);
   std::vector<Violation> violations;
-  forEachInclude(root, sourceFiles(root),
-                 [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
-                   const int layer = layerOf(file);
-                   std::string higher;
-                   for (const std::string& match : matches) {
-                     if (layerOf(match) <= layer) return;
-                     if (higher.empty()) higher = match;
-                   }
-                   violations.push_back({file, line, named, higher});
-                 });
+  forEachInclude(
+      root, sourceFiles(root),
+      [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
+        const int layer = layerOf(file);
+        std::string higher;
+        for (const std::string& match : matches) {
+          if (layerOf(match) <= layer) return;
+          if (higher.empty()) higher = match;
+        }
+        violations.push_back({file, line, named, higher});
+      });
   return violations;
 }
 
@@ -128,18 +131,19 @@ std::string testAreaOf(const std::string& path) {
 std::vector<Violation> crossAreaIncludes(const std::string& rootName) {
   const fs::path root(rootName);
   std::vector<Violation> violations;
-  forEachInclude(root, sourceFiles(root),
-                 [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
-                   const std::string area = testAreaOf(file);
-                   if (area.empty()) return;
-                   std::string elsewhere;
-                   for (const std::string& match : matches) {
-                     const std::string target = testAreaOf(match);
-                     if (target.empty() || target == area || target == "tests/support") return;
-                     if (elsewhere.empty()) elsewhere = match;
-                   }
-                   violations.push_back({file, line, named, elsewhere});
-                 });
+  forEachInclude(
+      root, sourceFiles(root),
+      [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
+        const std::string area = testAreaOf(file);
+        if (area.empty()) return;
+        std::string elsewhere;
+        for (const std::string& match : matches) {
+          const std::string target = testAreaOf(match);
+          if (target.empty() || target == area || target == "tests/support") return;
+          if (elsewhere.empty()) elsewhere = match;
+        }
+        violations.push_back({file, line, named, elsewhere});
+      });
   return violations;
 }
 

@@ -12,7 +12,7 @@ namespace layering {
 int layerOf(const std::string& path);
 
 struct Violation {
-  std::string file;      // relative to the root
+  std::string file;  // relative to the root
   int line;
   std::string included;  // as written
   std::string target;    // the file it names, in a higher layer

@@ -2,7 +2,6 @@
 // tests, benchmarks, tools), and test areas share helpers only through tests/support/; checked on the
 // tree itself and, to show the checks can fail, on a small tree with a bad include at each step.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -37,10 +36,15 @@ TEST(Layering, EveryFolderHasItsLayer) {
   struct Case {
     const char* path;
     int layer;
-  } cases[] = {{"engine/nodes/Label.h", 0},       {"Classes/ZVKit/ZVCoder.h", 1},
-               {"Classes/ZVKit/ZVAdKit/ZVAdUnit.h", 2}, {"Classes/GameLayer.h", 2},
-               {"Classes/Bridge/HostBridge.h", 2}, {"jni/NativeEntryPoints.cpp", 3},
-               {"desktop/main.cpp", 3},            {"web/WebMain.cpp", 3},            {"tests/unit/x.cpp", 3},
+  } cases[] = {{"engine/nodes/Label.h", 0},
+               {"Classes/ZVKit/ZVCoder.h", 1},
+               {"Classes/ZVKit/ZVAdKit/ZVAdUnit.h", 2},
+               {"Classes/GameLayer.h", 2},
+               {"Classes/Bridge/HostBridge.h", 2},
+               {"jni/NativeEntryPoints.cpp", 3},
+               {"desktop/main.cpp", 3},
+               {"web/WebMain.cpp", 3},
+               {"tests/unit/x.cpp", 3},
                {"README.md", -1}};
   for (const Case& c : cases) EXPECT_EQ(layering::layerOf(c.path), c.layer) << c.path;
   EXPECT_EQ(layering::testAreaOf("tests/unit/adkit/PointWallTest.cpp"), "tests/unit/adkit");
@@ -58,10 +62,10 @@ TEST(Layering, AnUpwardOrCrossingIncludeIsFoundAtEveryStep) {
     std::ofstream(root / path) << text;
   };
   write("engine/base/Log.h", "#pragma once\n#include <string>\n#include \"Generated.h\"\n");
-  write("engine/nodes/Node.h", "#include \"base/Log.h\"\n#include \"GameData.h\"\n");         // engine -> game
+  write("engine/nodes/Node.h", "#include \"base/Log.h\"\n#include \"GameData.h\"\n");             // engine -> game
   write("Classes/ZVKit/ZVCoder.h", "#include \"nodes/Node.h\"\n  #  include \"jni/Entry.h\"\n");  // kit -> host
   write("Classes/ZVKit/ZVAdKit/ZVAdUnit.h", "#include \"GameData.h\"\n#include \"ZVCoder.h\"\n");
-  write("Classes/GameData.h", "#include \"../desktop/Player.h\"\n");                            // game -> host
+  write("Classes/GameData.h", "#include \"../desktop/Player.h\"\n");  // game -> host
   write("jni/Entry.h", "#include \"GameData.h\"\n");
   write("desktop/Player.h", "#include \"Entry.h\"\n");
   write("tests/support/Harness.h", "#include \"GameData.h\"\n");

@@ -1,10 +1,9 @@
 // The player, application and settings records through a real settings file on disk.
 #include <gtest/gtest.h>
-
-#include <cstdio>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -179,8 +178,8 @@ TEST_F(RecordsTest, DamagedOrEmptyPlayerValuesGiveTheirDefaults) {
     int fish;
   };
   const Case cases[] = {
-      {"", 10},                                                     // empty: the default
-      {"!!!!", 0},                                                  // no alphabet characters: empty plain text
+      {"", 10},     // empty: the default
+      {"!!!!", 0},  // no alphabet characters: empty plain text
       {RC4Encrypt::encrypt("abc", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 0},
       {RC4Encrypt::encrypt("42xyz", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 42},
       // Out of range: the nearest limit, never a wrapped-round balance.

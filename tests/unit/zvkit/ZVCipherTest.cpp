@@ -108,8 +108,13 @@ TEST_F(Cipher, RoundTripsTextsOfEveryLength) {
 
 TEST_F(Cipher, Base64MatchesRfc4648) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},          {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& v : vectors) {
     std::string plain = v.first;
@@ -124,11 +129,11 @@ TEST_F(Cipher, Base64MatchesRfc4648) {
 
 TEST_F(Cipher, DecoderToleratesNoiseAndStopsAtPadding) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Zm9v\nYmFy", "foobar"},      // line break inside
-      {"Zm9v YmFy\r\n", "foobar"},   // blanks anywhere
-      {"Zm9v!Y*mF~y", "foobar"},     // bytes outside the alphabet
-      {"Zm9vYmF", "foo"},            // an unpadded incomplete group is dropped
-      {"Zg==Zm9v", "f"},             // nothing after the first "=" is read
+      {"Zm9v\nYmFy", "foobar"},     // line break inside
+      {"Zm9v YmFy\r\n", "foobar"},  // blanks anywhere
+      {"Zm9v!Y*mF~y", "foobar"},    // bytes outside the alphabet
+      {"Zm9vYmF", "foo"},           // an unpadded incomplete group is dropped
+      {"Zg==Zm9v", "f"},            // nothing after the first "=" is read
       {"Zm8=", "fo"},
       {"=", ""},
   };

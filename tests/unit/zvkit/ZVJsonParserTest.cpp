@@ -24,7 +24,9 @@ using engine::RefString;
 
 namespace {
 
-std::string nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
+std::string nested(int levels) {
+  return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']');
+}
 
 class Parser : public ::testing::Test {
  protected:
@@ -82,8 +84,7 @@ TEST_F(Parser, TraceOfEveryFailure) {
         {6, "Missing low character in surrogate pair"},
         {6, "Broken unicode character"},
         {3, kArrayValue}}},
-      {"[\"\\uD800\\u0041\"]",
-       {{6, "Invalid low surrogate char"}, {6, "Broken unicode character"}, {3, kArrayValue}}},
+      {"[\"\\uD800\\u0041\"]", {{6, "Invalid low surrogate char"}, {6, "Broken unicode character"}, {3, kArrayValue}}},
       {"[\"\\u12G4\"]",
        {{6, "Missing hex digit in quad"}, {6, "Missing hex quad"}, {6, "Broken unicode character"}, {3, kArrayValue}}},
       {"[", {{11, "End of input while parsing array"}}},
@@ -116,11 +117,11 @@ TEST_F(Parser, AcceptedTextsAndTheirShapes) {
       {"[]", false, 0},
       {" \t[1]\r\n", false, 1},
       {"\v\f{ \"a\" : [ ] }", true, 1},
-      {"[1 2]", false, 2},                   // a missing comma is accepted
+      {"[1 2]", false, 2},  // a missing comma is accepted
       {"{\"a\":1 \"b\":2}", true, 2},
       {"[true,false,null,\"\",-0,0.5,1e3]", false, 7},
       {std::string("[1]\0garbage", 11), false, 1},  // the first zero byte ends the text
-      {"[\"caf\xC3\xA9\", \"\xFF\"]", false, 2},      // bytes above 0x7F are data
+      {"[\"caf\xC3\xA9\", \"\xFF\"]", false, 2},    // bytes above 0x7F are data
   };
   for (const Case& c : cases) {
     RefObject* result = parse(c.text);

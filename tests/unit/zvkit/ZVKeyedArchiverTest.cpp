@@ -1,6 +1,5 @@
 // The keyed coder and archive files on disk: what comes back, what is left out, and what is logged.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -124,15 +123,15 @@ TEST_F(Archive, RoundTripOnDisk) {
 
   RefDictionary* back = ZVKeyedArchiver::unarchiveFromFile(key, path());
   ASSERT_NE(back, nullptr);
-  EXPECT_EQ(keysOf(back), (std::vector<std::string>{"int", "float", "bool", "string", "42", "stamp", "list", "nested",
-                                                    "foreign"}));
+  EXPECT_EQ(keysOf(back),
+            (std::vector<std::string>{"int", "float", "bool", "string", "42", "stamp", "list", "nested", "foreign"}));
   struct Expect {
     const char* key;
     int type;
     double value;
   };
-  for (const Expect& e : {Expect{"int", ZVNumber::kInt, 7}, Expect{"float", ZVNumber::kFloat, 1.5},
-                          Expect{"bool", ZVNumber::kBool, 1}}) {
+  for (const Expect& e :
+       {Expect{"int", ZVNumber::kInt, 7}, Expect{"float", ZVNumber::kFloat, 1.5}, Expect{"bool", ZVNumber::kBool, 1}}) {
     ZVNumber* n = numberAt(back, e.key);
     ASSERT_NE(n, nullptr) << e.key;
     EXPECT_EQ(n->valueType(), e.type) << e.key;
@@ -207,8 +206,8 @@ TEST_F(Archive, UnreadableFilesGiveNull) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   for (const char* body : bodies) {
-    std::ofstream(folder + "/raw.plist")
-        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" << body << "</plist>\n";
+    std::ofstream(folder + "/raw.plist") << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">"
+                                         << body << "</plist>\n";
     EXPECT_EQ(ZVKeyedArchiver::unarchiveFromFile(key, path("raw.plist")), nullptr) << body;
   }
   testing::internal::GetCapturedStdout();
@@ -254,8 +253,10 @@ TEST(Coder, EncodesAndDecodesByKey) {
 
   RefDictionary* stored = coder->getEncodeDic();
   EXPECT_EQ(keysOf(stored), (std::vector<std::string>{"f", "d", "i", "l", "b", "s", "a", "dict", "o"}));
-  const std::pair<const char*, int> types[] = {{"f", ZVNumber::kFloat}, {"d", ZVNumber::kDouble},
-                                               {"i", ZVNumber::kInt},   {"l", ZVNumber::kInt64},
+  const std::pair<const char*, int> types[] = {{"f", ZVNumber::kFloat},
+                                               {"d", ZVNumber::kDouble},
+                                               {"i", ZVNumber::kInt},
+                                               {"l", ZVNumber::kInt64},
                                                {"b", ZVNumber::kBool}};
   for (const auto& t : types) EXPECT_EQ(numberAt(stored, t.first)->valueType(), t.second) << t.first;
 

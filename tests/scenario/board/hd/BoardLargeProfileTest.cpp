@@ -1,9 +1,9 @@
 // The board on the 720x1280 profile: 72-point cells, the cats' margin, its gravity, frame and bursts.
 #include <cmath>
 
-#include "support/BoardFixture.h"
 #include "ExplodeParticle.h"
 #include "FreeFallAction.h"
+#include "support/BoardFixture.h"
 
 using namespace engine;
 
