@@ -187,8 +187,8 @@ TEST_F(Writer, RoundTripsTextThroughTreeAndBack) {
   const char* texts[] = {
       "{}",
       "[1, -2, 3000000000, 0.5, 0.7, 1e3, 1.5e3, -0.0, true, false, null]",
-      "{\"FeaturedGames\":[{\"AppID\":\"com.x\",\"Price\":\"3.5\",\"IconVersion\":\"2\"},{\"Name\":"
-      "\"\\u00e9\\ud83d\\ude00\"}]}",
+      ("{\"FeaturedGames\":[{\"AppID\":\"com.x\",\"Price\":\"3.5\",\"IconVersion\":\"2\"},{\"Name\":"
+       "\"\\u00e9\\ud83d\\ude00\"}]}"),
       "{\"esc\":\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\u0001\\u0000\",\"b\":{\"c\":{\"d\":[[[]]]}},\"dup\":1,\"dup\":2}",
       "[\"\xFF\xFE raw bytes\", 123456789012345678901234567890, 1.0e300, 1e-7]",
       "[-3e33, 1e20, 16777217.5, 60.523019734709074]",  // doubles whose float rounds away from zero
