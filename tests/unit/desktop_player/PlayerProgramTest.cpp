@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "PlayerProcess.h"
+#include "support/FileTestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -24,13 +25,6 @@ std::string freshFolder(const std::string& name) {
   fs::remove_all(path);
   fs::create_directories(path);
   return path;
-}
-
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
@@ -125,7 +119,7 @@ TEST(PlayerProgram, EveryWayOutSaves) {
       player.signal(c.signal);
     }
     EXPECT_EQ(player.wait(), 0) << c.what << ": " << player.err();
-    const std::string settings = fileText(data + "/Settings.xml");
+    const std::string settings = testing_support::readBytes(data + "/Settings.xml");
     EXPECT_NE(settings.find("ai100"), std::string::npos) << c.what << ": the records were saved";
   }
 }
@@ -152,7 +146,7 @@ TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   const std::string prefix = freshFolder("prefix");
   const std::string install = std::string("'") + FIZZ_CMAKE_COMMAND + "' --install '" + FIZZ_BUILD_DIR +
                               "' --prefix '" + prefix + "' > '" + prefix + "/install.log' 2>&1";
-  ASSERT_EQ(std::system(install.c_str()), 0) << fileText(prefix + "/install.log");
+  ASSERT_EQ(std::system(install.c_str()), 0) << testing_support::readBytes(prefix + "/install.log");
   for (const char* file : {"bin/fizzlet", "share/fizzlet/Resources/480800/Splash/Splash.jpg",
                            "share/fizzlet/java/classes/com/zorvikstudio/fizzlet/Fizzlet.class",
                            "share/applications/fizzlet.desktop", "share/icons/hicolor/scalable/apps/fizzlet.svg"})
@@ -160,8 +154,8 @@ TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
     const std::string validate = "desktop-file-validate '" + prefix + "/share/applications/fizzlet.desktop' > '" +
                                  prefix + "/validate.log' 2>&1";
-    EXPECT_EQ(std::system(validate.c_str()), 0) << fileText(prefix + "/validate.log");
-    EXPECT_EQ(fileText(prefix + "/validate.log"), "") << "not even a hint";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << testing_support::readBytes(prefix + "/validate.log");
+    EXPECT_EQ(testing_support::readBytes(prefix + "/validate.log"), "") << "not even a hint";
   }
 
   const std::string picture = prefix + "/shot.png";

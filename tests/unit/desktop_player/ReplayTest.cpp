@@ -15,6 +15,7 @@
 
 #include "PlayerProcess.h"
 #include "SessionRecording.h"
+#include "support/FileTestSupport.h"
 
 namespace fs = std::filesystem;
 using fizzlet_desktop::SessionRecording;
@@ -41,20 +42,13 @@ std::string freshFolder(const std::string& name) {
   return path;
 }
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
 // The saved game's entries of a settings file: the in-progress flag and every cell and number of the board.
 std::string savedGame(const std::string& settings) {
-  const std::string text = fileText(settings);
+  const std::string text = testing_support::readBytes(settings);
   std::string out;
   static const std::regex entry("<key>(GameUser_CurrentGame|fiz103[^<]*)</key>\\s*(<[^>]*>[^<]*(</[a-z]+>)?)");
   for (std::sregex_iterator i(text.begin(), text.end(), entry), end; i != end; ++i)
@@ -102,11 +96,13 @@ TEST(Replay, AFreshRecordingReplaysToItsOwnEndAndSaves) {
   PlayerProcess replay({"--replay", file, "--frames", "120", "--data-dir", replayed}, kOffscreen);
   EXPECT_EQ(replay.run(), 0) << replay.err();
   EXPECT_NE(replay.out().find("ends as recorded"), std::string::npos) << replay.out();
-  EXPECT_EQ(fileText(replayed + "/Settings.xml"), fileText(recorded + "/Settings.xml")) << "the same saves";
+  EXPECT_EQ(testing_support::readBytes(replayed + "/Settings.xml"),
+            testing_support::readBytes(recorded + "/Settings.xml"))
+      << "the same saves";
 }
 
 TEST(Replay, ABadFileIsRefusedWithItsReason) {
-  const std::string good = fileText(kThreeGroups);
+  const std::string good = testing_support::readBytes(kThreeGroups);
   const size_t firstTouch = good.find("@221 touch began");
   ASSERT_NE(firstTouch, std::string::npos);
   struct Case {
@@ -150,7 +146,7 @@ TEST(Replay, NeverWritesOverSaves) {
   PlayerProcess player({"--replay", kThreeGroups, "--frames", "10", "--data-dir", data}, kOffscreen);
   EXPECT_EQ(player.run(), 6);
   EXPECT_NE(player.err().find("a replay needs an empty data folder"), std::string::npos) << player.err();
-  EXPECT_EQ(fileText(data + "/Settings.xml"), "someone's saves");
+  EXPECT_EQ(testing_support::readBytes(data + "/Settings.xml"), "someone's saves");
 }
 
 // Stopped by SIGTERM in the middle of a game, then started again: the game comes back with the same board.
