@@ -263,7 +263,11 @@ void SdlAudioEngine::stopEffect(unsigned int id) {
 }
 
 void SdlAudioEngine::pauseAllEffects() {
-  if (ready()) Mix_Pause(-1);
+  if (!ready()) return;
+  // The mixer marks a paused channel with the current tick count, and a mark of 0 means "not paused":
+  // a pause within the first millisecond of SDL's clock (or at its wrap) would be silently ignored.
+  for (int tries = 0; tries < 5 && SDL_GetTicks() == 0; ++tries) SDL_Delay(1);
+  Mix_Pause(-1);
 }
 
 void SdlAudioEngine::resumeAllEffects() {
