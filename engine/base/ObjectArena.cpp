@@ -13,7 +13,7 @@ struct ObjectArena::Block {
   size_t capacity;
   // The slices follow, each one a Block* and then the object.
   char* data() { return reinterpret_cast<char*>(this) + kHeaderSize; }
-  static constexpr size_t kHeaderSize = (sizeof(size_t) * 3 + 15) & ~size_t(15);
+  static constexpr size_t kHeaderSize = (sizeof(size_t) * 3 + kAlignment - 1) & ~(kAlignment - 1);
 };
 
 namespace {
@@ -42,7 +42,7 @@ void* ObjectArena::allocate(size_t size) {
     retireCurrent();
     const size_t capacity = std::max(blockSize_ - Block::kHeaderSize, slice);
     void* memory = std::malloc(Block::kHeaderSize + capacity);
-    if (!memory) throw std::bad_alloc();
+    if (!memory) return nullptr;
     current_ = static_cast<Block*>(memory);
     current_->live = 1;
     current_->used = 0;

@@ -31,6 +31,8 @@ class ObjectArena {
     static_assert(std::is_base_of<RefObject, T>::value, "only reference-counted objects");
     static_assert(alignof(T) <= kAlignment, "over-aligned objects are not supported");
     void* place = allocate(sizeof(T));
+    // No block to be had: the object comes from the heap like any other, and fails as any other does.
+    if (!place) return new T(std::forward<Args>(args)...);
     T* object = new (place) T(std::forward<Args>(args)...);
     adopt(object);
     return object;
@@ -41,12 +43,7 @@ class ObjectArena {
 
  private:
   struct Block;
-  // Pointers, doubles and 64-bit integers: on 32-bit targets (wasm32, armv7) the last two are wider
-  // than a pointer.
-  static constexpr size_t kAlignment = alignof(void*) > alignof(double)
-                                           ? (alignof(void*) > alignof(long long) ? alignof(void*) : alignof(long long))
-                                           : (alignof(double) > alignof(long long) ? alignof(double)
-                                                                                   : alignof(long long));
+  static constexpr size_t kAlignment = alignof(std::max_align_t);
 
   void* allocate(size_t size);
   void adopt(RefObject* object);

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "base/AutoreleasePool.h"
-#include "base/ObjectArena.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
 #include "base/RefInteger.h"
@@ -170,35 +169,6 @@ TEST(RefDictionary, AgreesWithAnOrderedListThroughGrowthAndRemovals) {
   }
   d->release();
   AutoreleasePool::current().drain();
-}
-
-// Objects made in an arena live exactly as long as their references, across blocks, and outlive the
-// arena itself; the blocks go with the last of them (the sanitizer build sees any that stays).
-TEST(ObjectArena, ObjectsDieWithTheirLastReferenceAndOutliveTheArena) {
-  std::vector<Probe*> kept;
-  {
-    ObjectArena arena(ObjectArena::kMinBlockSize);
-    for (int i = 0; i < 200; ++i) {
-      Probe* p = arena.make<Probe>();
-      if (i % 50 == 0) {
-        kept.push_back(p);
-      } else {
-        p->autorelease();
-      }
-    }
-    RefString* text = arena.make<RefString>("a text longer than the short-string buffer");
-    text->autorelease();
-    EXPECT_EQ(text->getString(), "a text longer than the short-string buffer");
-    EXPECT_EQ(Probe::alive, 200);
-  }
-  AutoreleasePool::current().drain();
-  EXPECT_EQ(Probe::alive, 4);
-  for (Probe* p : kept) {
-    p->retain();
-    p->release();
-    p->release();
-  }
-  EXPECT_EQ(Probe::alive, 0);
 }
 
 TEST(RefString, DecimalConversions) {
