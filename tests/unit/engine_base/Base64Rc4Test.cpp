@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/Base64.h"
 #include "base/Rc4.h"
+#include "support/CipherVectors.h"
 
 using namespace engine;
 
@@ -26,20 +28,13 @@ Decoded decode(const std::string& text, Base64Rule rule) {
 }  // namespace
 
 TEST(Base64Core, EncodesTheRfcVectors) {
-  const char* const vectors[][2] = {{"", ""},
-                                    {"f", "Zg=="},
-                                    {"fo", "Zm8="},
-                                    {"foo", "Zm9v"},
-                                    {"foob", "Zm9vYg=="},
-                                    {"fooba", "Zm9vYmE="},
-                                    {"foobar", "Zm9vYmFy"}};
-  for (const auto& v : vectors) {
-    const std::string plain = v[0];
-    EXPECT_EQ(base64Encode(reinterpret_cast<const unsigned char*>(plain.data()), plain.size()), v[1]);
+  for (const auto& v : cipher_vectors::kBase64) {
+    const std::string plain = v.plain;
+    EXPECT_EQ(base64Encode(reinterpret_cast<const unsigned char*>(plain.data()), plain.size()), v.encoded);
     for (Base64Rule rule : {Base64Rule::kTolerant, Base64Rule::kStrict}) {
-      const Decoded d = decode(v[1], rule);
-      EXPECT_EQ(d.error, Base64Error::kNone) << v[1];
-      EXPECT_EQ(d.bytes, plain) << v[1];
+      const Decoded d = decode(v.encoded, rule);
+      EXPECT_EQ(d.error, Base64Error::kNone) << v.encoded;
+      EXPECT_EQ(d.bytes, plain) << v.encoded;
     }
   }
 }
@@ -67,19 +62,20 @@ TEST(Base64Core, EachRuleReadsDamagedTextItsOwnWay) {
 }
 
 TEST(Rc4Core, MatchesTheKnownStreamsAndUndoesItself) {
-  // RFC 6229's 40-bit key 0102030405: the first key-stream bytes.
+  for (const auto& v : cipher_vectors::kKeyStreams) {
+    const std::vector<unsigned char> key = cipher_vectors::hexBytes(v.key);
+    const std::vector<unsigned char> zeros(v.offset + 16, 0);
+    std::vector<unsigned char> stream(zeros.size());
+    ASSERT_TRUE(rc4(zeros.data(), zeros.size(), key.data(), key.size(), stream.data()));
+    EXPECT_EQ(cipher_vectors::window(stream, v.offset), cipher_vectors::hexBytes(v.stream))
+        << "key " << v.key << " offset " << v.offset;
+    // Running it again undoes it, in place too.
+    ASSERT_TRUE(rc4(stream.data(), stream.size(), key.data(), key.size(), stream.data()));
+    EXPECT_EQ(stream, zeros) << v.key;
+  }
   const unsigned char key[] = {1, 2, 3, 4, 5};
   const unsigned char zeros[8] = {};
   unsigned char stream[8];
-  ASSERT_TRUE(rc4(zeros, sizeof zeros, key, sizeof key, stream));
-  const unsigned char expected[8] = {0xb2, 0x39, 0x63, 0x05, 0xf0, 0x3d, 0xc0, 0x27};
-  EXPECT_EQ(std::string(stream, stream + 8), std::string(expected, expected + 8));
-  unsigned char back[8];
-  ASSERT_TRUE(rc4(stream, sizeof stream, key, sizeof key, back));
-  EXPECT_EQ(std::string(back, back + 8), std::string(8, '\0'));
-  // In place, and the refusals.
-  ASSERT_TRUE(rc4(back, sizeof back, key, sizeof key, back));
-  EXPECT_EQ(std::string(back, back + 8), std::string(expected, expected + 8));
   EXPECT_FALSE(rc4(zeros, sizeof zeros, key, 0, stream));
   EXPECT_FALSE(rc4(nullptr, 1, key, sizeof key, stream));
 }

@@ -1,4 +1,5 @@
-// RC4 and Base64 against published vectors, the tolerant decoder's rules, and the two cipher copies.
+// The game's RC4 and Base64 against the published vectors, the tolerant decoder's rules, and the two
+// cipher copies.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,47 +12,32 @@
 #include "RC4Encrypt.h"
 #include "ZVEncryptRC4.h"
 #include "base/RefString.h"
+#include "support/CipherVectors.h"
 
 namespace {
 
-std::vector<unsigned char> hex(const char* text) {
-  std::vector<unsigned char> bytes;
-  for (const char* p = text; p[0] && p[1];) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
-    p += 2;
-  }
-  return bytes;
-}
-
-struct Rc4Vector {
-  const char* key;
-  int offset;
-  const char* stream;
-};
+using cipher_vectors::hexBytes;
 
 TEST(RC4, MatchesPublishedKeyStreams) {
-  const Rc4Vector vectors[] = {
-      {"0102030405", 0, "b2 39 63 05 f0 3d c0 27 cc c3 52 4a 0a 11 18 a8"},
-      {"0102030405", 16, "69 82 94 4f 18 fc 82 d5 89 c4 03 a4 7a 0d 09 19"},
-      {"0102030405", 240, "28 cb 11 32 c9 6c e2 86 42 1d ca ad b8 b6 9e ae"},
-      {"0102030405", 256, "1c fc f6 2b 03 ed db 64 1d 77 df cf 7f 8d 8c 93"},
-      {"0102030405060708090a0b0c0d0e0f10", 0, "9a c7 cc 9a 60 9d 1e f7 b2 93 28 99 cd e4 1b 97"},
-      {"0102030405060708090a0b0c0d0e0f10", 16, "52 48 c4 95 90 14 12 6a 6e 8a 84 f1 1d 1a 9e 1c"},
-  };
-  for (const Rc4Vector& v : vectors) {
-    std::vector<unsigned char> key = hex(v.key);
-    std::vector<unsigned char> expected = hex(v.stream);
+  for (const auto& v : cipher_vectors::kKeyStreams) {
+    std::vector<unsigned char> key = hexBytes(v.key);
     std::vector<unsigned char> zeros(v.offset + 16, 0), out(zeros.size(), 0xAA);
     int outLength = -1;
     ASSERT_TRUE(RC4(zeros.data(), static_cast<int>(zeros.size()), key.data(), static_cast<int>(key.size()), out.data(),
                     &outLength));
     EXPECT_EQ(outLength, static_cast<int>(zeros.size()));
-    EXPECT_EQ(std::vector<unsigned char>(out.begin() + v.offset, out.end()), expected)
-        << "key " << v.key << " offset " << v.offset;
+    EXPECT_EQ(cipher_vectors::window(out, v.offset), hexBytes(v.stream)) << "key " << v.key << " offset " << v.offset;
+  }
+}
+
+TEST(RC4, StoredTextsMatchThePublishedExamples) {
+  DrainPool pool;
+  for (const auto& v : cipher_vectors::kTexts) {
+    if (!*v.plain) continue;  // the game's copy answers an empty text with nothing to store
+    engine::RefString* stored = RC4Encrypt::encrypt(v.plain, v.key);
+    ASSERT_NE(stored, nullptr) << v.plain;
+    EXPECT_EQ(stored->getString(), v.stored) << v.plain;
+    EXPECT_EQ(RC4Encrypt::decrypt(v.stored, v.key)->getString(), v.plain);
   }
 }
 
@@ -71,24 +57,15 @@ TEST(RC4, RefusesEmptyKeyAndNullBuffers) {
 }
 
 TEST(Base64, EncodesPublishedVectors) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},
-      {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"},
-  };
-  for (const auto& v : vectors) {
-    std::string plain = v.first;
+  for (const auto& v : cipher_vectors::kBase64) {
+    std::string plain = v.plain;
     EXPECT_EQ(Base64Encode::base64Encode(reinterpret_cast<const unsigned char*>(plain.data()),
                                          static_cast<unsigned int>(plain.size())),
-              v.second);
+              v.encoded);
     unsigned char* out = nullptr;
     int length = -1;
-    int n = Base64Encode::base64Decode(v.second, &out, &length);
-    ASSERT_NE(out, nullptr) << v.second;
+    int n = Base64Encode::base64Decode(v.encoded, &out, &length);
+    ASSERT_NE(out, nullptr) << v.encoded;
     EXPECT_EQ(n, length);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(length)), plain);
     delete[] out;
@@ -149,9 +126,6 @@ TEST(ValueCipher, RoundTripsAndAgreesWithTheKitCopy) {
     ASSERT_NE(kit, nullptr);
     EXPECT_EQ(kit->getString(), stored->getString()) << text;
   }
-  // The stored form of a known value under a known key is fixed: RC4("Key") over "Plaintext".
-  EXPECT_EQ(RC4Encrypt::encrypt("Plaintext", "Key")->getString(),
-            Base64Encode::base64Encode(hex("bbf316e8d940af0ad3").data(), 9));
 }
 
 TEST(ValueCipher, DamagedStoredTextDecipheringRules) {

@@ -1,4 +1,4 @@
-// The kit's RC4 against RFC 6229 key streams, Base64 against RFC 4648 vectors, and the tolerant decoder.
+// The kit's RC4 and Base64 against the published vectors, and the tolerant decoder.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,19 +8,14 @@
 #include "ZVEncryptRC4.h"
 #include "base/AutoreleasePool.h"
 #include "base/RefString.h"
+#include "support/CipherVectors.h"
 
 using namespace zorviks;
 using engine::RefString;
 
 namespace {
 
-std::vector<unsigned char> hexBytes(const std::string& hex) {
-  std::vector<unsigned char> out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out.push_back(static_cast<unsigned char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  }
-  return out;
-}
+using cipher_vectors::hexBytes;
 
 // RC4 over zero bytes yields the key stream itself.
 std::vector<unsigned char> keyStream(std::vector<unsigned char> key, size_t length) {
@@ -52,39 +47,15 @@ class Cipher : public ::testing::Test {
 }  // namespace
 
 TEST_F(Cipher, RC4KeyStreamMatchesRfc6229) {
-  struct Vector {
-    const char* key;
-    size_t offset;
-    const char* stream;
-  };
-  const Vector vectors[] = {
-      {"0102030405", 0, "b2396305f03dc027ccc3524a0a1118a8"},
-      {"0102030405", 16, "6982944f18fc82d589c403a47a0d0919"},
-      {"01020304050607", 0, "293f02d47f37c9b633f2af5285feb46b"},
-      {"0102030405060708", 0, "97ab8a1bf0afb96132f2f67258da15a8"},
-      {"0102030405060708090a0b0c0d0e0f10", 0, "9ac7cc9a609d1ef7b2932899cde41b97"},
-  };
-  for (const Vector& v : vectors) {
+  for (const auto& v : cipher_vectors::kKeyStreams) {
     std::vector<unsigned char> stream = keyStream(hexBytes(v.key), v.offset + 16);
-    std::vector<unsigned char> window(stream.begin() + static_cast<long>(v.offset), stream.end());
-    EXPECT_EQ(window, hexBytes(v.stream)) << "key " << v.key << " offset " << v.offset;
+    EXPECT_EQ(cipher_vectors::window(stream, v.offset), hexBytes(v.stream))
+        << "key " << v.key << " offset " << v.offset;
   }
 }
 
 TEST_F(Cipher, EncryptGivesBase64OfTheRC4Output) {
-  struct Case {
-    const char* key;
-    const char* plain;
-    const char* stored;
-  };
-  // Published RC4 examples: "Plaintext" under "Key" is BBF316E8D940AF0AD3, and so on.
-  const Case cases[] = {
-      {"Key", "Plaintext", "u/MW6NlArwrT"},
-      {"Wiki", "pedia", "ECG/BCA="},
-      {"Secret", "Attack at dawn", "RaAfZF/DWzg1UlRLm/U="},
-      {"Key", "", ""},
-  };
-  for (const Case& c : cases) {
+  for (const auto& c : cipher_vectors::kTexts) {
     RefString* stored = ZVEncryptRC4::encrypt(RefString::create(c.plain), RefString::create(c.key));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->getString(), c.stored) << c.plain;
@@ -107,21 +78,12 @@ TEST_F(Cipher, RoundTripsTextsOfEveryLength) {
 }
 
 TEST_F(Cipher, Base64MatchesRfc4648) {
-  const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},
-      {"f", "Zg=="},
-      {"fo", "Zm8="},
-      {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="},
-      {"fooba", "Zm9vYmE="},
-      {"foobar", "Zm9vYmFy"},
-  };
-  for (const auto& v : vectors) {
-    std::string plain = v.first;
+  for (const auto& v : cipher_vectors::kBase64) {
+    std::string plain = v.plain;
     EXPECT_EQ(ZVBase64Encode::encode(reinterpret_cast<const unsigned char*>(plain.data()),
                                      static_cast<unsigned int>(plain.size())),
-              v.second);
-    EXPECT_EQ(decodeText(v.second), plain) << v.second;
+              v.encoded);
+    EXPECT_EQ(decodeText(v.encoded), plain) << v.encoded;
   }
   EXPECT_EQ(std::string(ZVAlphabet), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   EXPECT_EQ(sizeof ZVAlphabet, 65u);
