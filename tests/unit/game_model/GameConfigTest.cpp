@@ -25,23 +25,30 @@ TEST(GameConfig, CompiledInValuesHaveTheirShapes) {
   EXPECT_NE(
       config.getTextureKey()[0] | config.getTextureKey()[1] | config.getTextureKey()[2] | config.getTextureKey()[3],
       0u);
-  EXPECT_EQ(config.getFeaturedGamesServer(), "");
-  EXPECT_EQ(config.getDesktopChannel(), 0);
+  // Whatever a maintainer configured (the README's sample featured games set a server): its rules.
+  const std::string server = config.getFeaturedGamesServer();
+  EXPECT_TRUE(server.empty() || server.rfind("http://", 0) == 0 || server.rfind("https://", 0) == 0) << server;
+  EXPECT_EQ(server.find(' '), std::string::npos);
+  EXPECT_GE(config.getDesktopChannel(), 0);
+  EXPECT_LE(config.getDesktopChannel(), 1000000);
 }
 
 TEST(GameConfig, RunTimeChangesAreUndoneByRestoringTheBuiltInValues) {
   GameConfig config;
   const std::string key = config.getSavedValueKey();
-  config.setFeaturedGamesServer("http://127.0.0.1:8000");
-  config.setDesktopChannel(4);
+  const std::string server = config.getFeaturedGamesServer();
+  const int channel = config.getDesktopChannel();
+  config.setFeaturedGamesServer(server == "http://127.0.0.1:8000" ? "http://127.0.0.1:8001" : "http://127.0.0.1:8000");
+  config.setDesktopChannel(channel + 4);
   config.clearKeys();
+  EXPECT_EQ(config.getDesktopChannel(), channel + 4);
   EXPECT_EQ(config.getSavedValueKey(), "");
   EXPECT_TRUE(config.getMMPaycodes().empty());
   EXPECT_EQ(config.getTextureKey()[0], 0u);
   config.restoreBuiltIn();
   EXPECT_EQ(config.getSavedValueKey(), key);
-  EXPECT_EQ(config.getFeaturedGamesServer(), "");
-  EXPECT_EQ(config.getDesktopChannel(), 0);
+  EXPECT_EQ(config.getFeaturedGamesServer(), server);
+  EXPECT_EQ(config.getDesktopChannel(), channel);
 }
 
 }  // namespace
