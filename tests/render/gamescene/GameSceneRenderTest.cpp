@@ -36,6 +36,7 @@
 #include "nodes/Sprite.h"
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
+#include "support/ChildCheck.h"
 #include "support/OffscreenGame.h"
 #include "support/OffscreenWindow.h"
 
@@ -114,12 +115,7 @@ const Profile kProfiles[] = {
 };
 
 // Everything happens in this (child) process: boot, play to the board, take and check the picture.
-void takeAndCheckPicture(const Profile& profile, bool chinese) {
-  std::unique_ptr<SdlWindow> window = offscreen::openWindow(profile.width, profile.height);
-  if (!window) {
-    std::fprintf(stderr, "no GLES2 context on this machine; nothing to check\n");
-    return;
-  }
+void checkPicture(const Profile& profile, bool chinese) {
   const std::string name = std::string("gamescene_") + std::to_string(profile.width) + "x" +
                            std::to_string(profile.height) + (chinese ? "_zh" : "_en");
   Application::setCurrentLanguage(chinese ? kLanguageChinese : kLanguageEnglish);
@@ -266,6 +262,14 @@ void takeAndCheckPicture(const Profile& profile, bool chinese) {
   EXPECT_EQ(lines, 2);
 }
 
+// False when no GLES2 context can be made here.
+bool takeAndCheckPicture(const Profile& profile, bool chinese) {
+  std::unique_ptr<SdlWindow> window = offscreen::openWindow(profile.width, profile.height);
+  if (!window) return false;
+  checkPicture(profile, chinese);
+  return true;
+}
+
 class GameSceneRender : public ::testing::TestWithParam<std::tuple<int, bool>> {};
 
 TEST_P(GameSceneRender, BoardCatsAndDigitsAreOnThePicture) {
@@ -273,14 +277,7 @@ TEST_P(GameSceneRender, BoardCatsAndDigitsAreOnThePicture) {
   ASSERT_EQ(stat("Resources/480800/Game/Game.plist", &info), 0) << "run from the build folder with the content built";
   const Profile& profile = kProfiles[std::get<0>(GetParam())];
   const bool chinese = std::get<1>(GetParam());
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);  // the child's failure lines go where the death test shows them
-        takeAndCheckPicture(profile, chinese);
-        std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  offscreen::checkInChild([&] { return takeAndCheckPicture(profile, chinese); });
 }
 
 INSTANTIATE_TEST_SUITE_P(ProfilesAndLanguages, GameSceneRender,

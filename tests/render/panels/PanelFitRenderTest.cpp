@@ -55,6 +55,8 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/ChildCheck.h"
+#include "support/OffscreenWindow.h"
 
 using namespace engine;
 
@@ -477,17 +479,7 @@ void PrintTo(Panel panel, std::ostream* out) {
   *out << kPanelNames[static_cast<int>(panel)];
 }
 
-void takeAndCheck(Panel panel, int width, int height, bool chinese) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  SdlWindow::Options options;
-  options.width = width;
-  options.height = height;
-  options.vsync = false;
-  std::unique_ptr<SdlWindow> window = SdlWindow::create(options);
-  if (!window) {
-    std::fprintf(stderr, "no GLES2 context on this machine; nothing to check\n");
-    return;
-  }
+void checkPanel(Panel panel, int width, int height, bool chinese) {
   const std::string name = std::string("panels_") + kPanelNames[static_cast<int>(panel)] + "_" + std::to_string(width) +
                            "x" + std::to_string(height) + (chinese ? "_zh" : "_en");
   const std::string data = testing::TempDir() + name + "/";
@@ -527,6 +519,14 @@ void takeAndCheck(Panel panel, int width, int height, bool chinese) {
   }
 }
 
+// False when no GLES2 context can be made here.
+bool takeAndCheck(Panel panel, int width, int height, bool chinese) {
+  std::unique_ptr<SdlWindow> window = offscreen::openWindow(width, height);
+  if (!window) return false;
+  checkPanel(panel, width, height, chinese);
+  return true;
+}
+
 class PanelFitRender : public ::testing::TestWithParam<std::tuple<Panel, int, bool>> {};
 
 TEST_P(PanelFitRender, LongestTextsFitAndNothingIsCut) {
@@ -536,18 +536,12 @@ TEST_P(PanelFitRender, LongestTextsFitAndNothingIsCut) {
   const bool large = std::get<1>(GetParam()) == 1;
   const bool chinese = std::get<2>(GetParam());
   // FIZZ_RENDER_IN_PROCESS=1 with a filter for one case runs it here, with the failures in full.
+  const int width = large ? 720 : 480, height = large ? 1280 : 800;
   if (std::getenv("FIZZ_RENDER_IN_PROCESS")) {
-    takeAndCheck(panel, large ? 720 : 480, large ? 1280 : 800, chinese);
+    if (!takeAndCheck(panel, width, height, chinese)) GTEST_SKIP() << "no GLES2 context can be created on this machine";
     return;
   }
-  EXPECT_EXIT(
-      {
-        dup2(2, 1);  // the child's failure lines go where the death test shows them
-        takeAndCheck(panel, large ? 720 : 480, large ? 1280 : 800, chinese);
-        std::fflush(stdout);
-        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
+  offscreen::checkInChild([&] { return takeAndCheck(panel, width, height, chinese); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, PanelFitRender,
