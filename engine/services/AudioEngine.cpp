@@ -24,4 +24,9 @@ void AudioEngine::setShared(AudioEngine* device) {
   gInstalled = device;
 }
 
+float AudioEngine::clampVolume(float volume) {
+  if (!(volume > 0.0f)) return 0.0f;  // NaN too
+  return volume < 1.0f ? volume : 1.0f;
+}
+
 }  // namespace engine

@@ -13,6 +13,8 @@ class AudioEngine {
   static AudioEngine& shared();
   // Installs a device (ownership stays with the caller, who must outlive its use); null restores the default.
   static void setShared(AudioEngine* device);
+  // A volume as every device keeps it: within 0..1, and 0 for what is not a number.
+  static float clampVolume(float volume);
 
   // File names are resolved through FileUtils' search paths.
   virtual void preloadBackgroundMusic(const std::string& file) = 0;

@@ -6,15 +6,6 @@
 
 namespace engine {
 
-namespace {
-
-float clampVolume(float v) {
-  if (std::isnan(v)) return 0.0f;
-  return std::min(1.0f, std::max(0.0f, v));
-}
-
-}  // namespace
-
 int RecordingAudioEngine::count(const std::string& op) const {
   return int(std::count_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.op == op; }));
 }

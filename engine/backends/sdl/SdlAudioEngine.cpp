@@ -16,7 +16,7 @@ namespace {
 constexpr int kChannels = 16;
 
 int mixerVolume(float v) {
-  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+  return static_cast<int>(AudioEngine::clampVolume(v) * MIX_MAX_VOLUME + 0.5f);
 }
 }  // namespace
 
@@ -210,12 +210,12 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
-  musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  musicVolume_ = clampVolume(volume);
   if (ready()) Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
-  effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  effectsVolume_ = clampVolume(volume);
   if (ready()) Mix_Volume(-1, mixerVolume(effectsVolume_));
 }
 

@@ -126,10 +126,6 @@ std::string pathOf(const std::string& file) {
   return FileUtils::shared().fullPathForFilename(file);
 }
 
-float clamp01(float v) {
-  return std::min(1.0f, std::max(0.0f, v));
-}
-
 }  // namespace
 
 WebAudioEngine::WebAudioEngine() {
@@ -172,12 +168,12 @@ bool WebAudioEngine::isBackgroundMusicPlaying() const {
 }
 
 void WebAudioEngine::setBackgroundMusicVolume(float volume) {
-  musicVolume_ = clamp01(volume);
+  musicVolume_ = clampVolume(volume);
   fizz_audio_set_volumes(musicVolume_, effectsVolume_);
 }
 
 void WebAudioEngine::setEffectsVolume(float volume) {
-  effectsVolume_ = clamp01(volume);
+  effectsVolume_ = clampVolume(volume);
   fizz_audio_set_volumes(musicVolume_, effectsVolume_);
 }
 

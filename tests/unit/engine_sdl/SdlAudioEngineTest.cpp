@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -129,7 +130,7 @@ TEST_F(SdlAudioEngineTest, VolumesAreClampedAndReachTheMixer) {
   struct Case {
     float set, expected;
     int mixer;
-  } cases[] = {{0.5f, 0.5f, 64}, {1.7f, 1.0f, 128}, {-0.3f, 0.0f, 0}, {0.25f, 0.25f, 32}};
+  } cases[] = {{0.5f, 0.5f, 64}, {1.7f, 1.0f, 128}, {-0.3f, 0.0f, 0}, {0.25f, 0.25f, 32}, {std::nanf(""), 0.0f, 0}};
   for (const Case& c : cases) {
     audio_->setBackgroundMusicVolume(c.set);
     EXPECT_FLOAT_EQ(audio_->getBackgroundMusicVolume(), c.expected);
