@@ -79,11 +79,19 @@ bool FileUtils::isFileExist(const std::string& fullPath) const {
   return !isAbsolute(fullPath) && !fullPathForFilename(fullPath).empty();
 }
 
-bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes) const {
+bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes,
+                         int* error) const {
+  int ignored = 0;
+  int& why = error ? *error : ignored;
+  why = EINVAL;
   if (!bytes || fullPath.empty()) return false;
   bytes->clear();
-  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; the type is checked before any read.
+  int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    why = errno;
+    return false;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -92,6 +100,7 @@ bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>
   if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
     logWarning("FileUtils: %s is larger than %zu bytes; not read", fullPath.c_str(), maxBytes);
     ::close(fd);
+    why = EFBIG;
     return false;
   }
   bytes->reserve(static_cast<size_t>(st.st_size));
@@ -100,6 +109,7 @@ bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      why = errno;
       ::close(fd);
       bytes->clear();
       return false;
@@ -110,15 +120,20 @@ bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>
       logWarning("FileUtils: %s grew past %zu bytes; not read", fullPath.c_str(), maxBytes);
       ::close(fd);
       bytes->clear();
+      why = EFBIG;
       return false;
     }
     bytes->insert(bytes->end(), buffer, buffer + n);
   }
   ::close(fd);
+  why = 0;
   return true;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t length) const {
+bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* data, size_t length, int* error) const {
+  int ignored = 0;
+  int& why = error ? *error : ignored;
+  why = EINVAL;
   if (fullPath.empty() || (length > 0 && !data)) return false;
   std::string folder = parentFolder(fullPath);
   std::string temp = fullPath + ".tmp-XXXXXX";
@@ -126,7 +141,8 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   pattern.push_back('\0');
   int fd = stepFails(FileStep::kOpen) ? -1 : ::mkstemp(pattern.data());
   if (fd < 0) {
-    logError("FileUtils: cannot create a temporary file beside %s: %s", fullPath.c_str(), std::strerror(errno));
+    why = errno;
+    logError("FileUtils: cannot create a temporary file beside %s: %s", fullPath.c_str(), std::strerror(why));
     return false;
   }
   temp.assign(pattern.data());
@@ -145,17 +161,18 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     left -= static_cast<size_t>(n);
   }
   if (ok && (stepFails(FileStep::kSync) || ::fsync(fd) != 0)) ok = false;
-  int error = errno;
+  int failure = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
-    error = errno;
+    failure = errno;
   }
   if (ok && (stepFails(FileStep::kRename) || ::rename(temp.c_str(), fullPath.c_str()) != 0)) {
     ok = false;
-    error = errno;
+    failure = errno;
   }
   if (!ok) {
-    logError("FileUtils: writing %s failed: %s", fullPath.c_str(), std::strerror(error));
+    why = failure;
+    logError("FileUtils: writing %s failed: %s", fullPath.c_str(), std::strerror(failure));
     ::unlink(temp.c_str());
     return false;
   }
@@ -166,6 +183,7 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
     ::close(dirFd);
   }
   if (afterWrite_) afterWrite_(fullPath);
+  why = 0;
   return true;
 }
 

@@ -25,10 +25,14 @@ class FileUtils {
   std::string fullPathForFilename(const std::string& fileName) const;
   // True for an existing file at that path, or (for a relative name) anywhere on the search paths.
   bool isFileExist(const std::string& fullPath) const;
-  // Whole file; false when it cannot be read. Refuses files above maxBytes (default 64 MB).
-  bool readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes = 64u << 20) const;
-  // Writes to a temporary file beside it, then renames: a crash never leaves a torn file.
-  bool writeFileAtomically(const std::string& fullPath, const void* data, size_t length) const;
+  // Whole file; false when it cannot be read. Refuses files above maxBytes (default 64 MB, EFBIG) and
+  // anything but a regular file (EINVAL; a FIFO or device is never waited on). *error, when asked
+  // for, gets the errno of the failure, 0 on success.
+  bool readFile(const std::string& fullPath, std::vector<unsigned char>* bytes, size_t maxBytes = 64u << 20,
+                int* error = nullptr) const;
+  // Writes to a temporary file beside it, then renames: a crash never leaves a torn file. *error, when
+  // asked for, gets the errno of the step that failed, 0 on success.
+  bool writeFileAtomically(const std::string& fullPath, const void* data, size_t length, int* error = nullptr) const;
 
   // Ends with "/". Created on first use.
   void setWritablePath(const std::string& path);

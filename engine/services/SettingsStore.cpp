@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,6 +64,24 @@ void dropUnwritable(RefDictionary* values) {
   for (const std::string& key : unwritable) values->removeObjectForKey(key);
   if (!unwritable.empty()) {
     logError("SettingsStore: %zu stored values with control characters were dropped", unwritable.size());
+  }
+}
+
+SettingsStore::SaveFailure saveFailureFor(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return SettingsStore::SaveFailure::kNoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return SettingsStore::SaveFailure::kNotAllowed;
+    case ENOENT:
+    case ENOTDIR:
+      return SettingsStore::SaveFailure::kFolderGone;
+    default:
+      return SettingsStore::SaveFailure::kOther;
   }
 }
 
@@ -142,12 +161,14 @@ void SettingsStore::setFilePath(const std::string& path) {
   releaseAndClear(values_);
   notices_.clear();
   saveFailureTold_ = false;
+  lastSaveFailure_ = SaveFailure::kNone;
 }
 
 void SettingsStore::reload() {
   releaseAndClear(values_);
   notices_.clear();
   saveFailureTold_ = false;
+  lastSaveFailure_ = SaveFailure::kNone;
   values();
 }
 
@@ -318,8 +339,9 @@ void SettingsStore::removeKey(const std::string& key) {
 
 bool SettingsStore::flush() {
   std::string xml = serialize();
-  bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size());
-  lastFlushFailed_ = !saved;
+  int error = 0;
+  bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size(), &error);
+  lastSaveFailure_ = saved ? SaveFailure::kNone : xml.empty() ? SaveFailure::kOther : saveFailureFor(error);
   if (!saved) {
     logError(xml.empty() ? "SettingsStore: the settings cannot be written"
                          : "SettingsStore: flushing the settings failed");

@@ -23,6 +23,14 @@ class SettingsStore {
     kResetToDefaults,   // the file and its copy were damaged; the defaults are in use
     kSaveFailed,        // a flush failed (the first time in this run only); the stored files are unharmed
   };
+  // Why the latest flush failed, as the file system told it.
+  enum class SaveFailure {
+    kNone,        // the latest flush succeeded, or there was none
+    kNoSpace,     // the disk or the user's quota is full
+    kNotAllowed,  // the folder or file may not be written (permissions, a read-only disk)
+    kFolderGone,  // the data folder no longer exists
+    kOther,       // an I/O error, or values that cannot be written
+  };
   static constexpr size_t kMaxFileBytes = 16u << 20;
   static constexpr int kKeptAside = 5;
 
@@ -51,7 +59,8 @@ class SettingsStore {
   // written, in which case the files on disk are as they were.
   bool flush();
   // Whether the latest flush failed: what is in memory since the last good flush is not on disk.
-  bool lastFlushFailed() const { return lastFlushFailed_; }
+  bool lastFlushFailed() const { return lastSaveFailure_ != SaveFailure::kNone; }
+  SaveFailure lastSaveFailure() const { return lastSaveFailure_; }
   // Notices not handed out yet, oldest first (reading the file happens on the first use of a value).
   std::vector<Notice> takeNotices();
 
@@ -81,7 +90,7 @@ class SettingsStore {
   RefDictionary* values_ = nullptr;
   std::vector<Notice> notices_;
   bool saveFailureTold_ = false;
-  bool lastFlushFailed_ = false;
+  SaveFailure lastSaveFailure_ = SaveFailure::kNone;
 };
 
 }  // namespace engine

@@ -281,12 +281,20 @@ TEST_F(SettingsStoreTest, AFailureAtAnyStepOfAFlushLeavesTheSavedValuesWholeAndI
 }
 
 TEST_F(SettingsStoreTest, UnwritableOrFullFolderFailsEverySaveButIsToldOnceAndHarmsNothing) {
+  using Failure = SettingsStore::SaveFailure;
   struct Case {
     const char* name;
     FileStep step;
     int error;
+    Failure cause;  // what the player is told
   } cases[] = {
-      {"unwritable", FileStep::kOpen, EACCES}, {"full", FileStep::kWrite, ENOSPC}, {"I/O error", FileStep::kSync, EIO}};
+      {"unwritable", FileStep::kOpen, EACCES, Failure::kNotAllowed},
+      {"read-only disk", FileStep::kRename, EROFS, Failure::kNotAllowed},
+      {"full", FileStep::kWrite, ENOSPC, Failure::kNoSpace},
+      {"over quota", FileStep::kSync, EDQUOT, Failure::kNoSpace},
+      {"folder gone", FileStep::kOpen, ENOENT, Failure::kFolderGone},
+      {"I/O error", FileStep::kSync, EIO, Failure::kOther},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     store().setIntegerForKey("best", 10);
@@ -297,6 +305,7 @@ TEST_F(SettingsStoreTest, UnwritableOrFullFolderFailsEverySaveButIsToldOnceAndHa
     for (int save = 0; save < 3; ++save) {
       store().setIntegerForKey("best", 20 + save);
       EXPECT_FALSE(store().flush());
+      EXPECT_EQ(store().lastSaveFailure(), c.cause);
     }
     EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kSaveFailed}) << "once, not at every save";
     EXPECT_EQ(readBytes(path()), before);
@@ -304,9 +313,23 @@ TEST_F(SettingsStoreTest, UnwritableOrFullFolderFailsEverySaveButIsToldOnceAndHa
     // The space comes back: the next save keeps what was played meanwhile.
     FileUtils::shared().failStep(0);
     EXPECT_TRUE(store().flush());
+    EXPECT_EQ(store().lastSaveFailure(), Failure::kNone);
     store().reload();
     EXPECT_EQ(store().getIntegerForKey("best"), 22);
   }
+}
+
+TEST_F(SettingsStoreTest, ARemovedFolderIsTheCauseASaveNames) {
+  TempFolder parent;
+  const std::string folder = parent.file("data");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  store().setFilePath(folder + "/Settings.xml");
+  store().setIntegerForKey("best", 3);
+  ASSERT_TRUE(store().flush());
+  ASSERT_EQ(system(("rm -rf '" + folder + "'").c_str()), 0);
+  EXPECT_FALSE(store().flush());
+  EXPECT_TRUE(store().lastFlushFailed());
+  EXPECT_EQ(store().lastSaveFailure(), SettingsStore::SaveFailure::kFolderGone);
 }
 
 TEST_F(SettingsStoreTest, DefaultFileIsInTheWritableFolder) {
