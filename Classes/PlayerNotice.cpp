@@ -64,6 +64,14 @@ std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
     case SettingsStore::Notice::kSaveFailed:
       return zh ? "无法保存游戏进度。游戏会继续尝试，请检查设备的存储空间。"
                 : "Your progress could not be saved. The game will try again; please free some space.";
+    case SettingsStore::Notice::kCopySetAside:
+      return zh ? "存档的备份已损坏，已移到一旁并重新备份。你的游戏进度没有受到影响。"
+                : "The backup of your saved game was damaged and has been put aside; a new backup was made. "
+                  "Your progress is unharmed.";
+    case SettingsStore::Notice::kUnreadable:
+      return zh ? "无法打开存档：游戏没有读取它的权限。存档保持原样，本次游戏不会保存。"
+                : "Your saved game cannot be opened: the game is not allowed to read it. It is left as it is, "
+                  "and nothing will be saved this time.";
   }
   return std::string();
 }

@@ -86,6 +86,10 @@ bool FileUtils::readFile(const std::string& fullPath, std::vector<unsigned char>
   why = EINVAL;
   if (!bytes || fullPath.empty()) return false;
   bytes->clear();
+  if (!failedReadPath_.empty() && fullPath == failedReadPath_) {
+    why = failedReadError_;
+    return false;
+  }
   // Without O_NONBLOCK, opening a FIFO waits for a writer for ever; the type is checked before any read.
   int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -256,6 +260,11 @@ void FileUtils::failStep(int nth, FileStep kind, int error, bool persistent) {
   fault_.kind = kind;
   fault_.error = error;
   fault_.persistent = persistent;
+}
+
+void FileUtils::failReadsOf(const std::string& path, int error) {
+  failedReadPath_ = path;
+  failedReadError_ = error;
 }
 
 int FileUtils::stepCount(FileStep kind) const {

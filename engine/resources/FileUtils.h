@@ -47,6 +47,9 @@ class FileUtils {
   // kinds together for kAny) of writeFileAtomically fails with the error; with persistent, every later
   // one fails too, as in a full or read-only folder. nth 0 turns the hook off. Reads are not touched.
   void failStep(int nth, FileStep kind = FileStep::kAny, int error = 5 /* EIO */, bool persistent = false);
+  // Test hook for reads: from now on, readFile of exactly this path fails with the error (as a file
+  // whose permissions forbid reading does, also for root). An empty path turns it off.
+  void failReadsOf(const std::string& path, int error = 13 /* EACCES */);
   // Steps of the kind seen since the last failStep call, the failed ones included.
   int stepCount(FileStep kind = FileStep::kAny) const;
   // Told the path of every file written or removed, once it is done: a store that must be flushed
@@ -68,6 +71,8 @@ class FileUtils {
     int counts[5] = {0, 0, 0, 0, 0};
   };
   mutable Fault fault_;
+  std::string failedReadPath_;
+  int failedReadError_ = 0;
   std::function<void(const std::string&)> afterWrite_;
 };
 

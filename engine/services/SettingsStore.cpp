@@ -101,31 +101,39 @@ RefDictionary* parseSettings(const std::vector<unsigned char>& bytes) {
   return parseSettings(bytes.data(), bytes.size());
 }
 
-// Numbers of the "<name>.bad-N" entries beside path, in increasing order.
-std::vector<long> asideNumbers(const std::string& path) {
+// The "<name>.bad-N" entries beside path, oldest first: by N, with numbers too long to count (not
+// ours) taken as the oldest, so that they too fall under the cap.
+struct Aside {
+  long long number;  // -1 when too long to count
+  std::string digits;
+};
+
+std::vector<Aside> asideEntries(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string folder = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
   std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + ".bad-";
-  std::vector<long> numbers;
+  std::vector<Aside> entries;
   DIR* dir = ::opendir(folder.c_str());
-  if (!dir) return numbers;
+  if (!dir) return entries;
   while (dirent* entry = ::readdir(dir)) {
     std::string name = entry->d_name;
     if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
     std::string digits = name.substr(prefix.size());
-    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) continue;
-    numbers.push_back(std::stol(digits));
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    entries.push_back({digits.size() > 18 ? -1 : std::stoll(digits), digits});
   }
   ::closedir(dir);
-  std::sort(numbers.begin(), numbers.end());
-  return numbers;
+  std::sort(entries.begin(), entries.end(), [](const Aside& a, const Aside& b) {
+    return a.number != b.number ? a.number < b.number : a.digits < b.digits;
+  });
+  return entries;
 }
 
 // Moves a damaged file (or whatever stands in its place) aside under a new number, so that no
 // earlier damaged file is ever overwritten, and keeps only the newest few.
 void setAside(const std::string& path, const char* what) {
-  std::vector<long> numbers = asideNumbers(path);
-  long next = numbers.empty() ? 1 : numbers.back() + 1;
+  std::vector<Aside> entries = asideEntries(path);
+  long long next = entries.empty() || entries.back().number < 0 ? 1 : entries.back().number + 1;
   std::string aside = path + ".bad-" + std::to_string(next);
   while (exists(aside)) aside = path + ".bad-" + std::to_string(++next);
   if (std::rename(path.c_str(), aside.c_str()) != 0) {
@@ -133,12 +141,16 @@ void setAside(const std::string& path, const char* what) {
     return;
   }
   logError("SettingsStore: %s is damaged; kept aside as %s", what, aside.c_str());
-  numbers.push_back(next);
-  for (size_t i = 0; i + SettingsStore::kKeptAside < numbers.size(); ++i) {
-    std::string old = path + ".bad-" + std::to_string(numbers[i]);
+  entries.push_back({next, std::to_string(next)});
+  for (size_t i = 0; i + SettingsStore::kKeptAside < entries.size(); ++i) {
+    std::string old = path + ".bad-" + entries[i].digits;
     if (::unlink(old.c_str()) != 0 && ::rmdir(old.c_str()) != 0)
       logWarning("SettingsStore: an old damaged file could not be removed: %s", old.c_str());
   }
+}
+
+bool notAllowed(int error) {
+  return error == EACCES || error == EPERM;
 }
 
 }  // namespace
@@ -150,6 +162,7 @@ SettingsStore& SettingsStore::shared() {
 
 SettingsStore::~SettingsStore() {
   releaseAndClear(values_);
+  releaseAndClear(copyValues_);
 }
 
 std::string SettingsStore::getFilePath() const {
@@ -186,18 +199,17 @@ RefDictionary* SettingsStore::load() {
   const std::string copy = getCopyPath();
   files.removeLeftoverTemporaries(path);
   files.removeLeftoverTemporaries(copy);
+  releaseAndClear(copyValues_);
+  readOnly_ = false;
 
   const bool hadFile = exists(path);
   if (hadFile) {
     std::vector<unsigned char> bytes;
-    RefDictionary* loaded = files.readFile(path, &bytes, kMaxFileBytes) ? parseSettings(bytes) : nullptr;
-    if (loaded) {
-      // The copy follows the file that was read, so that it is good even if it was never written.
-      std::vector<unsigned char> copied;
-      if (!files.readFile(copy, &copied, kMaxFileBytes) || copied != bytes) {
-        if (!files.writeFileAtomically(copy, bytes.data(), bytes.size()))
-          logWarning("SettingsStore: the last good copy could not be written");
-      }
+    int error = 0;
+    const bool read = files.readFile(path, &bytes, kMaxFileBytes, &error);
+    if (!read && notAllowed(error)) return refuseUnreadable("the settings file", copy);
+    if (RefDictionary* loaded = read ? parseSettings(bytes) : nullptr) {
+      followWithCopy(bytes);
       return loaded;
     }
     setAside(path, "the settings file");
@@ -210,7 +222,10 @@ RefDictionary* SettingsStore::load() {
     return nullptr;
   }
   std::vector<unsigned char> bytes;
-  if (RefDictionary* loaded = files.readFile(copy, &bytes, kMaxFileBytes) ? parseSettings(bytes) : nullptr) {
+  int error = 0;
+  const bool read = files.readFile(copy, &bytes, kMaxFileBytes, &error);
+  if (!read && notAllowed(error)) return refuseUnreadable("the last good copy of the settings", "");
+  if (RefDictionary* loaded = read ? parseSettings(bytes) : nullptr) {
     // Put back as the file at once: a run that ends before its first save still starts from it next time.
     if (!files.writeFileAtomically(path, bytes.data(), bytes.size()))
       logWarning("SettingsStore: the settings file could not be restored from its copy");
@@ -221,6 +236,42 @@ RefDictionary* SettingsStore::load() {
   setAside(copy, "the last good copy of the settings");
   logError("SettingsStore: starting from the defaults");
   notify(Notice::kResetToDefaults);
+  return nullptr;
+}
+
+void SettingsStore::followWithCopy(const std::vector<unsigned char>& bytes) {
+  FileUtils& files = FileUtils::shared();
+  const std::string copy = getCopyPath();
+  // Anything but a file in the copy's place (a folder, a FIFO) would keep every copy from being
+  // written, and one later damage would then lose everything: it is set aside, and the player told.
+  struct stat st;
+  if (::lstat(copy.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    setAside(copy, "the last good copy of the settings");
+    notify(Notice::kCopySetAside);
+  }
+  // The copy follows the file that was read, so that it is good even if it was never written. What
+  // it held before stays in memory for the run: a single damaged value can be taken from it.
+  std::vector<unsigned char> copied;
+  if (files.readFile(copy, &copied, kMaxFileBytes) && copied == bytes) return;
+  if (RefDictionary* older = parseSettings(copied)) assignRetained(copyValues_, older);
+  if (!files.writeFileAtomically(copy, bytes.data(), bytes.size()))
+    logWarning("SettingsStore: the last good copy could not be written");
+}
+
+RefDictionary* SettingsStore::refuseUnreadable(const char* what, const std::string& fallback) {
+  // Not damage: the file may be whole, only not ours to read now. It is neither set aside nor
+  // written over; the run goes on from the copy or the defaults and saves nothing.
+  logError("SettingsStore: %s exists but may not be read; nothing will be saved over it", what);
+  readOnly_ = true;
+  saveFailureTold_ = true;
+  notify(Notice::kUnreadable);
+  std::vector<unsigned char> bytes;
+  if (!fallback.empty() && FileUtils::shared().readFile(fallback, &bytes, kMaxFileBytes)) {
+    if (RefDictionary* loaded = parseSettings(bytes)) {
+      logError("SettingsStore: the settings were read from the last good copy");
+      return loaded;
+    }
+  }
   return nullptr;
 }
 
@@ -339,6 +390,11 @@ void SettingsStore::removeKey(const std::string& key) {
 
 bool SettingsStore::flush() {
   std::string xml = serialize();
+  if (readOnly_) {
+    logError("SettingsStore: the settings file may not be read, so it is not written over");
+    lastSaveFailure_ = SaveFailure::kNotAllowed;
+    return false;
+  }
   int error = 0;
   bool saved = !xml.empty() && FileUtils::shared().writeFileAtomically(getFilePath(), xml.data(), xml.size(), &error);
   lastSaveFailure_ = saved ? SaveFailure::kNone : xml.empty() ? SaveFailure::kOther : saveFailureFor(error);

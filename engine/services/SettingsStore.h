@@ -13,8 +13,10 @@ class RefObject;
 // that was read or written whole. A damaged file (unreadable, not a settings file, or larger than
 // kMaxFileBytes) is moved aside to "<name>.bad-N", never over an earlier one, the newest kKeptAside
 // kept; then the last good copy is read, and when that is damaged too, the store starts empty. A
-// value read that no file could carry (a control character named by a character reference) is
-// dropped on its own, with a log line.
+// FIFO, folder or device in either place counts as damage and is never waited on. A file that exists
+// but may not be read is not damage: it is left alone, and nothing is written that run. A value read
+// that no file could carry (a control character named by a character reference) is dropped on its
+// own, with a log line.
 class SettingsStore {
  public:
   // What the player should be told about their saved values; each is handed out once.
@@ -22,6 +24,8 @@ class SettingsStore {
     kRestoredFromCopy,  // the file was damaged; the last good copy was read (at most one save lost)
     kResetToDefaults,   // the file and its copy were damaged; the defaults are in use
     kSaveFailed,        // a flush failed (the first time in this run only); the stored files are unharmed
+    kCopySetAside,      // something that was not a file stood in the copy's place; set aside, a new copy made
+    kUnreadable,        // the file (or the copy needed) may not be read: left as it is, nothing is saved this run
   };
   // Why the latest flush failed, as the file system told it.
   enum class SaveFailure {
@@ -84,10 +88,14 @@ class SettingsStore {
   RefObject* find(const std::string& key);
   void store(const std::string& key, RefObject* value);
   RefDictionary* load();
+  void followWithCopy(const std::vector<unsigned char>& bytes);
+  RefDictionary* refuseUnreadable(const char* what, const std::string& fallback);
   void notify(Notice notice);
 
   std::string filePath_;
   RefDictionary* values_ = nullptr;
+  RefDictionary* copyValues_ = nullptr;  // the copy's values when it differed from the file read
+  bool readOnly_ = false;                // a file was there that may not be read: nothing is written
   std::vector<Notice> notices_;
   bool saveFailureTold_ = false;
   SaveFailure lastSaveFailure_ = SaveFailure::kNone;

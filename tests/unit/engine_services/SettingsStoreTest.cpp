@@ -152,6 +152,11 @@ std::vector<Damage> damages() {
          ASSERT_EQ(mkdir(p.c_str(), 0755), 0);
          writeBytes(p + "/inside", "x");
        }},
+      {"a FIFO in its place",  // opening it for reading would wait for a writer for ever
+       [](const std::string& p) {
+         ASSERT_EQ(unlink(p.c_str()), 0);
+         ASSERT_EQ(mkfifo(p.c_str(), 0644), 0);
+       }},
       {"oversized",
        [](const std::string& p) {
          std::string bytes = readBytes(p);
@@ -201,6 +206,104 @@ TEST_F(SettingsStoreTest, DamagedFileGivesBackTheLastGoodValuesAndIsKeptAside) {
     EXPECT_TRUE(store().takeNotices().empty());
     EXPECT_EQ(store().getIntegerForKey("best"), 12);
   }
+}
+
+TEST_F(SettingsStoreTest, SomethingElseInTheCopysPlaceIsSetAsideAndToldSoTheCopyWorksAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& copy)> make;
+    mode_t type;
+  } cases[] = {
+      {"a folder with a file in it",
+       [](const std::string& c) {
+         ASSERT_EQ(mkdir(c.c_str(), 0755), 0);
+         writeBytes(c + "/inside", "x");
+       },
+       S_IFDIR},
+      {"a FIFO", [](const std::string& c) { ASSERT_EQ(mkfifo(c.c_str(), 0644), 0); }, S_IFIFO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string file = folder.file("Settings.xml");
+    store().setFilePath(file);
+    store().setIntegerForKey("best", 12);
+    ASSERT_TRUE(store().flush());
+    ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
+    c.make(store().getCopyPath());
+    if (HasFatalFailure()) return;
+
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+    EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kCopySetAside});
+    struct stat st;
+    ASSERT_EQ(lstat((store().getCopyPath() + ".bad-1").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & S_IFMT, c.type);
+    EXPECT_EQ(readBytes(store().getCopyPath()), readBytes(file));
+    // The copy is a copy again: one later damage to the file loses nothing.
+    writeBytes(file, "damage");
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+    EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kRestoredFromCopy});
+  }
+}
+
+TEST_F(SettingsStoreTest, AFileThatMayNotBeReadIsToldAndNeverWrittenOver) {
+  struct Case {
+    const char* name;
+    bool copyKept;  // whether the copy is there to play from
+    int error;
+  } cases[] = {{"with its copy", true, EACCES}, {"without a copy", false, EACCES}, {"not permitted", true, EPERM}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string file = folder.file("Settings.xml");
+    store().setFilePath(file);
+    store().setIntegerForKey("best", 12);
+    ASSERT_TRUE(store().flush());
+    if (!c.copyKept) {
+      ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
+    }
+    const std::string before = readBytes(file);
+    FileUtils::shared().failReadsOf(file, c.error);
+
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best", 5), c.copyKept ? 12 : 5);
+    EXPECT_EQ(store().takeNotices(), Notices{SettingsStore::Notice::kUnreadable});
+    store().setIntegerForKey("best", 20);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(store().lastSaveFailure(), SettingsStore::SaveFailure::kNotAllowed);
+    EXPECT_TRUE(store().takeNotices().empty()) << "the first notice said that nothing is saved";
+    EXPECT_EQ(readBytes(file), before) << "neither set aside nor replaced";
+    EXPECT_NE(access((file + ".bad-1").c_str(), F_OK), 0);
+    EXPECT_EQ(access(store().getCopyPath().c_str(), F_OK) == 0, c.copyKept);
+
+    // Readable again: the player's own file comes back, untouched.
+    FileUtils::shared().failReadsOf("");
+    store().reload();
+    EXPECT_EQ(store().getIntegerForKey("best"), 12);
+    EXPECT_TRUE(store().takeNotices().empty());
+    EXPECT_TRUE(store().flush());
+  }
+}
+
+TEST_F(SettingsStoreTest, SetAsideFilesWithLongNumbersStillFallUnderTheCap) {
+  // Left by someone else, or by a long life: numbers past nine digits, and one too long to count.
+  const std::string huge = "123456789012345678901234";
+  for (const std::string& n : {std::string("3"), std::string("1234567890"), huge})
+    writeBytes(path() + ".bad-" + n, "old " + n);
+  store().setIntegerForKey("best", 1);
+  ASSERT_TRUE(store().flush());
+  for (int round = 0; round < SettingsStore::kKeptAside; ++round) {
+    writeBytes(path(), "damage");
+    store().reload();
+    ASSERT_EQ(store().getIntegerForKey("best"), 1);
+  }
+  EXPECT_EQ(readBytes(path() + ".bad-1234567891"), "damage") << "numbered past the highest";
+  EXPECT_EQ(readBytes(path() + ".bad-1234567895"), "damage");
+  EXPECT_EQ(entriesIn(dir_.path()), 2u + SettingsStore::kKeptAside) << "the file, its copy and the newest five";
+  EXPECT_NE(access((path() + ".bad-" + huge).c_str(), F_OK), 0);
+  EXPECT_NE(access((path() + ".bad-3").c_str(), F_OK), 0);
 }
 
 TEST_F(SettingsStoreTest, DamagedCopiesAreNeverOverwrittenAndOnlyTheNewestAreKept) {
