@@ -133,6 +133,36 @@ TEST_F(PlayerNoticeScenario, ADamagedFileIsToldOnceOverTheMainMenuAndTheCopysVal
   EXPECT_EQ(openDialog(), nullptr) << "told once";
 }
 
+TEST_F(PlayerNoticeScenario, AFolderInTheCopysPlaceIsSetAsideAndToldOverTheMainMenu) {
+  earlierRun();
+  ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
+  ASSERT_EQ(mkdir(store().getCopyPath().c_str(), 0755), 0);
+  boot(kLanguageEnglish);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_TRUE(mainMenuRuns());
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kCopySetAside, false));
+  EXPECT_FALSE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn()) << "the file's own value";
+  EXPECT_EQ(testing_support::readBytes(store().getCopyPath()), testing_support::readBytes(file()));
+  pressDone();
+}
+
+TEST_F(PlayerNoticeScenario, AFileThatMayNotBeReadIsToldInChineseAndNeverSavedOver) {
+  earlierRun();
+  const std::string before = testing_support::readBytes(file());
+  FileUtils::shared().failReadsOf(file(), EACCES);
+  boot(kLanguageChinese);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kUnreadable, true));
+  EXPECT_FALSE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn()) << "played from the copy";
+  pressDone();
+  DataSource::sharedDataSource()->getAppSetting()->setIsSoundOn(true);
+  DataSource::sharedDataSource()->getAppSetting()->save(true);
+  frames(4 * 60);
+  EXPECT_EQ(openDialog(), nullptr) << "no second notice for the refused save";
+  FileUtils::shared().failReadsOf("");
+  EXPECT_EQ(testing_support::readBytes(file()), before);
+}
+
 TEST_F(PlayerNoticeScenario, BothFilesDamagedAreToldInChineseAndTheGameStartsFromTheDefaults) {
   earlierRun();
   testing_support::writeBytes(file(), "garbage");
