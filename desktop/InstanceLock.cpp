@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/Log.h"
+
 namespace fizzlet_desktop {
 
 std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& folder, std::string* error) {
@@ -40,11 +42,27 @@ std::unique_ptr<InstanceLock> InstanceLock::acquire(const std::string& folder, s
   if (ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) < 0) {
     // Only the message of a second player loses the process id.
   }
-  return std::unique_ptr<InstanceLock>(new InstanceLock(fd));
+  return std::unique_ptr<InstanceLock>(new InstanceLock(fd, folder));
+}
+
+bool InstanceLock::retake() {
+  std::string error;
+  std::unique_ptr<InstanceLock> fresh = acquire(folder_, &error);
+  if (!fresh) {
+    engine::logError("player: the data folder %s was removed while the game ran, and %s", folder_.c_str(),
+                     error.c_str());
+    return false;
+  }
+  engine::logWarning("player: the data folder %s was removed while the game ran; made again and locked",
+                     folder_.c_str());
+  close(fd_);
+  fd_ = fresh->fd_;
+  fresh->fd_ = -1;
+  return true;
 }
 
 InstanceLock::~InstanceLock() {
-  close(fd_);
+  if (fd_ >= 0) close(fd_);
 }
 
 }  // namespace fizzlet_desktop

@@ -322,6 +322,8 @@ int main(int argc, char** argv) {
     return kExitDataFolderInUse;
   }
   log(LogLevel::Debug, "player: process %d holds the data folder %s", static_cast<int>(getpid()), dataDir.c_str());
+  // A folder removed under a running player is made again only with the lock, never beside a second player.
+  FileUtils::shared().setWritableFolderLostHandler([&lock](const std::string&) { return lock->retake(); });
   HostEnvironment::shared().setWritableFolder(dataDir);
   if (!session.prepare(options, dataDir, &sessionError)) {
     std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());

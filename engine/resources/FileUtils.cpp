@@ -139,6 +139,11 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
   int& why = error ? *error : ignored;
   why = EINVAL;
   if (fullPath.empty() || (length > 0 && !data)) return false;
+  if (!writableFolderHeld(fullPath)) {
+    why = ENOENT;
+    logError("FileUtils: %s is not written: the data folder is gone", fullPath.c_str());
+    return false;
+  }
   std::string folder = parentFolder(fullPath);
   std::string temp = fullPath + ".tmp-XXXXXX";
   std::vector<char> pattern(temp.begin(), temp.end());
@@ -193,6 +198,34 @@ bool FileUtils::writeFileAtomically(const std::string& fullPath, const void* dat
 
 void FileUtils::setWritablePath(const std::string& path) {
   writablePath_ = withTrailingSlash(path);
+  writableFolder_.clear();
+  if (writableFolderFd_ >= 0) ::close(writableFolderFd_);
+  writableFolderFd_ = -1;
+}
+
+bool FileUtils::rememberWritableFolder(const std::string& folder) const {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  if (writableFolderFd_ >= 0) ::close(writableFolderFd_);
+  writableFolderFd_ = fd;
+  writableFolder_ = folder;
+  return true;
+}
+
+bool FileUtils::writableFolderHeld(const std::string& fullPath) const {
+  if (writableFolder_.empty() || fullPath.compare(0, writableFolder_.size(), writableFolder_) != 0) return true;
+  struct stat held, now;
+  if (::fstat(writableFolderFd_, &held) == 0 && held.st_nlink > 0 && ::stat(writableFolder_.c_str(), &now) == 0 &&
+      now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+    return true;
+  const std::string folder = writableFolder_;
+  if (writableLost_) {
+    if (!writableLost_(folder)) return false;
+  } else {
+    logWarning("FileUtils: the writable folder %s has gone; it is made again", folder.c_str());
+    createDirectory(folder);
+  }
+  return rememberWritableFolder(folder);
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -208,7 +241,7 @@ std::string FileUtils::getWritablePath() const {
       path = "./";
     }
   }
-  createDirectory(path);
+  if (path != writableFolder_ && createDirectory(path)) rememberWritableFolder(path);
   return path;
 }
 

@@ -34,9 +34,17 @@ class FileUtils {
   // asked for, gets the errno of the step that failed, 0 on success.
   bool writeFileAtomically(const std::string& fullPath, const void* data, size_t length, int* error = nullptr) const;
 
-  // Ends with "/". Created on first use.
+  // Ends with "/". Created on first use, and only then: once it has gone (removed, or replaced by
+  // another folder), a write into it asks the lost-folder handler instead.
   void setWritablePath(const std::string& path);
   std::string getWritablePath() const;
+  // Called with the writable folder when a write finds that the folder made or found at first use has
+  // gone; true when the handler made it again and it may be written (a desktop player takes its lock
+  // in it again), false to refuse the write (ENOENT). Without a handler the folder is made again,
+  // with a log line.
+  void setWritableFolderLostHandler(std::function<bool(const std::string& folder)> handler) {
+    writableLost_ = std::move(handler);
+  }
   bool createDirectory(const std::string& path) const;
   bool removeFile(const std::string& path) const;
   // Removes what killed atomic writes left beside path ("<name>.tmp-XXXXXX"); the file itself is
@@ -60,6 +68,14 @@ class FileUtils {
   std::string resourceRoot_ = "Resources";
   std::vector<std::string> searchPaths_;
   std::string writablePath_;
+  // The writable folder as first made or found, held open: a removed folder then shows no links, and
+  // its inode cannot be reused, so a folder made again in its place (by another player, say) is told
+  // from it.
+  bool writableFolderHeld(const std::string& fullPath) const;
+  bool rememberWritableFolder(const std::string& folder) const;
+  mutable std::string writableFolder_;
+  mutable int writableFolderFd_ = -1;
+  std::function<bool(const std::string&)> writableLost_;
 
   // The fault hook's state; main thread only, like every file write of the game.
   bool stepFails(FileStep kind) const;

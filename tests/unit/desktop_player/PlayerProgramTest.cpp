@@ -140,6 +140,40 @@ TEST(PlayerProgram, AWayOutWhoseSaveFailsSaysSoAndFails) {
   fs::remove(data);
 }
 
+// The data folder removed under a running player: its next save takes the lock again in a folder made
+// again, and when a second player has started there meanwhile, it writes nothing over that one's saves.
+TEST(PlayerProgram, ARemovedDataFolderIsSavedAgainOnlyUnderTheLock) {
+  for (const bool second : {false, true}) {
+    SCOPED_TRACE(second ? "a second player started in the folder" : "alone");
+    const std::string data = freshFolder(second ? "removed_taken" : "removed");
+    PlayerProcess first({"--no-host", "--offscreen", "--data-dir", data, "--first-frame-line"}, kOffscreen);
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(first.waitForOutput("first frame")) << first.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    fs::remove_all(data);
+    PlayerProcess other({"--no-host", "--offscreen", "--data-dir", data, "--first-frame-line"}, kOffscreen);
+    if (second) {
+      ASSERT_TRUE(other.start());
+      ASSERT_TRUE(other.waitForOutput("first frame")) << "the second player starts: " << other.err();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its records are made after the splash
+    }
+    first.signal(SIGTERM);
+    if (!second) {
+      EXPECT_EQ(first.wait(), 0) << first.err();
+      EXPECT_NE(testing_support::readBytes(data + "/Settings.xml").find("ai100"), std::string::npos);
+      EXPECT_NE(first.err().find("made again and locked"), std::string::npos) << first.err();
+      continue;
+    }
+    EXPECT_EQ(first.wait(), 1) << first.err();
+    EXPECT_NE(first.err().find("another Fizzlet player"), std::string::npos) << first.err();
+    EXPECT_NE(first.err().find("could not be saved in " + data), std::string::npos) << first.err();
+    EXPECT_FALSE(fs::exists(data + "/Settings.xml")) << "nothing written beside the second player";
+    other.signal(SIGTERM);
+    EXPECT_EQ(other.wait(), 0) << other.err();
+    EXPECT_NE(testing_support::readBytes(data + "/Settings.xml").find("ai100"), std::string::npos);
+  }
+}
+
 // Installed into a prefix of its own, the player runs from any folder with its content, its desktop
 // entry and its icon; the build tree's player keeps running as before (every other test uses it).
 TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
+
 #include "resources/FileUtils.h"
 #include "support/FileTestSupport.h"
 
@@ -110,4 +112,53 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASlashAndIsCreated) {
   EXPECT_EQ(f.getWritablePath(), dir_.file("home/.local/share/fizzlet/"));
   setenv("HOME", keepHome.c_str(), 1);
   if (oldXdg) setenv("XDG_DATA_HOME", keep.c_str(), 1);
+}
+
+// The writable folder removed or replaced while the program runs: a write never silently makes it
+// again behind the back of whoever guards it (the desktop player's lock).
+TEST_F(FileUtilsTest, AWritableFolderThatHasGoneIsMadeAgainOnlyAsTheHandlerSays) {
+  FileUtils& f = FileUtils::shared();
+  const std::string folder = dir_.file("data");
+  const std::string file = folder + "/Settings.xml";
+  const auto remove = [&] { ASSERT_EQ(std::system(("rm -rf '" + folder + "'").c_str()), 0); };
+  struct Case {
+    const char* name;
+    bool replaced;  // another folder made in its place, as a second player would
+    int handler;    // -1 none, 0 refuses, 1 makes it again
+    bool written;
+  } cases[] = {
+      {"removed, no handler: made again", false, -1, true},
+      {"removed, refused", false, 0, false},
+      {"replaced by another folder, refused", true, 0, false},
+      {"removed, made again by the handler", false, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.setWritablePath(folder);
+    ASSERT_EQ(f.getWritablePath(), folder + "/");
+    ASSERT_TRUE(f.writeFileAtomically(file, "1", 1));
+    int asked = 0;
+    if (c.handler >= 0) {
+      f.setWritableFolderLostHandler([&](const std::string& lost) {
+        ++asked;
+        EXPECT_EQ(lost, folder + "/");
+        return c.handler == 1 && f.createDirectory(lost);
+      });
+    }
+    remove();
+    if (c.replaced) {
+      ASSERT_EQ(std::system(("mkdir '" + folder + "'").c_str()), 0);
+    }
+    int error = 0;
+    EXPECT_EQ(f.writeFileAtomically(file, "2", 1, &error), c.written);
+    EXPECT_EQ(error, c.written ? 0 : ENOENT);
+    EXPECT_EQ(asked, c.handler >= 0 ? 1 : 0);
+    EXPECT_EQ(readBytes(file), c.written ? "2" : "") << "nothing lands in a folder not held";
+    f.getWritablePath();
+    if (!c.replaced) {
+      EXPECT_EQ(std::system(("test -d '" + folder + "'").c_str()) == 0, c.written);
+    }
+    f.setWritableFolderLostHandler(nullptr);
+    remove();
+  }
 }
