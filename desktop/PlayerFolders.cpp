@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "ExecutableDir.h"
 
 namespace fizzlet_desktop {
@@ -25,6 +27,14 @@ std::string defaultContentFolder() {
 std::string defaultHostClassFolder() {
   const std::string buildTree = executableDir() + "/java/classes";
   return isFolder(buildTree) ? buildTree : installedShare() + "/java/classes";
+}
+
+std::string firstSavedEntry(const std::string& dataFolder) {
+  std::error_code listed;
+  for (const auto& entry : std::filesystem::directory_iterator(dataFolder, listed)) {
+    if (entry.path().filename() != "fizzlet.lock") return entry.path().filename().string();
+  }
+  return std::string();
 }
 
 }  // namespace fizzlet_desktop

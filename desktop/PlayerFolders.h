@@ -11,4 +11,8 @@ std::string defaultContentFolder();
 // The folder of the desktop host's compiled classes, likewise.
 std::string defaultHostClassFolder();
 
+// The name of an entry in a data folder other than its lock (saves, say), empty when there is none
+// or the folder does not exist.
+std::string firstSavedEntry(const std::string& dataFolder);
+
 }  // namespace fizzlet_desktop

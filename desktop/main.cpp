@@ -307,7 +307,18 @@ int main(int argc, char** argv) {
                      : "--resources must name the Resources folder of a build or an install.");
     return kExitContentMissing;
   }
-  // A replay never touches the player's own saves: without --data-dir it plays in a temporary folder.
+  // A replay never touches the player's own saves: without --data-dir it plays in a temporary folder,
+  // and a --data-dir that holds anything is a wrong command line.
+  const std::string occupant = session.isReplay() && !options.dataDir.empty()
+                                   ? fizzlet_desktop::firstSavedEntry(options.dataDir)
+                                   : std::string();
+  if (!occupant.empty()) {
+    std::fprintf(stderr,
+                 "fizzlet: a replay needs an empty data folder, and %s holds %s; give another --data-dir (or none: a "
+                 "temporary one is used)\n",
+                 options.dataDir.c_str(), occupant.c_str());
+    return kExitUsage;
+  }
   const fizzlet_desktop::TemporaryFolder replayFolder(session.isReplay() && options.dataDir.empty() ? "fizzlet-replay"
                                                                                                     : "");
   if (session.isReplay() && options.dataDir.empty() && replayFolder.path().empty()) return kExitBadRecording;

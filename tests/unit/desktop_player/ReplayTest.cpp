@@ -144,7 +144,7 @@ TEST(Replay, NeverWritesOverSaves) {
   const std::string data = freshFolder("occupied");
   writeText(data + "/Settings.xml", "someone's saves");
   PlayerProcess player({"--replay", kThreeGroups, "--frames", "10", "--data-dir", data}, kOffscreen);
-  EXPECT_EQ(player.run(), 6);
+  EXPECT_EQ(player.run(), 2) << "a wrong command line, not a bad recording";
   EXPECT_NE(player.err().find("a replay needs an empty data folder"), std::string::npos) << player.err();
   EXPECT_EQ(testing_support::readBytes(data + "/Settings.xml"), "someone's saves");
 }
