@@ -183,7 +183,8 @@ TEST(PlayerProgram, InstalledPlayerRunsFromAnyFolder) {
   ASSERT_EQ(std::system(install.c_str()), 0) << testing_support::readBytes(prefix + "/install.log");
   for (const char* file : {"bin/fizzlet", "share/fizzlet/Resources/480800/Splash/Splash.jpg",
                            "share/fizzlet/java/classes/com/zorvikstudio/fizzlet/Fizzlet.class",
-                           "share/applications/fizzlet.desktop", "share/icons/hicolor/scalable/apps/fizzlet.svg"})
+                           "share/applications/fizzlet.desktop", "share/icons/hicolor/scalable/apps/fizzlet.svg",
+                           "share/icons/hicolor/256x256/apps/fizzlet.png", "share/doc/fizzlet/LICENSE"})
     EXPECT_TRUE(fs::exists(prefix + "/" + file)) << file;
   if (std::system("command -v desktop-file-validate > /dev/null") == 0) {
     const std::string validate = "desktop-file-validate '" + prefix + "/share/applications/fizzlet.desktop' > '" +
