@@ -7,6 +7,7 @@
 #include "GameConfig.h"
 #include "RC4Encrypt.h"
 #include "ResolutionHelper.h"
+#include "SavedValue.h"
 #include "StarData.h"
 #include "base/Log.h"
 #include "base/RefDictionary.h"
@@ -37,13 +38,11 @@ std::string encipher(const std::string& plain) {
   return stored ? stored->getString() : std::string();
 }
 
-// Empty (missing) entries report false and leave *value alone.
-bool readStored(const std::string& key, std::string* plain) {
-  std::string stored = engine::SettingsStore::shared().getStringForKey(key, "");
-  if (stored.empty()) return false;
-  RefString* text = RC4Encrypt::decrypt(stored.c_str(), GameConfig::shared().getSavedValueKey().c_str());
-  *plain = text ? text->getString() : std::string();
-  return true;
+// A saved number by its range; missing or damaged beyond repair, the default.
+template <typename T>
+T readStored(const std::string& key, long long min, long long max, T defaultValue) {
+  long long v = 0;
+  return SavedValue::readWhole(key, min, max, &v) ? static_cast<T>(v) : defaultValue;
 }
 
 }  // namespace
@@ -187,18 +186,17 @@ void GameData::save(bool flush, const std::string& prefix) const {
 }
 
 void GameData::loadFromStore(const std::string& prefix) {
-  std::string plain;
-  isGameOver_ = readStored(prefix + "g100", &plain) ? StarData::intFromText(plain.c_str()) != 0 : true;
-  score_ = readStored(prefix + "g101", &plain) ? StarData::intFromText(plain.c_str()) : 0;
-  stageStartScore_ = readStored(prefix + "g105", &plain) ? StarData::intFromText(plain.c_str()) : 0;
-  stage_ = readStored(prefix + "g102", &plain) ? StarData::intFromText(plain.c_str()) : 1;
+  isGameOver_ = readStored(prefix + "g100", 0, 1, 1) != 0;
+  score_ = readStored(prefix + "g101", 0, INT_MAX, 0);
+  stageStartScore_ = readStored(prefix + "g105", 0, INT_MAX, 0);
   // Stages count from 1; a lower one would make every stage a win and show a stage that never exists.
-  if (stage_ < 1) stage_ = 1;
-  isStageCleared_ = readStored(prefix + "g103", &plain) ? StarData::intFromText(plain.c_str()) == 1 : false;
+  stage_ = readStored(prefix + "g102", 1, INT_MAX, 1);
+  isStageCleared_ = readStored(prefix + "g103", 0, 1, 0) == 1;
 
   engine::releaseAndClear(stars_);
   stars_ = new RefDictionary();
-  if (!readStored(prefix + "g104", &plain)) return;
+  std::string plain;
+  if (!SavedValue::readText(prefix + "g104", &plain)) return;
   // Items "key:value;" one by one; a malformed item is skipped, text after the last ";" is ignored.
   // A cell must sit on the board under its own key and hold one of the five kinds: any other entry
   // could not be found by its position or drawn, and would keep a stage from ever ending.

@@ -7,6 +7,7 @@
 #include "GameConfig.h"
 #include "GameData.h"
 #include "RC4Encrypt.h"
+#include "SavedValue.h"
 #include "StarData.h"
 #include "base/Log.h"
 #include "base/RefString.h"
@@ -23,13 +24,6 @@ const char* savedValueKey() {
   return GameConfig::shared().getSavedValueKey().c_str();
 }
 
-// The deciphered text of an entry, or null when the entry is missing or empty.
-RefString* readEnciphered(const char* key) {
-  const std::string stored = SettingsStore::shared().getStringForKey(key, "");
-  if (stored.empty()) return nullptr;
-  return RC4Encrypt::decrypt(stored.c_str(), savedValueKey());
-}
-
 void writeEnciphered(const char* key, RefString* plain) {
   RefString* stored = RC4Encrypt::encrypt(plain->getCString(), savedValueKey());
   SettingsStore::shared().setStringForKey(key, stored ? stored->getString() : std::string());
@@ -38,10 +32,11 @@ void writeEnciphered(const char* key, RefString* plain) {
 }  // namespace
 
 GameUser::GameUser() {
-  // Saturating, as the saved game reads its numbers: an out-of-range text must not wrap round.
-  if (RefString* s = readEnciphered("fiz100")) highScore_ = StarData::intFromText(s->getCString());
-  if (RefString* s = readEnciphered("fiz101")) magicStarNumber_ = StarData::intFromText(s->getCString());
-  if (RefString* s = readEnciphered("fiz102")) leaderboardHighScore_ = s->doubleValue();
+  // Scores and the balance are never negative; a value out of range is damage, not a number to clamp.
+  long long whole = 0;
+  if (SavedValue::readWhole("fiz100", 0, INT_MAX, &whole)) highScore_ = static_cast<int>(whole);
+  if (SavedValue::readWhole("fiz101", 0, INT_MAX, &whole)) magicStarNumber_ = static_cast<int>(whole);
+  SavedValue::readDecimal("fiz102", 0, &leaderboardHighScore_);
   if (SettingsStore::shared().getBoolForKey("GameUser_CurrentGame", false)) {
     // The record owns the reference made by new.
     currentGame_ = new GameData(true, kGamePrefix);

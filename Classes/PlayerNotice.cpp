@@ -72,6 +72,13 @@ std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
       return zh ? "无法打开存档：游戏没有读取它的权限。存档保持原样，本次游戏不会保存。"
                 : "Your saved game cannot be opened: the game is not allowed to read it. It is left as it is, "
                   "and nothing will be saved this time.";
+    case SettingsStore::Notice::kValueRestored:
+      return zh ? "存档中的一项数据已损坏，已从备份恢复。"
+                : "A value in your saved game was damaged and has been restored from its backup.";
+    case SettingsStore::Notice::kValueReset:
+      return zh ? "存档中的一项数据已损坏且无法恢复，已重置为初始值。"
+                : "A value in your saved game was damaged and could not be restored; it starts again from its "
+                  "first value.";
   }
   return std::string();
 }

@@ -174,6 +174,7 @@ void SettingsStore::setFilePath(const std::string& path) {
   releaseAndClear(values_);
   notices_.clear();
   saveFailureTold_ = false;
+  valueRestoredTold_ = valueResetTold_ = false;
   lastSaveFailure_ = SaveFailure::kNone;
 }
 
@@ -181,6 +182,7 @@ void SettingsStore::reload() {
   releaseAndClear(values_);
   notices_.clear();
   saveFailureTold_ = false;
+  valueRestoredTold_ = valueResetTold_ = false;
   lastSaveFailure_ = SaveFailure::kNone;
   values();
 }
@@ -277,6 +279,22 @@ RefDictionary* SettingsStore::refuseUnreadable(const char* what, const std::stri
 
 void SettingsStore::notify(Notice notice) {
   notices_.push_back(notice);
+}
+
+bool SettingsStore::getCopyStringForKey(const std::string& key, std::string* value) {
+  values();  // the copy is read with the file
+  auto* text = copyValues_ ? dynamic_cast<RefString*>(copyValues_->objectForKey(key)) : nullptr;
+  if (!text || !value) return false;
+  *value = text->getString();
+  return true;
+}
+
+void SettingsStore::reportDamagedValue(const std::string& key, bool restoredFromCopy) {
+  logError("SettingsStore: the stored value %s is damaged; %s", key.c_str(),
+           restoredFromCopy ? "the last good copy's is used" : "its default is used");
+  bool& told = restoredFromCopy ? valueRestoredTold_ : valueResetTold_;
+  if (!told) notify(restoredFromCopy ? Notice::kValueRestored : Notice::kValueReset);
+  told = true;
 }
 
 std::vector<SettingsStore::Notice> SettingsStore::takeNotices() {

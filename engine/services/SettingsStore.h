@@ -26,6 +26,8 @@ class SettingsStore {
     kSaveFailed,        // a flush failed (the first time in this run only); the stored files are unharmed
     kCopySetAside,      // something that was not a file stood in the copy's place; set aside, a new copy made
     kUnreadable,        // the file (or the copy needed) may not be read: left as it is, nothing is saved this run
+    kValueRestored,     // a single stored value was damaged; the last good copy's was taken (once a run)
+    kValueReset,        // a single stored value was damaged and no copy held a sound one: its default (once a run)
   };
   // Why the latest flush failed, as the file system told it.
   enum class SaveFailure {
@@ -65,6 +67,12 @@ class SettingsStore {
   // Whether the latest flush failed: what is in memory since the last good flush is not on disk.
   bool lastFlushFailed() const { return lastSaveFailure_ != SaveFailure::kNone; }
   SaveFailure lastSaveFailure() const { return lastSaveFailure_; }
+  // A stored value as the last good copy held it at start, when that copy differed from the file read
+  // (a single damaged value can be taken from it); false when the copy held no text under the key.
+  bool getCopyStringForKey(const std::string& key, std::string* value);
+  // Told by the reader of a value it found damaged (its own rules: not a number, out of range): logged
+  // by key, and told to the player once a run.
+  void reportDamagedValue(const std::string& key, bool restoredFromCopy);
   // Notices not handed out yet, oldest first (reading the file happens on the first use of a value).
   std::vector<Notice> takeNotices();
 
@@ -98,6 +106,8 @@ class SettingsStore {
   bool readOnly_ = false;                // a file was there that may not be read: nothing is written
   std::vector<Notice> notices_;
   bool saveFailureTold_ = false;
+  bool valueRestoredTold_ = false;
+  bool valueResetTold_ = false;
   SaveFailure lastSaveFailure_ = SaveFailure::kNone;
 };
 

@@ -12,16 +12,19 @@
 
 #include "AppSetting.h"
 #include "DataSource.h"
+#include "GameConfig.h"
 #include "GameData.h"
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
 #include "NativeEntryPoints.h"
 #include "PlayerNotice.h"
+#include "RC4Encrypt.h"
 #include "StarLayer.h"
 #include "ZVAlertLayer.h"
 #include "base/AutoreleasePool.h"
 #include "base/RefDictionary.h"
+#include "base/RefString.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/KeypadDispatcher.h"
@@ -161,6 +164,22 @@ TEST_F(PlayerNoticeScenario, AFileThatMayNotBeReadIsToldInChineseAndNeverSavedOv
   EXPECT_EQ(openDialog(), nullptr) << "no second notice for the refused save";
   FileUtils::shared().failReadsOf("");
   EXPECT_EQ(testing_support::readBytes(file()), before);
+}
+
+TEST_F(PlayerNoticeScenario, ADamagedBalanceComesBackFromTheCopyAndIsTold) {
+  const std::string fish = RC4Encrypt::encrypt("43", GameConfig::shared().getSavedValueKey().c_str())->getString();
+  store().setStringForKey("fiz101", fish);
+  earlierRun();
+  std::string bytes = testing_support::readBytes(file());
+  bytes.replace(bytes.find(fish), fish.size(), "not*base64");
+  testing_support::writeBytes(file(), bytes);
+  boot(kLanguageEnglish);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kValueRestored, false));
+  EXPECT_EQ(DataSource::sharedDataSource()->getGameUser()->getMagicStarNumber(), 43);
+  pressDone();
+  frames(4 * 60);
+  EXPECT_EQ(openDialog(), nullptr) << "told once";
 }
 
 TEST_F(PlayerNoticeScenario, BothFilesDamagedAreToldInChineseAndTheGameStartsFromTheDefaults) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "DrainPool.h"
 #include "GameConfig.h"
@@ -112,46 +113,49 @@ TEST_F(SavedGame, MissingEntriesGiveTheDefaults) {
   loaded->release();
 }
 
-TEST_F(SavedGame, DamagedValuesLoadByTheRules) {
-  put("g100", "0");
-  put("g101", "12abc");
-  put("g102", "not a number");  // stage 0, which loads as the first stage
-  put("g103", "2");             // only 1 means cleared
-  put("g105", " -40");
-  put("g104", "0_0:3;0_1:0;0_2:4;");
-  GameData* loaded = loadAfterRestart();
-  EXPECT_FALSE(loaded->getIsGameOver());
-  EXPECT_EQ(loaded->getScore(), 12);
-  EXPECT_EQ(loaded->getStage(), 1);
-  EXPECT_EQ(loaded->getTargetScore(), 1000);
-  EXPECT_FALSE(loaded->getIsStageCleared());
-  EXPECT_EQ(loaded->getStageStartScore(), -40);
-  EXPECT_EQ(loaded->remainStarNumber(), 2);
-  loaded->release();
-
-  // A stage below 1 would win every stage at once; it loads as the first.
-  for (const char* stage : {"-7", "-2147483648", "0x3"}) {
-    put("g102", stage);
-    loaded = loadAfterRestart();
-    EXPECT_EQ(loaded->getStage(), 1) << stage;
+TEST_F(SavedGame, DamagedValuesGiveTheirDefaultsAndAreTold) {
+  // Each entry breaks its rule: a number in range, 0 or 1 for the flags, stages from 1.
+  struct Case {
+    const char* entry;
+    const char* plain;
+  } cases[] = {{"g101", "12abc"}, {"g102", "not a number"}, {"g103", "2"},  {"g105", " -40"}, {"g102", "-7"},
+               {"g102", "0"},     {"g102", "0x3"},          {"g101", "-1"}, {"g100", "5"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " = " + c.plain);
+    put("g100", "0");
+    put("g101", "500");
+    put("g102", "3");
+    put("g103", "0");
+    put("g105", "400");
+    put("g104", "0_0:3;0_1:4;");
+    put(c.entry, c.plain);
+    GameData* loaded = loadAfterRestart();
+    const std::string entry = c.entry;
+    EXPECT_EQ(loaded->getIsGameOver(), entry == "g100") << "a damaged flag reads as its default";
+    EXPECT_EQ(loaded->getScore(), entry == "g101" ? 0 : 500);
+    EXPECT_EQ(loaded->getStage(), entry == "g102" ? 1 : 3);
+    EXPECT_FALSE(loaded->getIsStageCleared());
+    EXPECT_EQ(loaded->getStageStartScore(), entry == "g105" ? 0 : 400);
+    EXPECT_EQ(loaded->remainStarNumber(), 2);
+    EXPECT_EQ(store().takeNotices(),
+              std::vector<engine::SettingsStore::Notice>{engine::SettingsStore::Notice::kValueReset});
     loaded->release();
   }
+  put("g100", "0");
   put("g102", "2147483647");
-  loaded = loadAfterRestart();
-  EXPECT_EQ(loaded->getStage(), 2147483647);
+  GameData* loaded = loadAfterRestart();
+  EXPECT_EQ(loaded->getStage(), 2147483647) << "the last stage there is, not damage";
+  EXPECT_TRUE(store().takeNotices().empty());
   loaded->release();
 
-  // Stored texts that do not decode, or decode to nothing numeric, read as 0.
-  store().setStringForKey("fiz103g100", "Z=");
-  store().setStringForKey("fiz103g101", "!!!!");
-  testing::internal::CaptureStderr();
-  testing::internal::CaptureStdout();
-  loaded = loadAfterRestart();
-  testing::internal::GetCapturedStderr();
-  testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(loaded->getIsGameOver());
-  EXPECT_EQ(loaded->getScore(), 0);
-  loaded->release();
+  // Stored texts that are not Base64 are damage too.
+  for (const char* stored : {"Z=", "!!!!", "QUJD=x=="}) {
+    store().setStringForKey("fiz103g101", stored);
+    loaded = loadAfterRestart();
+    EXPECT_EQ(loaded->getScore(), 0) << stored;
+    EXPECT_EQ(store().takeNotices().size(), 1u) << stored;
+    loaded->release();
+  }
 }
 
 TEST_F(SavedGame, MalformedBoardItemsAreSkippedOneByOne) {

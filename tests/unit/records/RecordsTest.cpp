@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppInfo.h"
 #include "AppSetting.h"
@@ -17,6 +19,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/RefString.h"
 #include "services/SettingsStore.h"
+#include "support/FileTestSupport.h"
 
 using engine::SettingsStore;
 
@@ -172,25 +175,70 @@ TEST_F(RecordsTest, WithoutAConfiguredKeyNothingIsOverwritten) {
   EXPECT_EQ(plain("fiz100"), "500");
 }
 
-TEST_F(RecordsTest, DamagedOrEmptyPlayerValuesGiveTheirDefaults) {
+namespace {
+
+using Notices = std::vector<SettingsStore::Notice>;
+
+std::string enciphered(const char* plain) {
+  return RC4Encrypt::encrypt(plain, GameConfig::shared().getSavedValueKey().c_str())->getString();
+}
+
+}  // namespace
+
+TEST_F(RecordsTest, DamagedPlayerValuesWithoutACopyGiveTheirDefaultsAndAreTold) {
   struct Case {
-    const char* stored;
+    std::string stored;
     int fish;
+    bool damaged;
   };
   const Case cases[] = {
-      {"", 10},     // empty: the default
-      {"!!!!", 0},  // no alphabet characters: empty plain text
-      {RC4Encrypt::encrypt("abc", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 0},
-      {RC4Encrypt::encrypt("42xyz", GameConfig::shared().getSavedValueKey().c_str())->getCString(), 42},
-      // Out of range: the nearest limit, never a wrapped-round balance.
-      {RC4Encrypt::encrypt("4294967306", GameConfig::shared().getSavedValueKey().c_str())->getCString(), INT_MAX},
-      {RC4Encrypt::encrypt("-99999999999", GameConfig::shared().getSavedValueKey().c_str())->getCString(), INT_MIN},
+      {"", 10, false},                         // empty: missing, the default
+      {enciphered("37"), 37, false},           // sound
+      {"!!!!", 10, true},                      // not Base64
+      {enciphered("42").substr(1), 10, true},  // cut short
+      {enciphered("abc"), 10, true},           // not a number
+      {enciphered("42xyz"), 10, true},         // not only a number
+      {enciphered("-5"), 10, true},            // a negative balance is refused
+      {enciphered("4294967306"), 10, true},    // out of range: damage, never a clamped or wrapped balance
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     SettingsStore::shared().setStringForKey("fiz101", c.stored);
+    ASSERT_TRUE(SettingsStore::shared().flush());
+    restart();
     GameUser user;
-    EXPECT_EQ(c.fish, user.getMagicStarNumber()) << '"' << c.stored << '"';
+    EXPECT_EQ(c.fish, user.getMagicStarNumber());
+    EXPECT_EQ(SettingsStore::shared().takeNotices(),
+              c.damaged ? Notices{SettingsStore::Notice::kValueReset} : Notices{});
   }
+}
+
+// One value damaged in the file while the last good copy still holds it (a flipped byte on disk, a
+// hand edit): the copy's value comes back, the player hears of it once, and the next save keeps it.
+TEST_F(RecordsTest, ADamagedPlayerValueIsTakenFromTheLastGoodCopy) {
+  const std::string fish = enciphered("43"), best = enciphered("1250");
+  SettingsStore::shared().setStringForKey("fiz101", fish);
+  SettingsStore::shared().setStringForKey("fiz100", best);
+  ASSERT_TRUE(SettingsStore::shared().flush());
+  const std::string file = dir_ + "/Settings.xml";
+  for (const auto& damage :
+       {std::make_pair(fish, std::string("!!notbase64")), std::make_pair(best, enciphered("-1"))}) {
+    std::string bytes = testing_support::readBytes(file);
+    bytes.replace(bytes.find(damage.first), damage.first.size(), damage.second);
+    testing_support::writeBytes(file, bytes);
+  }
+  restart();
+  {
+    GameUser user;
+    EXPECT_EQ(user.getMagicStarNumber(), 43) << "the purchase is not lost";
+    EXPECT_EQ(user.getHighScore(), 1250);
+  }
+  EXPECT_EQ(SettingsStore::shared().takeNotices(), Notices{SettingsStore::Notice::kValueRestored}) << "told once";
+  ASSERT_TRUE(SettingsStore::shared().flush());
+  restart();
+  GameUser user;
+  EXPECT_EQ(user.getMagicStarNumber(), 43);
+  EXPECT_TRUE(SettingsStore::shared().takeNotices().empty()) << "repaired on disk";
 }
 
 TEST_F(RecordsTest, RewardsSaturateTheBalance) {
