@@ -6,6 +6,7 @@
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "core/GLView.h"
+#include "core/InputStream.h"
 #include "core/KeypadDispatcher.h"
 #include "core/Scheduler.h"
 #include "core/TouchDispatcher.h"
@@ -147,10 +148,9 @@ void Director::mainLoop(float dt) {
   bool changed = needsRedraw_;
   changed |= MainThreadQueue::shared().runPending() > 0;
   GLView* view = getView();
-  changed |= view->hasPendingTouches();
-  view->dispatchPendingTouches(*touchDispatcher_);
-  changed |= keypadDispatcher_->hasPending();
-  keypadDispatcher_->dispatchPending();
+  InputStream& input = InputStream::shared();
+  changed |= input.dispatch(totalFrames_, *view, *touchDispatcher_, *keypadDispatcher_);
+  input.frameStep(dt);
   if (!paused_) changed |= scheduler_->update(dt);
   if (nextScene_) {
     setNextScene();
@@ -176,8 +176,8 @@ void Director::advanceIdleTime(float seconds) {
 
 double Director::getNextFrameDelay() const {
   const GLView* view = getView();
-  if (needsRedraw_ || nextScene_ || MainThreadQueue::shared().pendingCount() > 0 || view->hasPendingTouches() ||
-      keypadDispatcher_->hasPending() || !(view->getViewPortRect() == drawnViewport_) ||
+  if (needsRedraw_ || nextScene_ || MainThreadQueue::shared().pendingCount() > 0 ||
+      InputStream::shared().hasPending() || !(view->getViewPortRect() == drawnViewport_) ||
       !(view->getFrameSize() == drawnFramebuffer_))
     return 0;
   if (paused_) return -1;
@@ -222,6 +222,7 @@ void Director::reset() {
   keypadDispatcher_->removeAllDelegates();
   keypadDispatcher_.reset(new KeypadDispatcher());
   getView()->resetTouches();
+  InputStream::shared().reset();
   displayStats_ = false;
   animating_ = true;
   ended_ = false;

@@ -1,10 +1,11 @@
-// Show-all viewport arithmetic, pixel-to-point conversion and the touch queue.
+// Show-all viewport arithmetic, pixel-to-point conversion and the fingers down.
 #include "core/GLView.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/Log.h"
+#include "core/InputStream.h"
 #include "core/Touch.h"
 #include "core/TouchDispatcher.h"
 
@@ -60,29 +61,22 @@ Point GLView::convertToDesign(float xPixels, float yPixels) const {
   return Point((xPixels - viewport_.origin.x) / scaleX_, (yUp - viewport_.origin.y) / scaleY_);
 }
 
-void GLView::queue(Phase phase, int count, const int ids[], const float xs[], const float ys[]) {
+void GLView::queue(InputEvent::Phase phase, int count, const int ids[], const float xs[], const float ys[]) {
   if (count <= 0 || !ids || !xs || !ys) return;
-  count = std::min(count, kMaxTouches);
-  for (int i = 0; i < count; ++i) {
-    if (!std::isfinite(xs[i]) || !std::isfinite(ys[i])) {
-      logWarning("view: touch %d with a non-finite position dropped", ids[i]);
-      continue;
-    }
-    pending_.push_back(Event{phase, ids[i], xs[i], ys[i]});
-  }
+  InputStream::shared().push(InputEvent::touches(phase, count, ids, xs, ys));
 }
 
 void GLView::handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]) {
-  queue(Phase::Began, count, ids, xs, ys);
+  queue(InputEvent::Phase::Began, count, ids, xs, ys);
 }
 void GLView::handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]) {
-  queue(Phase::Moved, count, ids, xs, ys);
+  queue(InputEvent::Phase::Moved, count, ids, xs, ys);
 }
 void GLView::handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]) {
-  queue(Phase::Ended, count, ids, xs, ys);
+  queue(InputEvent::Phase::Ended, count, ids, xs, ys);
 }
 void GLView::handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]) {
-  queue(Phase::Cancelled, count, ids, xs, ys);
+  queue(InputEvent::Phase::Cancelled, count, ids, xs, ys);
 }
 
 Touch* GLView::liveTouch(int id) const {
@@ -91,51 +85,57 @@ Touch* GLView::liveTouch(int id) const {
   return nullptr;
 }
 
-void GLView::dispatchPendingTouches(TouchDispatcher& dispatcher) {
-  if (pending_.empty()) return;
-  std::vector<Event> events;
-  events.swap(pending_);
-  // Consecutive events of one phase go out together, as one multi-touch batch.
-  size_t i = 0;
-  while (i < events.size()) {
-    const Phase phase = events[i].phase;
-    batch_.clear();
-    for (; i < events.size() && events[i].phase == phase; ++i) {
-      const Event& e = events[i];
-      const Point inView(e.x, e.y);
-      const Point location = convertToDesign(e.x, e.y);
-      Touch* touch = liveTouch(e.id);
-      if (phase == Phase::Began) {
-        if (touch) continue;  // a second "down" for a finger already down
+void GLView::dispatchTouches(const std::vector<InputEvent>& events, TouchDispatcher& dispatcher) {
+  if (events.empty()) return;
+  const InputEvent::Phase phase = events.front().phase;
+  batch_.clear();
+  for (const InputEvent& e : events) {
+    for (int f = 0; f < e.count; ++f) {
+      const Point inView(e.xs[f], e.ys[f]);
+      const Point location = convertToDesign(e.xs[f], e.ys[f]);
+      Touch* touch = liveTouch(e.ids[f]);
+      if (phase == InputEvent::Phase::Began) {
+        if (touch) continue;
         if (static_cast<int>(live_.size()) >= kMaxTouches) continue;
         touch = new Touch();
-        touch->setTouchInfo(e.id, inView, location);
+        touch->setTouchInfo(e.ids[f], inView, location);
         live_.push_back(touch);
       } else {
-        if (!touch) continue;  // moves and ends of fingers we never saw go nowhere
-        touch->setTouchInfo(e.id, inView, location);
+        if (!touch) continue;
+        touch->setTouchInfo(e.ids[f], inView, location);
       }
       if (std::find(batch_.begin(), batch_.end(), touch) == batch_.end()) batch_.push_back(touch);
     }
-    if (batch_.empty()) continue;
-    for (Touch* t : batch_) t->retain();
-    dispatcher.touches(static_cast<TouchDispatcher::Phase>(phase), batch_);
-    if (phase == Phase::Ended || phase == Phase::Cancelled) {
-      for (Touch* t : batch_) {
-        auto it = std::find(live_.begin(), live_.end(), t);
-        if (it != live_.end()) {
-          live_.erase(it);
-          t->release();
-        }
+  }
+  if (batch_.empty()) return;
+  // The batch is the dispatcher's for the call: handlers may cancel or reset touches meanwhile.
+  std::vector<Touch*> batch;
+  batch.swap(batch_);
+  for (Touch* t : batch) t->retain();
+  dispatcher.touches(static_cast<TouchDispatcher::Phase>(phase), batch);
+  if (phase == InputEvent::Phase::Ended || phase == InputEvent::Phase::Cancelled) {
+    for (Touch* t : batch) {
+      auto it = std::find(live_.begin(), live_.end(), t);
+      if (it != live_.end()) {
+        live_.erase(it);
+        t->release();
       }
     }
-    for (Touch* t : batch_) t->release();
   }
-  batch_.clear();
+  for (Touch* t : batch) t->release();
+}
+
+void GLView::cancelLiveTouches(TouchDispatcher& dispatcher) {
+  if (live_.empty()) return;
+  std::vector<InputEvent> cancels;
+  for (Touch* t : live_) {
+    const Point at = t->getLocationInView();
+    cancels.push_back(InputEvent::touch(InputEvent::Phase::Cancelled, t->getId(), at.x, at.y));
+  }
+  dispatchTouches(cancels, dispatcher);
 }
 
 void GLView::resetTouches() {
-  pending_.clear();
   for (Touch* t : live_) t->release();
   live_.clear();
   batch_.clear();

@@ -1,9 +1,10 @@
 // The shared view: frame size in pixels, the design resolution with its show-all viewport, conversion
-// of view pixels to design points, and touches queued for the next frame.
+// of view pixels to design points, and the fingers that are down.
 #pragma once
 #include <vector>
 
 #include "base/Geometry.h"
+#include "core/InputEvent.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ enum class ResolutionPolicy { ShowAll };
 
 class GLView {
  public:
-  static constexpr int kMaxTouches = 10;
+  static constexpr int kMaxTouches = InputEvent::kMaxTouches;
 
   static GLView* shared();
   GLView() = default;
@@ -39,25 +40,22 @@ class GLView {
   // View pixels (origin top-left, y down) to design points (origin bottom-left, y up).
   Point convertToDesign(float xPixels, float yPixels) const;
 
-  // Touches in view pixels, queued until dispatchPendingTouches (the next frame).
+  // Touches in view pixels, from any thread: pushed into the input stream for the next frame.
   void handleTouchesBegin(int count, const int ids[], const float xs[], const float ys[]);
   void handleTouchesMove(int count, const int ids[], const float xs[], const float ys[]);
   void handleTouchesEnd(int count, const int ids[], const float xs[], const float ys[]);
   void handleTouchesCancel(int count, const int ids[], const float xs[], const float ys[]);
-  // Hands the queued touches to the dispatcher, in arrival order.
-  void dispatchPendingTouches(TouchDispatcher& dispatcher);
-  bool hasPendingTouches() const { return !pending_.empty(); }
-  // Drops queued and live touches (tests, and the director's reset).
+  // Drawing thread, from the input stream: touch events of one phase go to the dispatcher as one batch.
+  // A second "down" of a finger already down, and moves and ends of fingers never seen, go nowhere.
+  void dispatchTouches(const std::vector<InputEvent>& events, TouchDispatcher& dispatcher);
+  bool hasLiveTouches() const { return !live_.empty(); }
+  // Every finger down is cancelled (input dropped while paused).
+  void cancelLiveTouches(TouchDispatcher& dispatcher);
+  // Drops the live touches without telling anyone (tests, and the director's reset).
   void resetTouches();
 
  private:
-  enum class Phase { Began, Moved, Ended, Cancelled };
-  struct Event {
-    Phase phase;
-    int id;
-    float x, y;
-  };
-  void queue(Phase phase, int count, const int ids[], const float xs[], const float ys[]);
+  void queue(InputEvent::Phase phase, int count, const int ids[], const float xs[], const float ys[]);
   void updateScales();
   Touch* liveTouch(int id) const;
 
@@ -66,7 +64,6 @@ class GLView {
   bool hasDesign_ = false;
   float scaleX_ = 1, scaleY_ = 1;
   Rect viewport_;
-  std::vector<Event> pending_;
   std::vector<Touch*> live_;  // retained, one per finger down
   std::vector<Touch*> batch_;
 };

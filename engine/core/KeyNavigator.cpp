@@ -1,4 +1,4 @@
-// Key routing over menus and the key cursor; presses become touches queued on the view.
+// Key routing over menus and the key cursor; presses become touches in the input stream.
 #include "core/KeyNavigator.h"
 
 #include <functional>
@@ -6,6 +6,7 @@
 
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/InputStream.h"
 #include "core/KeyCursorDelegate.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItem.h"
@@ -154,9 +155,13 @@ void KeyNavigator::press(const Point& world) {
   const Rect& vp = view->getViewPortRect();
   const float x = vp.origin.x + world.x * view->getScaleX();
   const float y = view->getFrameSize().height - (vp.origin.y + world.y * view->getScaleY());
-  const int id = kKeyTouchId;
-  view->handleTouchesBegin(1, &id, &x, &y);
-  view->handleTouchesEnd(1, &id, &x, &y);
+  // In the frame that dispatches the key when it came through the stream.
+  InputStream& input = InputStream::shared();
+  for (InputEvent::Phase phase : {InputEvent::Phase::Began, InputEvent::Phase::Ended}) {
+    InputEvent touch = InputEvent::touch(phase, kKeyTouchId, x, y);
+    touch.byKey = true;
+    input.inject(touch);
+  }
 }
 
 }  // namespace engine

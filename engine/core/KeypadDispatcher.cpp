@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/InputStream.h"
+
 namespace engine {
 
 void KeypadDispatcher::addDelegate(KeypadDelegate* delegate) {
@@ -32,12 +34,12 @@ void KeypadDispatcher::compact() {
                    delegates_.end());
 }
 
-void KeypadDispatcher::dispatchPending() {
-  // Several presses in one frame count as one: a scene must not be popped twice by one stutter.
-  const bool back = pendingBack_ > 0, menu = pendingMenu_ > 0;
-  pendingBack_ = pendingMenu_ = 0;
-  if (back) dispatchBackKey();
-  if (menu) dispatchMenuKey();
+void KeypadDispatcher::queueBackKey() {
+  InputStream::shared().push(InputEvent::simple(InputEvent::Kind::Back));
+}
+
+void KeypadDispatcher::queueMenuKey() {
+  InputStream::shared().push(InputEvent::simple(InputEvent::Kind::Menu));
 }
 
 void KeypadDispatcher::dispatchBackKey() {

@@ -1,4 +1,4 @@
-// The back key: queued as it arrives, then delivered once per frame to every handler that asked for it.
+// The back and menu keys, delivered (by the input stream, once per frame) to every handler that asked.
 #pragma once
 #include <vector>
 
@@ -23,11 +23,9 @@ class KeypadDispatcher {
   void removeAllDelegates();
   bool hasDelegate(const KeypadDelegate* delegate) const;
 
-  // From the host, any time on the main thread: remembered until the next frame.
-  void queueBackKey() { ++pendingBack_; }
-  void queueMenuKey() { ++pendingMenu_; }
-  void dispatchPending();
-  bool hasPending() const { return pendingBack_ > 0 || pendingMenu_ > 0; }
+  // From any thread: the key goes into the input stream and reaches the handlers at the next frame.
+  void queueBackKey();
+  void queueMenuKey();
   // Delivers now: the most recently added handler first.
   void dispatchBackKey();
   void dispatchMenuKey();
@@ -40,8 +38,6 @@ class KeypadDispatcher {
   void compact();
 
   std::vector<Entry> delegates_;
-  int pendingBack_ = 0;
-  int pendingMenu_ = 0;
   bool dispatching_ = false;
 };
 
