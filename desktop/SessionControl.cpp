@@ -5,15 +5,15 @@
 
 #include "GameSummary.h"
 #include "base/Log.h"
-#include "core/Application.h"
+#include "core/InputRecorder.h"
 
 namespace fizzlet_desktop {
 
 bool SessionControl::loadReplay(PlayerOptions* options, std::string* error) {
   if (options->replayFile.empty()) return true;
-  replayer_ = SessionReplayer::load(options->replayFile, error);
+  replayer_ = engine::InputReplayer::load(options->replayFile, error);
   if (!replayer_) return false;
-  const SessionRecording& r = replayer_->recording();
+  const engine::InputRecording& r = replayer_->recording();
   if (!r.complete)
     engine::logWarning("replay: %s has no end (the player was stopped); it plays up to its last frame",
                        options->replayFile.c_str());
@@ -32,23 +32,19 @@ bool SessionControl::prepare(const PlayerOptions& options, const std::string& da
     return true;
   }
   if (options.recordFile.empty()) return true;
-  recorder_ = SessionRecorder::create(options.recordFile, dataFolder, error);
-  return recorder_ != nullptr;
+  recording_ = engine::InputRecorder::shared().start(options.recordFile, dataFolder, error);
+  return recording_;
 }
 
 engine::SdlInput::Sink SessionControl::liveSink(const engine::SdlInput::Sink& engine) {
   engine_ = engine;
-  if (recorder_) return recorder_->wrap(engine);
   if (!replayer_) return engine;
   engine::SdlInput::Sink live;
   live.quit = engine.quit;
   live.toggleFullscreen = engine.toggleFullscreen;
   live.otherKey = engine.otherKey;
+  live.redraw = engine.redraw;
   return live;
-}
-
-engine::SdlInput::Sink SessionControl::playerSink() const {
-  return recorder_ ? recorder_->wrap(engine_) : engine_;
 }
 
 void SessionControl::endReplay() {
@@ -61,20 +57,16 @@ void SessionControl::begin(int width, int height, const PlayerOptions& options) 
   // A window whose pixels differ from the recorded ones (a high-density screen, a window manager that
   // shrank it) still gets every touch on the same design point.
   if (replayer_) replayer_->fitTo(width, height);
-  if (!recorder_) return;
-  engine::Application* app = engine::Application::shared();
-  const bool chinese = app && app->getCurrentLanguage() == engine::kLanguageChinese;
-  recorder_->begin(width, height, chinese ? "zh" : "en", options.channel, !options.noHost, FIZZ_VERSION);
+  if (recording_) engine::InputRecorder::shared().setHostSetUp(options.channel, !options.noHost, FIZZ_VERSION);
 }
 
 bool SessionControl::frame(float* dt) {
-  if (recorder_) recorder_->step(*dt);
   if (!replayer_) return true;
   if (replayOver_) {
     ++framesAfterReplay_;
     return true;
   }
-  if (replayer_->nextFrame(engine_, dt)) return true;
+  if (replayer_->nextFrame(dt)) return true;
   replayOver_ = true;
   engine::logInfo("replay: the recording is over after %llu frames",
                   static_cast<unsigned long long>(replayer_->framesPlayed()));
@@ -82,13 +74,13 @@ bool SessionControl::frame(float* dt) {
 }
 
 int SessionControl::finish() {
-  if (recorder_) {
-    recorder_->finish(summariseGame());
-    recorder_.reset();
+  if (recording_) {
+    engine::InputRecorder::shared().stop(summariseGame());
+    recording_ = false;
     return 0;
   }
   if (!replayer_) return 0;
-  const SessionRecording& r = replayer_->recording();
+  const engine::InputRecording& r = replayer_->recording();
   // Only a replay that ran exactly the recorded frames can be held to the recorded end.
   if (!replayOver_ || framesAfterReplay_ > 0 || r.finalState.empty()) return 0;
   const std::string replayed = summariseGame();

@@ -1,12 +1,12 @@
-// The player's --record and --replay, behind a few hooks in its start-up and frame loop.
+// The player's --record and --replay, behind a few hooks in its start-up and frame loop; the recording
+// itself is the engine's (any host can make one, and replay one made by another).
 #pragma once
 #include <memory>
 #include <string>
 
 #include "PlayerOptions.h"
-#include "SessionRecorder.h"
-#include "SessionReplayer.h"
 #include "backends/sdl/SdlInput.h"
+#include "core/InputReplayer.h"
 
 namespace fizzlet_desktop {
 
@@ -18,21 +18,20 @@ class SessionControl {
   // With the data folder locked, before the game starts: a replay puts its files there and restores
   // the random state; a recording takes both. False with *error.
   bool prepare(const PlayerOptions& options, const std::string& dataFolder, std::string* error);
-  // The sink for live input: recorded on the way when recording; during a replay, only what does not
-  // reach the game (quitting, fullscreen, developer keys).
+  // The sink for live input: during a replay only what does not reach the game (quitting, fullscreen,
+  // developer keys, redraws); otherwise the engine's.
   engine::SdlInput::Sink liveSink(const engine::SdlInput::Sink& engine);
   // The sink once live input reaches the game again (after a replay, and for the exit's save).
-  engine::SdlInput::Sink playerSink() const;
-  // Once the game has started, with the view's size in pixels: a recording's set-up is written; a
+  engine::SdlInput::Sink playerSink() const { return engine_; }
+  // Once the game has started, with the view's size in pixels: a recording takes the host's set-up; a
   // replay fits the recorded positions to the view.
   void begin(int width, int height, const PlayerOptions& options);
-  // Before each frame. Replaying: hands the game the frame's recorded input and sets *dt to its step;
-  // false once the recording is over (the caller then hands input back to the player). Otherwise
-  // records *dt and returns true.
+  // Before each frame. Replaying: puts the frame's recorded input into the stream and sets *dt to its
+  // step; false once the recording is over (the caller then hands input back to the player).
   bool frame(float* dt);
   bool replaying() const { return replayer_ && !replayOver_; }
   bool isReplay() const { return replayer_ != nullptr; }
-  bool isRecording() const { return recorder_ != nullptr; }
+  bool isRecording() const { return recording_; }
   // When the loop ends: a replay that played all its frames hands on the events recorded after them.
   void endReplay();
   // After the exit's save: a recording gets its end; a replay that ran to its end compares the game
@@ -40,8 +39,8 @@ class SessionControl {
   int finish();
 
  private:
-  std::unique_ptr<SessionRecorder> recorder_;
-  std::unique_ptr<SessionReplayer> replayer_;
+  std::unique_ptr<engine::InputReplayer> replayer_;
+  bool recording_ = false;
   engine::SdlInput::Sink engine_;
   bool replayOver_ = false;
   uint64_t framesAfterReplay_ = 0;

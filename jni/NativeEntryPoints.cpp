@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "GameApp.h"
@@ -13,7 +14,8 @@
 #include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
-#include "core/KeypadDispatcher.h"
+#include "core/InputStream.h"
+#include "core/InputTranslator.h"
 #include "render/Renderer.h"
 #include "resources/TextureCache.h"
 #include "services/JniHelper.h"
@@ -32,7 +34,63 @@ namespace {
 // Created by the first surface and kept for the whole process.
 GameApp* gApplication = nullptr;
 
-constexpr jint kKeyCodeBack = 4;
+// Android's key codes (android.view.KeyEvent) as the DOM names the translator's table uses.
+const char* androidKeyName(jint keyCode) {
+  switch (keyCode) {
+    case 4:  // KEYCODE_BACK
+      return "BrowserBack";
+    case 19:  // KEYCODE_DPAD_UP
+      return "ArrowUp";
+    case 20:
+      return "ArrowDown";
+    case 21:
+      return "ArrowLeft";
+    case 22:
+      return "ArrowRight";
+    case 23:  // KEYCODE_DPAD_CENTER
+    case 66:  // KEYCODE_ENTER
+      return "Enter";
+    case 61:
+      return "Tab";
+    case 62:
+      return "Space";
+    case 67:  // KEYCODE_DEL, the backspace key
+      return "Backspace";
+    case 111:
+      return "Escape";
+    default:
+      return nullptr;
+  }
+}
+
+// The host's touches and keys go through one translator; its lock keeps a second calling thread from
+// tearing its state. Its events reach the stream after the lock is let go, so that a log line there (and
+// a log sink that calls back in) never runs under it.
+std::mutex gInputMutex;
+std::vector<InputEvent>* gTranslated = nullptr;
+
+// One for the process (each use of the template below must share it); never destroyed: hosts may call
+// during exit.
+InputTranslator& hostTranslator() {
+  static InputTranslator* translator = new InputTranslator([](const InputEvent& event) {
+    if (gTranslated) gTranslated->push_back(event);
+  });
+  return *translator;
+}
+
+template <typename Step>
+bool translate(Step step) {
+  std::vector<InputEvent> events;
+  bool taken = false;
+  {
+    std::lock_guard<std::mutex> lock(gInputMutex);
+    gTranslated = &events;
+    taken = step(hostTranslator());
+    gTranslated = nullptr;
+  }
+  for (const InputEvent& event : events) InputStream::shared().push(event);
+  return taken;
+}
 constexpr double kMaxFrameSeconds = 0.1;
 
 // Frame steps for the host's frames: the time since the last, and idle time after a wait on input.
@@ -117,22 +175,22 @@ FIZZ_EXPORT jint Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay
   return static_cast<jint>(std::min(std::ceil(seconds * 1000.0), 3600000.0));
 }
 
+// Android numbers its pointers itself (from 0, reused as fingers lift): they pass through as the
+// translator's fingers, which gives them the ids every host's fingers get.
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(JNIEnv* /*env*/, jobject /*thiz*/,
                                                                                 jint id, jfloat x, jfloat y) {
-  if (GLView* view = GLView::shared()) {
-    int ids[1] = {id};
-    float xs[1] = {x}, ys[1] = {y};
-    view->handleTouchesBegin(1, ids, xs, ys);
-  }
+  translate([&](InputTranslator& t) {
+    t.fingerDown(id, x, y);
+    return true;
+  });
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(JNIEnv* /*env*/, jobject /*thiz*/,
                                                                               jint id, jfloat x, jfloat y) {
-  if (GLView* view = GLView::shared()) {
-    int ids[1] = {id};
-    float xs[1] = {x}, ys[1] = {y};
-    view->handleTouchesEnd(1, ids, xs, ys);
-  }
+  translate([&](InputTranslator& t) {
+    t.fingerUp(id, x, y);
+    return true;
+  });
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(JNIEnv* env, jobject /*thiz*/,
@@ -141,8 +199,10 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(J
   std::vector<int> i;
   std::vector<float> x, y;
   if (!readTouchArrays(env, ids, xs, ys, &i, &x, &y)) return;
-  if (GLView* view = GLView::shared())
-    view->handleTouchesMove(static_cast<int>(i.size()), i.data(), x.data(), y.data());
+  translate([&](InputTranslator& t) {
+    for (size_t n = 0; n < i.size(); ++n) t.fingerMove(i[n], x[n], y[n]);
+    return true;
+  });
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(JNIEnv* env, jobject /*thiz*/,
@@ -151,15 +211,18 @@ FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel
   std::vector<int> i;
   std::vector<float> x, y;
   if (!readTouchArrays(env, ids, xs, ys, &i, &x, &y)) return;
-  if (GLView* view = GLView::shared())
-    view->handleTouchesCancel(static_cast<int>(i.size()), i.data(), x.data(), y.data());
+  translate([&](InputTranslator& t) {
+    for (size_t n = 0; n < i.size(); ++n) t.fingerCancel(i[n], x[n], y[n]);
+    return true;
+  });
 }
 
+// True when the key is the game's (back, the D-pad and the keys of keyboard play); the host lets the
+// system have the others (the menu key among them).
 FIZZ_EXPORT jboolean Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(JNIEnv* /*env*/, jobject /*thiz*/,
                                                                                jint keyCode) {
-  if (keyCode != kKeyCodeBack) return JNI_FALSE;
-  if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
-  return JNI_TRUE;
+  const bool taken = translate([&](InputTranslator& t) { return t.keyDown(androidKeyName(keyCode), false, false); });
+  return taken ? JNI_TRUE : JNI_FALSE;
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* /*env*/, jobject /*thiz*/) {

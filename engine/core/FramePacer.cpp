@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/Director.h"
+#include "core/InputRecorder.h"
 
 namespace engine {
 
@@ -75,8 +76,10 @@ bool FramePacer::runFrame() {
   if (hooks_.beforeStep) hooks_.beforeStep(&lastStep_);
   director.mainLoop(lastStep_);
   nextDelay_ = director.getNextFrameDelay();
-  // A due time within one interval is paced like motion; half a millisecond absorbs float rounding.
-  moving_ = continuous_ || (nextDelay_ >= 0 && nextDelay_ <= interval + 0.0005);
+  // A due time within one interval is paced like motion; half a millisecond absorbs float rounding. A
+  // recording keeps one step per frame and no idle time, so that it replays exactly.
+  moving_ =
+      continuous_ || InputRecorder::shared().isRecording() || (nextDelay_ >= 0 && nextDelay_ <= interval + 0.0005);
   return director.wasFrameDrawn();
 }
 

@@ -1,90 +1,71 @@
-// Turns SDL2 events into the engine's input.
+// Turns SDL2 events into the engine's input: the window's own events here, the rest through the translator.
 #include "backends/sdl/SdlInput.h"
 
 #include <SDL.h>
 
-#include "core/Application.h"
 #include "core/Director.h"
-#include "core/GLView.h"
-#include "core/KeyNavigator.h"
-#include "core/KeypadDispatcher.h"
+#include "core/InputStream.h"
 
 namespace engine {
 
 namespace {
-// The mouse is touch 0; fingers take the ids after it.
-constexpr int kMouseTouchId = 0;
 
-// The keys of keyboard play, as a NavigationKey's number; -1 for any other key.
-int navigationFor(SDL_Scancode code, bool shift) {
-  switch (code) {
+// SDL's mouse buttons as the DOM numbers them (left 0, middle 1, right 2).
+int domButton(Uint8 button) {
+  return button == SDL_BUTTON_LEFT ? 0 : button == SDL_BUTTON_MIDDLE ? 1 : button == SDL_BUTTON_RIGHT ? 2 : button;
+}
+
+}  // namespace
+
+const char* SdlInput::codeName(int scancode) {
+  switch (scancode) {
     case SDL_SCANCODE_UP:
-    case SDL_SCANCODE_W:
-      return static_cast<int>(NavigationKey::Up);
+      return "ArrowUp";
     case SDL_SCANCODE_DOWN:
-    case SDL_SCANCODE_S:
-      return static_cast<int>(NavigationKey::Down);
+      return "ArrowDown";
     case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_A:
-      return static_cast<int>(NavigationKey::Left);
+      return "ArrowLeft";
     case SDL_SCANCODE_RIGHT:
+      return "ArrowRight";
+    case SDL_SCANCODE_W:
+      return "KeyW";
+    case SDL_SCANCODE_A:
+      return "KeyA";
+    case SDL_SCANCODE_S:
+      return "KeyS";
     case SDL_SCANCODE_D:
-      return static_cast<int>(NavigationKey::Right);
+      return "KeyD";
     case SDL_SCANCODE_TAB:
-      return static_cast<int>(shift ? NavigationKey::Previous : NavigationKey::Next);
+      return "Tab";
     case SDL_SCANCODE_RETURN:
+      return "Enter";
     case SDL_SCANCODE_KP_ENTER:
+      return "NumpadEnter";
     case SDL_SCANCODE_SPACE:
-      return static_cast<int>(NavigationKey::Activate);
+      return "Space";
+    case SDL_SCANCODE_ESCAPE:
+      return "Escape";
+    case SDL_SCANCODE_BACKSPACE:
+      return "Backspace";
+    case SDL_SCANCODE_AC_BACK:
+      return "BrowserBack";
     default:
-      return -1;
+      return nullptr;
   }
 }
-}  // namespace
+
+SdlInput::SdlInput(Sink sink)
+    : sink_(std::move(sink)), translator_([this](const InputEvent& event) {
+        if (sink_.input) sink_.input(event);
+      }) {}
 
 SdlInput::Sink SdlInput::engineSink() {
   Sink sink;
-  sink.touches = [](TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
-    GLView* view = GLView::shared();
-    if (!view) return;
-    if (phase == TouchPhase::Began) KeyNavigator::shared().pointerUsed();
-    switch (phase) {
-      case TouchPhase::Began:
-        view->handleTouchesBegin(count, ids, xs, ys);
-        break;
-      case TouchPhase::Moved:
-        view->handleTouchesMove(count, ids, xs, ys);
-        break;
-      case TouchPhase::Ended:
-        view->handleTouchesEnd(count, ids, xs, ys);
-        break;
-      case TouchPhase::Cancelled:
-        view->handleTouchesCancel(count, ids, xs, ys);
-        break;
-    }
-  };
-  sink.backKey = [] {
-    if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
-  };
-  sink.background = [] {
-    if (Application* app = Application::shared()) app->applicationDidEnterBackground();
-  };
-  sink.foreground = [] {
-    if (Application* app = Application::shared()) app->applicationWillEnterForeground();
-  };
-  sink.resized = [](int w, int h) {
-    if (GLView* view = GLView::shared()) view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
-  };
+  sink.input = [](const InputEvent& event) { InputStream::shared().push(event); };
+  sink.background = [] { InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Background)); };
+  sink.foreground = [] { InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Foreground)); };
+  sink.resized = [](int w, int h) { InputStream::shared().applyHostEvent(InputEvent::resize(w, h)); };
   sink.quit = [] { Director::shared().end(); };
-  // Keyboard play acts outside the frame loop, so its highlights ask for the picture to be drawn anew.
-  sink.navigate = [](NavigationKey key) {
-    KeyNavigator::shared().key(key);
-    Director::shared().setNeedsRedraw();
-  };
-  sink.pointer = [](float x, float y) {
-    KeyNavigator::shared().pointerMoved(x, y);
-    Director::shared().setNeedsRedraw();
-  };
   sink.redraw = [] { Director::shared().setNeedsRedraw(); };
   return sink;
 }
@@ -96,36 +77,23 @@ void SdlInput::setSizes(int windowWidth, int windowHeight, int drawableWidth, in
   drawableH_ = static_cast<float>(drawableHeight);
 }
 
-void SdlInput::touch(TouchPhase phase, int id, float x, float y) {
-  if (sink_.touches) sink_.touches(phase, 1, &id, &x, &y);
-}
-
-void SdlInput::cancelAllTouches() {
-  if (mouseDown_) {
-    mouseDown_ = false;
-    touch(TouchPhase::Cancelled, kMouseTouchId, lastMouseX_, lastMouseY_);
-  }
-  for (const auto& f : lastFinger_) touch(TouchPhase::Cancelled, f.first, f.second.first, f.second.second);
-  lastFinger_.clear();
-  fingers_.clear();
-}
-
 void SdlInput::enterBackground() {
   if (background_) return;
   background_ = true;
-  cancelAllTouches();
+  translator_.setBackground(true);
   if (sink_.background) sink_.background();
 }
 
 void SdlInput::leave() {
   background_ = true;
-  cancelAllTouches();
+  translator_.setBackground(true);
   if (sink_.background) sink_.background();
 }
 
 void SdlInput::enterForeground() {
   if (!background_ || minimized_) return;
   background_ = false;
+  translator_.setBackground(false);
   if (sink_.foreground) sink_.foreground();
 }
 
@@ -175,58 +143,27 @@ void SdlInput::handleEvent(const SDL_Event& e) {
           break;
       }
       break;
+    // Touch screens also send mouse copies of their fingers; the finger events already carry them.
     case SDL_MOUSEBUTTONDOWN:
-      // Touch screens also send mouse events; the finger events already carry them.
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || background_) break;
-      if (mouseDown_) break;
-      mouseDown_ = true;
-      lastMouseX_ = e.button.x * scaleX_;
-      lastMouseY_ = e.button.y * scaleY_;
-      touch(TouchPhase::Began, kMouseTouchId, lastMouseX_, lastMouseY_);
+      if (e.button.which != SDL_TOUCH_MOUSEID)
+        translator_.mouseDown(domButton(e.button.button), e.button.x * scaleX_, e.button.y * scaleY_);
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (!mouseDown_) {
-        if (!background_ && sink_.pointer) sink_.pointer(e.motion.x * scaleX_, e.motion.y * scaleY_);
-        break;
-      }
-      lastMouseX_ = e.motion.x * scaleX_;
-      lastMouseY_ = e.motion.y * scaleY_;
-      touch(TouchPhase::Moved, kMouseTouchId, lastMouseX_, lastMouseY_);
+      if (e.motion.which != SDL_TOUCH_MOUSEID) translator_.mouseMove(e.motion.x * scaleX_, e.motion.y * scaleY_);
       break;
     case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
-      mouseDown_ = false;
-      lastMouseX_ = e.button.x * scaleX_;
-      lastMouseY_ = e.button.y * scaleY_;
-      touch(TouchPhase::Ended, kMouseTouchId, lastMouseX_, lastMouseY_);
+      if (e.button.which != SDL_TOUCH_MOUSEID)
+        translator_.mouseUp(domButton(e.button.button), e.button.x * scaleX_, e.button.y * scaleY_);
       break;
-    case SDL_FINGERDOWN: {
-      if (background_ || fingers_.count(e.tfinger.fingerId)) break;
-      int id = kMouseTouchId + 1;
-      while (lastFinger_.count(id)) ++id;
-      fingers_[e.tfinger.fingerId] = id;
-      const float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
-      lastFinger_[id] = {x, y};
-      touch(TouchPhase::Began, id, x, y);
+    case SDL_FINGERDOWN:
+      translator_.fingerDown(e.tfinger.fingerId, e.tfinger.x * drawableW_, e.tfinger.y * drawableH_);
       break;
-    }
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      auto it = fingers_.find(e.tfinger.fingerId);
-      if (it == fingers_.end()) break;
-      const int id = it->second;
-      const float x = e.tfinger.x * drawableW_, y = e.tfinger.y * drawableH_;
-      if (e.type == SDL_FINGERMOTION) {
-        lastFinger_[id] = {x, y};
-        touch(TouchPhase::Moved, id, x, y);
-      } else {
-        fingers_.erase(it);
-        lastFinger_.erase(id);
-        touch(TouchPhase::Ended, id, x, y);
-      }
+      translator_.fingerMove(e.tfinger.fingerId, e.tfinger.x * drawableW_, e.tfinger.y * drawableH_);
       break;
-    }
+    case SDL_FINGERUP:
+      translator_.fingerUp(e.tfinger.fingerId, e.tfinger.x * drawableW_, e.tfinger.y * drawableH_);
+      break;
     case SDL_KEYDOWN:
       key(e);
       break;
@@ -242,20 +179,11 @@ void SdlInput::key(const SDL_Event& e) {
     if (!e.key.repeat && sink_.toggleFullscreen) sink_.toggleFullscreen();
     return;
   }
-  if (const int move = navigationFor(code, (e.key.keysym.mod & KMOD_SHIFT) != 0); move >= 0) {
-    // Held arrows repeat, as they do in any list; Enter and Space press once per stroke.
-    const NavigationKey key = static_cast<NavigationKey>(move);
-    if ((!e.key.repeat || key < NavigationKey::Next) && !background_ && sink_.navigate) sink_.navigate(key);
-    return;
-  }
+  if (translator_.keyDown(codeName(code), (e.key.keysym.mod & KMOD_SHIFT) != 0, e.key.repeat != 0)) return;
   if (e.key.repeat) return;
-  // A key may act outside the frame loop (keyboard play, developer keys): the picture is drawn anew.
+  // A developer key acts outside the frame loop: the picture is drawn anew.
   if (sink_.redraw) sink_.redraw();
-  if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_BACKSPACE || code == SDL_SCANCODE_AC_BACK) {
-    if (sink_.backKey) sink_.backKey();
-  } else if (sink_.otherKey) {
-    sink_.otherKey(e.key.keysym.sym);
-  }
+  if (sink_.otherKey) sink_.otherKey(e.key.keysym.sym);
 }
 
 bool SdlInput::pump() {

@@ -1,40 +1,31 @@
-// html5 callbacks on the canvas, the window and the document, forwarded to the engine's view, key
-// dispatcher and application.
+// html5 callbacks on the canvas, the window and the document, forwarded through the translator into the
+// input stream.
 #include "backends/web/WebInput.h"
 
 #include <emscripten/html5.h>
 
-#include <cstring>
-
-#include "core/Application.h"
-#include "core/Director.h"
-#include "core/GLView.h"
-#include "core/KeypadDispatcher.h"
+#include "core/InputStream.h"
 
 namespace engine {
 
 namespace {
 
-constexpr int kMouseId = 0;
-enum { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
-
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void* user) {
   auto* input = static_cast<WebInput*>(user);
-  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
-  const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? kBegan
-                    : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? kMoved
-                    : type == EMSCRIPTEN_EVENT_MOUSEUP   ? kEnded
-                                                         : kCancelled;
-  input->mouse(phase, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
-  return type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+  const int phase = type == EMSCRIPTEN_EVENT_MOUSEDOWN   ? WebInput::kBegan
+                    : type == EMSCRIPTEN_EVENT_MOUSEMOVE ? WebInput::kMoved
+                    : type == EMSCRIPTEN_EVENT_MOUSEUP   ? WebInput::kEnded
+                                                         : WebInput::kCancelled;
+  input->mouse(phase, e->button, static_cast<float>(e->targetX), static_cast<float>(e->targetY));
+  return type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 0;
 }
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
   auto* input = static_cast<WebInput*>(user);
-  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? kBegan
-                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? kMoved
-                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? kEnded
-                                                         : kCancelled;
+  const int phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::kBegan
+                    : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::kMoved
+                    : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebInput::kEnded
+                                                         : WebInput::kCancelled;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (t.isChanged) input->touch(phase, t.identifier, static_cast<float>(t.targetX), static_cast<float>(t.targetY));
@@ -43,7 +34,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* user) {
 }
 
 EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void* user) {
-  return static_cast<WebInput*>(user)->key(e->code) ? EM_TRUE : EM_FALSE;
+  return static_cast<WebInput*>(user)->key(e->code, e->shiftKey != 0, e->repeat != 0) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) {
@@ -60,34 +51,20 @@ const char* onBeforeUnload(int, const void*, void* user) {
 
 WebInput::Sink WebInput::engineSink() {
   Sink sink;
-  sink.touch = [](int phase, int id, float x, float y) {
-    GLView* view = GLView::shared();
-    if (!view) return;
-    int ids[1] = {id};
-    float xs[1] = {x}, ys[1] = {y};
-    if (phase == kBegan)
-      view->handleTouchesBegin(1, ids, xs, ys);
-    else if (phase == kMoved)
-      view->handleTouchesMove(1, ids, xs, ys);
-    else if (phase == kEnded)
-      view->handleTouchesEnd(1, ids, xs, ys);
-    else
-      view->handleTouchesCancel(1, ids, xs, ys);
-  };
-  sink.backKey = [] {
-    if (KeypadDispatcher* keys = Director::shared().getKeypadDispatcher()) keys->queueBackKey();
-  };
-  sink.background = [] {
-    if (Application* app = Application::shared()) app->applicationDidEnterBackground();
-  };
-  sink.foreground = [] {
-    if (Application* app = Application::shared()) app->applicationWillEnterForeground();
-  };
+  sink.input = [](const InputEvent& event) { InputStream::shared().push(event); };
+  sink.background = [] { InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Background)); };
+  sink.foreground = [] { InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Foreground)); };
   return sink;
 }
 
 WebInput::WebInput(const std::string& canvasSelector, int bufferWidth, int bufferHeight, Sink sink)
-    : selector_(canvasSelector), bufferWidth_(bufferWidth), bufferHeight_(bufferHeight), sink_(std::move(sink)) {
+    : selector_(canvasSelector),
+      bufferWidth_(bufferWidth),
+      bufferHeight_(bufferHeight),
+      sink_(std::move(sink)),
+      translator_([this](const InputEvent& event) {
+        if (sink_.input) sink_.input(event);
+      }) {
   const char* canvas = selector_.c_str();
   emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
   emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouse);
@@ -125,64 +102,41 @@ void WebInput::toBuffer(float cssX, float cssY, float* x, float* y) const {
   *y = cssHeight > 0 ? static_cast<float>(cssY * bufferHeight_ / cssHeight) : cssY;
 }
 
-void WebInput::mouse(int phase, float cssX, float cssY) {
-  if (background_ || !sink_.touch) return;
-  if (phase == kBegan) {
-    if (mouseDown_) return;
-    mouseDown_ = true;
-  } else if (!mouseDown_) {
-    return;  // moves without a press, a release of a press made elsewhere
-  }
-  if (phase == kCancelled) phase = kEnded;  // leaving the canvas ends the press where it left
-  if (phase == kEnded) mouseDown_ = false;
-  toBuffer(cssX, cssY, &lastX_, &lastY_);
-  sink_.touch(phase, kMouseId, lastX_, lastY_);
+void WebInput::mouse(int phase, int button, float cssX, float cssY) {
+  float x = 0, y = 0;
+  toBuffer(cssX, cssY, &x, &y);
+  if (phase == kBegan)
+    translator_.mouseDown(button, x, y);
+  else if (phase == kMoved)
+    translator_.mouseMove(x, y);
+  else if (phase == kEnded)
+    translator_.mouseUp(button, x, y);
+  else
+    translator_.mouseLeave(x, y);
 }
 
 void WebInput::touch(int phase, long identifier, float cssX, float cssY) {
-  if (background_ || !sink_.touch) return;
-  int id = 0;
-  auto found = touches_.find(identifier);
-  if (phase == kBegan) {
-    if (found != touches_.end()) return;
-    id = kMouseId + 1;
-    for (const auto& t : touches_)
-      if (t.second >= id) id = t.second + 1;
-    if (id > GLView::kMaxTouches) return;
-    touches_[identifier] = id;
-  } else {
-    if (found == touches_.end()) return;
-    id = found->second;
-    if (phase == kEnded || phase == kCancelled) touches_.erase(found);
-  }
   float x = 0, y = 0;
   toBuffer(cssX, cssY, &x, &y);
-  lastTouch_[id] = {x, y};
-  sink_.touch(phase, id, x, y);
+  if (phase == kBegan)
+    translator_.fingerDown(identifier, x, y);
+  else if (phase == kMoved)
+    translator_.fingerMove(identifier, x, y);
+  else if (phase == kEnded)
+    translator_.fingerUp(identifier, x, y);
+  else
+    translator_.fingerCancel(identifier, x, y);
 }
 
-bool WebInput::key(const char* code) {
-  if (std::strcmp(code, "Escape") != 0 && std::strcmp(code, "Backspace") != 0) return false;
-  if (!background_ && sink_.backKey) sink_.backKey();
-  return true;
-}
-
-void WebInput::cancelAll() {
-  if (!sink_.touch) return;
-  if (mouseDown_) sink_.touch(kCancelled, kMouseId, lastX_, lastY_);
-  mouseDown_ = false;
-  for (const auto& t : touches_) {
-    const auto& at = lastTouch_[t.second];
-    sink_.touch(kCancelled, t.second, at.first, at.second);
-  }
-  touches_.clear();
+bool WebInput::key(const char* code, bool shift, bool repeat) {
+  return translator_.keyDown(code, shift, repeat);
 }
 
 void WebInput::visibility(bool hidden) {
   if (hidden == background_) return;
   background_ = hidden;
+  translator_.setBackground(hidden);
   if (hidden) {
-    cancelAll();
     if (sink_.background) sink_.background();
   } else if (sink_.foreground) {
     sink_.foreground();

@@ -14,11 +14,11 @@
 #include <thread>
 
 #include "PlayerProcess.h"
-#include "SessionRecording.h"
+#include "core/InputRecording.h"
 #include "support/FileTestSupport.h"
 
 namespace fs = std::filesystem;
-using fizzlet_desktop::SessionRecording;
+using engine::InputRecording;
 
 namespace {
 
@@ -59,9 +59,9 @@ std::string savedGame(const std::string& settings) {
 }  // namespace
 
 TEST(Replay, TheCommittedGameEndsWithTheSameBoardAndScore) {
-  SessionRecording recording;
+  InputRecording recording;
   std::string error;
-  ASSERT_TRUE(SessionRecording::load(kThreeGroups, &recording, &error)) << error;
+  ASSERT_TRUE(InputRecording::load(kThreeGroups, &recording, &error)) << error;
   ASSERT_TRUE(recording.complete);
   EXPECT_EQ(recording.finalState, kThreeGroupsEnd);
 
@@ -85,9 +85,9 @@ TEST(Replay, AFreshRecordingReplaysToItsOwnEndAndSaves) {
   PlayerProcess record({"--frames", "120", "--data-dir", recorded, "--record", file}, kOffscreen);
   ASSERT_EQ(record.run(), 0) << record.err();
 
-  SessionRecording recording;
+  InputRecording recording;
   std::string error;
-  ASSERT_TRUE(SessionRecording::load(file, &recording, &error)) << error;
+  ASSERT_TRUE(InputRecording::load(file, &recording, &error)) << error;
   EXPECT_TRUE(recording.complete);
   EXPECT_EQ(recording.steps.size(), 120u);
   EXPECT_FALSE(recording.finalState.empty());
@@ -115,7 +115,7 @@ TEST(Replay, ABadFileIsRefusedWithItsReason) {
   const std::vector<Case> cases = {
       {"empty", "", "not a Fizzlet recording"},
       {"a picture", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(100, '\0'), "not a Fizzlet recording"},
-      {"a newer format", "fizzlet-recording 2\nsize 480 800\n", "format version 2; this player reads version 1"},
+      {"a newer format", "fizzlet-recording 3\nsize 480 800\n", "format version 3; this player reads versions 1 to 2"},
       {"one changed digit", flipped, "checksum does not match"},
       {"an event out of its frame", "fizzlet-recording 1\nsize 480 800\nrandom 0 0 0\nstep 0.01 x5\n@2 back\n",
        "line 5: an event for frame 2"},

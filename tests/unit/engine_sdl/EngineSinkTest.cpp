@@ -53,7 +53,7 @@ TEST_F(EngineSinkTest, AResizedWindowKeepsTheWholeDesignAreaUndistorted) {
 TEST_F(EngineSinkTest, TheBackKeyReachesHandlersInTheNextFrame) {
   BackCounter counter;
   Director::shared().getKeypadDispatcher()->addDelegate(&counter);
-  sink_.backKey();
+  sink_.input(InputEvent::simple(InputEvent::Kind::Back));
   EXPECT_EQ(counter.backs, 0) << "queued, not delivered from inside the event";
   Director::shared().mainLoop(1.0f / 60.0f);
   EXPECT_EQ(counter.backs, 1);

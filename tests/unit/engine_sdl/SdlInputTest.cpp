@@ -1,4 +1,4 @@
-// SDL events become the engine's input: touches in drawable pixels with stable ids, the back key,
+// SDL events become the engine's input events: touches in drawable pixels with stable ids, the back key,
 // background and foreground once each, cancelled touches on leaving, and quitting.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlInput.h"
+#include "support/InputEventText.h"
 
 using engine::SdlInput;
 
@@ -16,22 +17,14 @@ class SdlInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SdlInput::Sink sink;
-    sink.touches = [this](SdlInput::TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
-      static const char* names[] = {"began", "moved", "ended", "cancelled"};
-      for (int i = 0; i < count; ++i)
-        log_.push_back(std::string(names[static_cast<int>(phase)]) + " " + std::to_string(ids[i]) + " " +
-                       std::to_string(static_cast<int>(xs[i])) + "," + std::to_string(static_cast<int>(ys[i])));
+    sink.input = [this](const engine::InputEvent& e) {
+      if (e.kind != engine::InputEvent::Kind::Pointer || logHover_) log_.push_back(testing_support::describe(e));
     };
-    sink.backKey = [this] { log_.push_back("back"); };
     sink.background = [this] { log_.push_back("background"); };
     sink.foreground = [this] { log_.push_back("foreground"); };
     sink.quit = [this] { log_.push_back("quit"); };
     sink.otherKey = [this](int32_t key) { log_.push_back("key " + std::to_string(key)); };
     sink.toggleFullscreen = [this] { log_.push_back("fullscreen"); };
-    sink.navigate = [this](engine::NavigationKey key) {
-      static const char* names[] = {"up", "down", "left", "right", "next", "previous", "activate"};
-      log_.push_back(std::string("nav ") + names[static_cast<int>(key)]);
-    };
     input_ = std::make_unique<SdlInput>(sink);
     // A high-density window: 240x400 window units over a 480x800 drawable.
     input_->setSizes(240, 400, 480, 800);
@@ -78,6 +71,7 @@ class SdlInputTest : public ::testing::Test {
 
   std::unique_ptr<SdlInput> input_;
   std::vector<std::string> log_;
+  bool logHover_ = false;
 };
 
 using Log = std::vector<std::string>;
@@ -178,12 +172,11 @@ TEST_F(SdlInputTest, KeyboardPlayKeysAndFullscreen) {
 }
 
 TEST_F(SdlInputTest, PointerMovesWithoutAButtonAreHover) {
-  std::vector<std::pair<float, float>> hover;
-  input_->sink().pointer = [&](float x, float y) { hover.push_back({x, y}); };
+  logHover_ = true;
   mouse(SDL_MOUSEMOTION, 5, 6);
   mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
   mouse(SDL_MOUSEMOTION, 11, 22);  // a drag: a touch, not hover
   mouse(SDL_MOUSEBUTTONUP, 12, 24);
   mouse(SDL_MOUSEMOTION, 7, 8, SDL_TOUCH_MOUSEID);  // a finger's copy
-  EXPECT_EQ(hover, (std::vector<std::pair<float, float>>{{10, 12}}));
+  EXPECT_EQ(log_, (Log{"pointer 10,12", "began 0 20,40", "moved 0 22,44", "ended 0 24,48"}));
 }

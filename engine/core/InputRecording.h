@@ -1,20 +1,22 @@
-// A recorded session: what the player needs to replay it exactly (set-up, random state, the data
-// folder's files at the start, every frame step and every input event with its frame), and its text file.
+// A recorded session of any host: what a host needs to replay it exactly (set-up, random state, the
+// writable folder's files at the start, every frame step and every input event with its frame), and its
+// text file.
 //
-// The file, version 1 (UTF-8 text, one item a line, fields separated by single spaces):
+// The file, version 2 (UTF-8 text, one item a line, fields separated by single spaces; version 1 is the
+// same without "menu", and is read too):
 //   fizzlet-recording 1                  first line: what the file is, and its format version
-//   player VERSION                       the player that wrote it (information only)
+//   player VERSION                       the program that wrote it (information only)
 //   size W H                             the view's size in pixels at the start
 //   language en|zh                       the language the game ran in
-//   channel N                            the desktop host's channel (-1: from the configuration)
-//   host on|off                          whether the embedded Java host ran
+//   channel N                            the host's channel (-1: from the configuration)
+//   host on|off                          whether a Java host ran
 //   random XXXX XXXX XXXX                the lrand48 state at the start (three 16-bit words, hex)
 //   file NAME BASE64                     a file of the data folder at the start (plain names only)
 //   step DT [xN]                         N frames (default 1) of DT seconds each
 //   @F EVENT ...                         an input event handed to the game before frame F (from 0):
 //       touch began|moved|ended|cancelled N ID X Y [ID X Y ...]   view pixels, as a finger gives them
-//       back | background | foreground | resize W H | nav up|down|left|right|next|previous|activate
-//       | pointer X Y
+//       back | menu | background | foreground | resize W H
+//       | nav up|down|left|right|next|previous|activate | pointer X Y
 //   final TEXT                           the game at the end (score, stage, fish, board), for checking
 //   end STEPS CRC                        frames in all, and the CRC-32 (hex) of every byte before this line
 // Numbers are written so they read back bit for bit. A file without its end line (the player was
@@ -24,24 +26,15 @@
 #include <string>
 #include <vector>
 
-#include "core/NavigationKey.h"
+#include "core/InputEvent.h"
 
-namespace fizzlet_desktop {
+namespace engine {
 
-class SessionRecording {
+class InputRecording {
  public:
-  static constexpr int kFormatVersion = 1;
+  static constexpr int kFormatVersion = 2;
 
-  struct Event {
-    enum class Kind { Touch, Back, Background, Foreground, Resize, Navigate, Pointer };
-    uint64_t frame = 0;
-    Kind kind = Kind::Back;
-    int phase = 0;  // touches: 0 began, 1 moved, 2 ended, 3 cancelled
-    std::vector<int> ids;
-    std::vector<float> xs, ys;  // touches; pointer: xs[0], ys[0]
-    int width = 0, height = 0;  // resize
-    engine::NavigationKey key = engine::NavigationKey::Activate;
-  };
+  using Event = InputEvent;
   struct File {
     std::string name;
     std::string bytes;
@@ -61,11 +54,11 @@ class SessionRecording {
 
   // Reads a file; false with *error saying what is wrong (not a recording, a newer version, a damaged
   // line with its number, a checksum that does not match).
-  static bool load(const std::string& path, SessionRecording* out, std::string* error);
-  static bool parse(const std::string& text, SessionRecording* out, std::string* error);
+  static bool load(const std::string& path, InputRecording* out, std::string* error);
+  static bool parse(const std::string& text, InputRecording* out, std::string* error);
 
   // The text of the lines, as written incrementally by the recorder.
-  static std::string headerText(const SessionRecording& header);
+  static std::string headerText(const InputRecording& header);
   static std::string stepText(float dt, uint64_t count);
   static std::string eventText(const Event& event);
   static std::string finalText(const std::string& state);
@@ -78,4 +71,4 @@ class SessionRecording {
   static bool isPlainFileName(const std::string& name);
 };
 
-}  // namespace fizzlet_desktop
+}  // namespace engine

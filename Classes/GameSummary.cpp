@@ -6,8 +6,6 @@
 #include "GameUser.h"
 #include "StarData.h"
 
-namespace fizzlet_desktop {
-
 std::string summariseGame() {
   GameUser* user = DataSource::sharedDataSource()->getGameUser();
   if (!user) return "";
@@ -24,5 +22,3 @@ std::string summariseGame() {
   return "score " + std::to_string(game->getScore()) + " stage " + std::to_string(game->getStage()) + " " + records +
          " board " + board;
 }
-
-}  // namespace fizzlet_desktop

@@ -2,10 +2,6 @@
 #pragma once
 #include <string>
 
-namespace fizzlet_desktop {
-
 // "score S stage T fish F best H board <100 digits>" (columns from the left, rows from the bottom;
 // 0 an empty cell), or "no game" with the fish and best score when none is in progress.
 std::string summariseGame();
-
-}  // namespace fizzlet_desktop

@@ -1,8 +1,6 @@
 // Writing and reading the session file; every line is checked, so a damaged file is an error with a
 // line number, never a replay of something else.
-#include "SessionRecording.h"
-
-#include <zlib.h>
+#include "core/InputRecording.h"
 
 #include <cerrno>
 #include <cmath>
@@ -11,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Base64Encode.h"
+#include "base/Base64.h"
 
-namespace fizzlet_desktop {
+namespace engine {
 
 namespace {
 
@@ -89,28 +87,33 @@ std::string hex(uint32_t crc) {
 }
 
 // One event line's fields after "@F": false when they do not make an event.
-bool parseEvent(const std::vector<std::string>& f, SessionRecording::Event* e) {
-  using Kind = SessionRecording::Event::Kind;
+bool parseEvent(const std::vector<std::string>& f, int version, InputEvent* e) {
+  using Kind = InputEvent::Kind;
   const std::string& what = f[1];
   if (what == "touch") {
     if (f.size() < 4) return false;
     e->kind = Kind::Touch;
-    e->phase = indexOf(kPhases, f[2]);
+    const int phase = indexOf(kPhases, f[2]);
     long long count = 0;
-    if (e->phase < 0 || !readInt(f[3], 1, 10, &count) || f.size() != 4 + 3 * static_cast<size_t>(count)) return false;
-    for (long long i = 0; i < count; ++i) {
+    if (phase < 0 || !readInt(f[3], 1, InputEvent::kMaxTouches, &count) ||
+        f.size() != 4 + 3 * static_cast<size_t>(count))
+      return false;
+    e->phase = static_cast<InputEvent::Phase>(phase);
+    e->count = static_cast<int>(count);
+    for (int i = 0; i < e->count; ++i) {
       long long id = 0;
-      float x = 0, y = 0;
       const size_t at = 4 + 3 * static_cast<size_t>(i);
-      if (!readInt(f[at], 0, 1000, &id) || !readFloat(f[at + 1], &x) || !readFloat(f[at + 2], &y)) return false;
-      e->ids.push_back(static_cast<int>(id));
-      e->xs.push_back(x);
-      e->ys.push_back(y);
+      if (!readInt(f[at], 0, 1000, &id) || !readFloat(f[at + 1], &e->xs[i]) || !readFloat(f[at + 2], &e->ys[i]))
+        return false;
+      e->ids[i] = static_cast<int>(id);
     }
     return true;
   }
-  if (what == "back" || what == "background" || what == "foreground") {
-    e->kind = what == "back" ? Kind::Back : what == "background" ? Kind::Background : Kind::Foreground;
+  if (what == "back" || what == "background" || what == "foreground" || (what == "menu" && version >= 2)) {
+    e->kind = what == "back"         ? Kind::Back
+              : what == "menu"       ? Kind::Menu
+              : what == "background" ? Kind::Background
+                                     : Kind::Foreground;
     return f.size() == 2;
   }
   if (what == "resize") {
@@ -124,24 +127,32 @@ bool parseEvent(const std::vector<std::string>& f, SessionRecording::Event* e) {
   if (what == "nav") {
     const int key = f.size() == 3 ? indexOf(kKeys, f[2]) : -1;
     if (key < 0) return false;
-    e->kind = Kind::Navigate;
-    e->key = static_cast<engine::NavigationKey>(key);
+    e->kind = Kind::Key;
+    e->key = static_cast<NavigationKey>(key);
     return true;
   }
   if (what == "pointer") {
     float x = 0, y = 0;
     if (f.size() != 4 || !readFloat(f[2], &x) || !readFloat(f[3], &y)) return false;
-    e->kind = Kind::Pointer;
-    e->xs = {x};
-    e->ys = {y};
+    *e = InputEvent::pointer(x, y);
     return true;
   }
   return false;
 }
 
+// CRC-32 (IEEE 802.3, as zlib and PNG compute it), bit by bit: recordings are small.
+uint32_t crc32Of(const std::string& bytes, uint32_t crc) {
+  crc = ~crc;
+  for (unsigned char byte : bytes) {
+    crc ^= byte;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
 }  // namespace
 
-bool SessionRecording::isPlainFileName(const std::string& name) {
+bool InputRecording::isPlainFileName(const std::string& name) {
   // Not hidden files (temporaries of an atomic write), and never the player's lock.
   if (name.empty() || name.size() > 128 || name[0] == '.' || name == "fizzlet.lock") return false;
   for (char c : name)
@@ -151,7 +162,7 @@ bool SessionRecording::isPlainFileName(const std::string& name) {
   return true;
 }
 
-std::string SessionRecording::headerText(const SessionRecording& h) {
+std::string InputRecording::headerText(const InputRecording& h) {
   std::ostringstream s;
   s << kMagic << " " << kFormatVersion << "\n";
   s << "player " << (h.playerVersion.empty() ? "unknown" : h.playerVersion) << "\n";
@@ -164,26 +175,27 @@ std::string SessionRecording::headerText(const SessionRecording& h) {
   s << "random " << random << "\n";
   for (const File& f : h.files)
     s << "file " << f.name << " "
-      << Base64Encode::base64Encode(reinterpret_cast<const unsigned char*>(f.bytes.data()),
-                                    static_cast<unsigned>(f.bytes.size()))
-      << "\n";
+      << base64Encode(reinterpret_cast<const unsigned char*>(f.bytes.data()), f.bytes.size()) << "\n";
   return s.str();
 }
 
-std::string SessionRecording::stepText(float dt, uint64_t count) {
+std::string InputRecording::stepText(float dt, uint64_t count) {
   return "step " + number(dt) + (count > 1 ? " x" + std::to_string(count) : "") + "\n";
 }
 
-std::string SessionRecording::eventText(const Event& e) {
+std::string InputRecording::eventText(const Event& e) {
   std::string line = "@" + std::to_string(e.frame) + " ";
   switch (e.kind) {
     case Event::Kind::Touch:
-      line += std::string("touch ") + kPhases[e.phase & 3] + " " + std::to_string(e.ids.size());
-      for (size_t i = 0; i < e.ids.size(); ++i)
+      line += std::string("touch ") + kPhases[static_cast<int>(e.phase) & 3] + " " + std::to_string(e.count);
+      for (int i = 0; i < e.count; ++i)
         line += " " + std::to_string(e.ids[i]) + " " + number(e.xs[i]) + " " + number(e.ys[i]);
       break;
     case Event::Kind::Back:
       line += "back";
+      break;
+    case Event::Kind::Menu:
+      line += "menu";
       break;
     case Event::Kind::Background:
       line += "background";
@@ -194,7 +206,7 @@ std::string SessionRecording::eventText(const Event& e) {
     case Event::Kind::Resize:
       line += "resize " + std::to_string(e.width) + " " + std::to_string(e.height);
       break;
-    case Event::Kind::Navigate:
+    case Event::Kind::Key:
       line += std::string("nav ") + kKeys[static_cast<int>(e.key)];
       break;
     case Event::Kind::Pointer:
@@ -204,20 +216,19 @@ std::string SessionRecording::eventText(const Event& e) {
   return line + "\n";
 }
 
-std::string SessionRecording::finalText(const std::string& state) {
+std::string InputRecording::finalText(const std::string& state) {
   return "final " + state + "\n";
 }
 
-uint32_t SessionRecording::crcOf(const std::string& bytes, uint32_t crc) {
-  return static_cast<uint32_t>(
-      crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+uint32_t InputRecording::crcOf(const std::string& bytes, uint32_t crc) {
+  return crc32Of(bytes, crc);
 }
 
-std::string SessionRecording::endText(uint64_t steps, uint32_t crc) {
+std::string InputRecording::endText(uint64_t steps, uint32_t crc) {
   return "end " + std::to_string(steps) + " " + hex(crc) + "\n";
 }
 
-bool SessionRecording::load(const std::string& path, SessionRecording* out, std::string* error) {
+bool InputRecording::load(const std::string& path, InputRecording* out, std::string* error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     *error = "cannot read the recording " + path;
@@ -237,11 +248,12 @@ bool SessionRecording::load(const std::string& path, SessionRecording* out, std:
   return true;
 }
 
-bool SessionRecording::parse(const std::string& text, SessionRecording* out, std::string* error) {
-  *out = SessionRecording();
+bool InputRecording::parse(const std::string& text, InputRecording* out, std::string* error) {
+  *out = InputRecording();
   size_t at = 0;
   int lineNumber = 0;
   bool sawRandom = false, sawSize = false;
+  int formatVersion = kFormatVersion;
   auto fail = [&](const std::string& why) {
     *error = "line " + std::to_string(lineNumber) + ": " + why;
     return false;
@@ -261,9 +273,10 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
       }
       long long version = 0;
       if (!readInt(f[1], 1, 1000000, &version)) return fail("the format version is not a number");
-      if (version != kFormatVersion)
-        return fail("a recording of format version " + f[1] + "; this player reads version " +
+      if (version < 1 || version > kFormatVersion)
+        return fail("a recording of format version " + f[1] + "; this player reads versions 1 to " +
                     std::to_string(kFormatVersion));
+      formatVersion = static_cast<int>(version);
       continue;
     }
     if (f.empty() || f[0].empty()) return fail("an empty line");
@@ -299,14 +312,13 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
       sawRandom = true;
     } else if (key == "file") {
       if (f.size() != 3 || !isPlainFileName(f[1])) return fail("a file line wants a plain file name and its contents");
-      unsigned char* bytes = nullptr;
-      int length = 0;
-      if (!f[2].empty()) {
-        Base64Encode::base64Decode(f[2].c_str(), &bytes, &length);
-        if (!bytes) return fail("the contents of " + f[1] + " are damaged");
-      }
-      out->files.push_back({f[1], std::string(reinterpret_cast<char*>(bytes), static_cast<size_t>(length))});
-      delete[] bytes;
+      std::string bytes(base64DecodedCapacity(f[2].size()), '\0');
+      size_t length = 0;
+      if (base64Decode(reinterpret_cast<const unsigned char*>(f[2].data()), f[2].size(), Base64Rule::kStrict,
+                       reinterpret_cast<unsigned char*>(&bytes[0]), &length) != Base64Error::kNone)
+        return fail("the contents of " + f[1] + " are damaged");
+      bytes.resize(length);
+      out->files.push_back({f[1], bytes});
     } else if (key == "step") {
       float dt = 0;
       long long count = 1;
@@ -318,7 +330,7 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
     } else if (key[0] == '@') {
       long long frame = 0;
       Event e;
-      if (f.size() < 2 || !readInt(key.substr(1), 0, 100000000, &frame) || !parseEvent(f, &e))
+      if (f.size() < 2 || !readInt(key.substr(1), 0, 100000000, &frame) || !parseEvent(f, formatVersion, &e))
         return fail("a damaged event");
       e.frame = static_cast<uint64_t>(frame);
       if (e.frame != out->steps.size())
@@ -351,4 +363,4 @@ bool SessionRecording::parse(const std::string& text, SessionRecording* out, std
   return true;
 }
 
-}  // namespace fizzlet_desktop
+}  // namespace engine
