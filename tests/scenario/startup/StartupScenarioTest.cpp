@@ -17,6 +17,10 @@
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
+#include "core/InputStream.h"
+#include "core/InputTranslator.h"
+#include "core/KeypadDispatcher.h"
+#include "core/TouchDispatcher.h"
 #include "nodes/Scene.h"
 #include "nodes/Sprite.h"
 #include "resources/FileUtils.h"
@@ -25,6 +29,7 @@
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/InputEventText.h"
 
 using namespace engine;
 
@@ -153,3 +158,51 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 }
 
 }  // namespace
+
+// Android's key codes and touches reach the input stream as the page's DOM keys and fingers do.
+TEST(Startup, AndroidKeysAndTouchesMakeTheEventsOfEveryHost) {
+  struct Collect : InputListener {
+    std::vector<std::string> events;
+    void inputEvent(const InputEvent& e) override { events.push_back(testing_support::describe(e)); }
+    void inputFrame(float) override {}
+  } fromAndroid, fromPage;
+  auto dispatch = [](Collect* into) {
+    TouchDispatcher touches;
+    KeypadDispatcher keys;
+    InputStream::shared().setListener(into);
+    InputStream::shared().dispatch(0, *GLView::shared(), touches, keys);
+    InputStream::shared().setListener(nullptr);
+    GLView::shared()->resetTouches();
+  };
+  const struct {
+    int android;
+    const char* dom;
+  } keys[] = {{4, "BrowserBack"}, {111, "Escape"},     {67, "Backspace"},    {19, "ArrowUp"}, {20, "ArrowDown"},
+              {21, "ArrowLeft"},  {22, "ArrowRight"},  {23, "Enter"},        {66, "Enter"},   {61, "Tab"},
+              {62, "Space"},      {82, "ContextMenu"}, {24, "AudioVolumeUp"}};
+  std::vector<bool> takenByAndroid, takenByPage;
+  for (const auto& k : keys)
+    takenByAndroid.push_back(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, k.android));
+  // Two fingers down, one lifted, and the end of a finger never down.
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, 10, 20);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 1, 30, 40);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, 11, 21);
+  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 7, 0, 0);
+  dispatch(&fromAndroid);
+
+  InputTranslator page;
+  for (const auto& k : keys) takenByPage.push_back(page.keyDown(k.dom, false, false));
+  page.fingerDown(0, 10, 20);
+  page.fingerDown(1, 30, 40);
+  page.fingerUp(0, 11, 21);
+  page.fingerUp(7, 0, 0);
+  dispatch(&fromPage);
+
+  EXPECT_EQ(takenByAndroid, takenByPage) << "a key the game takes is kept from the system";
+  EXPECT_EQ(fromAndroid.events, fromPage.events);
+  EXPECT_EQ(fromAndroid.events,
+            (std::vector<std::string>{"back", "back", "back", "nav up", "nav down", "nav left", "nav right",
+                                      "nav activate", "nav activate", "nav next", "nav activate", "began 1 10,20",
+                                      "began 2 30,40", "ended 1 11,21"}))
+      << "Android's pointer ids become the fingers' ids of every host (from 1; 0 is the mouse)";
+}

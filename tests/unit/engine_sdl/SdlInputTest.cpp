@@ -180,3 +180,46 @@ TEST_F(SdlInputTest, PointerMovesWithoutAButtonAreHover) {
   mouse(SDL_MOUSEMOTION, 7, 8, SDL_TOUCH_MOUSEID);  // a finger's copy
   EXPECT_EQ(log_, (Log{"pointer 10,12", "began 0 20,40", "moved 0 22,44", "ended 0 24,48"}));
 }
+
+// The desktop's keys and the page's (the DOM codes its events carry, which the page hands on as they
+// are) make the same events; keys neither knows reach no game.
+TEST_F(SdlInputTest, SdlKeysAndThePagesKeysMakeTheSameEvents) {
+  const struct {
+    SDL_Scancode sdl;
+    const char* dom;
+    bool shift, repeat;
+  } cases[] = {
+      {SDL_SCANCODE_UP, "ArrowUp", false, false},
+      {SDL_SCANCODE_W, "KeyW", false, true},
+      {SDL_SCANCODE_DOWN, "ArrowDown", false, true},
+      {SDL_SCANCODE_S, "KeyS", false, false},
+      {SDL_SCANCODE_LEFT, "ArrowLeft", false, false},
+      {SDL_SCANCODE_A, "KeyA", false, false},
+      {SDL_SCANCODE_RIGHT, "ArrowRight", false, false},
+      {SDL_SCANCODE_D, "KeyD", false, false},
+      {SDL_SCANCODE_TAB, "Tab", false, false},
+      {SDL_SCANCODE_TAB, "Tab", true, false},
+      {SDL_SCANCODE_TAB, "Tab", false, true},
+      {SDL_SCANCODE_RETURN, "Enter", false, false},
+      {SDL_SCANCODE_RETURN, "Enter", false, true},
+      {SDL_SCANCODE_KP_ENTER, "NumpadEnter", false, false},
+      {SDL_SCANCODE_SPACE, "Space", false, false},
+      {SDL_SCANCODE_ESCAPE, "Escape", false, false},
+      {SDL_SCANCODE_ESCAPE, "Escape", false, true},
+      {SDL_SCANCODE_BACKSPACE, "Backspace", false, false},
+      {SDL_SCANCODE_AC_BACK, "BrowserBack", false, false},
+      {SDL_SCANCODE_Q, "KeyQ", false, false},
+  };
+  input_->sink().otherKey = nullptr;  // the desktop's own developer keys are not the game's
+  for (const auto& c : cases) {
+    log_.clear();
+    key(c.sdl, SDLK_UNKNOWN, c.repeat, c.shift ? KMOD_LSHIFT : KMOD_NONE);
+    const Log fromSdl = log_;
+    Log fromPage;
+    engine::InputTranslator page(
+        [&](const engine::InputEvent& e) { fromPage.push_back(testing_support::describe(e)); });
+    const bool taken = page.keyDown(c.dom, c.shift, c.repeat);
+    EXPECT_EQ(fromSdl, fromPage) << c.dom << (c.shift ? " shift" : "") << (c.repeat ? " repeat" : "");
+    EXPECT_EQ(taken, SdlInput::codeName(c.sdl) != nullptr) << c.dom << ": the page keeps what the game takes";
+  }
+}
