@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "base/AutoreleasePool.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/GLView.h"
@@ -63,7 +64,11 @@ inline bool bootForReplay(const std::string& folder, engine::InputReplayer& repl
 // One frame of the replay through the real loop; false once the recording is over.
 inline bool replayFrame(engine::InputReplayer& replayer) {
   float dt = 0;
-  if (!replayer.nextFrame(&dt)) return false;
+  if (!replayer.nextFrame(&dt)) {
+    // The events after the last frame ran outside a frame (the exit's save): what they made goes now.
+    engine::AutoreleasePool::current().drain();
+    return false;
+  }
   engine::Director::shared().mainLoop(dt);
   return true;
 }

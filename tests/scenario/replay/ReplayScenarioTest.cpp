@@ -16,6 +16,7 @@
 #include "GameSummary.h"
 #include "GameUser.h"
 #include "StarLayer.h"
+#include "base/AutoreleasePool.h"
 #include "core/InputRecorder.h"
 #include "core/InputStream.h"
 #include "nodes/Scene.h"
@@ -163,6 +164,7 @@ TEST(ReplayScenario, AGameRecordedHereReplaysToTheSameEndInAnotherProcess) {
   ASSERT_TRUE(runUntil(boardUnlocked, 600));
   frames(30);
   InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Background));
+  AutoreleasePool::current().drain();
   const std::string end = summariseGame();
   recorder.stop(end);
   ASSERT_NE(end.find("score "), std::string::npos) << end;
