@@ -9,7 +9,6 @@
 
 #include "GameApp.h"
 #include "base/Log.h"
-#include "core/Application.h"
 #include "core/Director.h"
 #include "core/FramePacer.h"
 #include "core/GLView.h"
@@ -225,10 +224,11 @@ FIZZ_EXPORT jboolean Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(J
   return taken ? JNI_TRUE : JNI_FALSE;
 }
 
+// Through the input stream's host events, so that a recording made on this host keeps them.
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(JNIEnv* /*env*/, jobject /*thiz*/) {
-  if (Application* app = Application::shared()) app->applicationDidEnterBackground();
+  InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Background));
 }
 
 FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(JNIEnv* /*env*/, jobject /*thiz*/) {
-  if (Application* app = Application::shared()) app->applicationWillEnterForeground();
+  InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Foreground));
 }
