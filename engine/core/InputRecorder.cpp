@@ -10,6 +10,7 @@
 
 #include "base/Log.h"
 #include "core/Application.h"
+#include "core/Director.h"
 #include "core/GLView.h"
 #include "resources/FileUtils.h"
 
@@ -70,6 +71,10 @@ bool InputRecorder::start(const std::string& path, const std::string& dataFolder
     bytes << in.rdbuf();
     header_.files.push_back({name, bytes.str()});
   }
+  // The game's state in memory is neither the saves nor the random state taken here: a replay of a
+  // recording begun mid-game starts elsewhere.
+  if (Director::shared().getTotalFrames() > 0)
+    logWarning("record: started after the first frame; its replay begins from the saves as they are now");
   path_ = path;
   file_ = file;
   text_.clear();

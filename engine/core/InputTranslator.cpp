@@ -38,7 +38,6 @@ const KeyRule kKeys[] = {
 InputTranslator::InputTranslator(Output output) : output_(std::move(output)) {}
 
 void InputTranslator::send(const InputEvent& event) {
-  if (!enabled_) return;
   if (output_)
     output_(event);
   else
@@ -146,11 +145,6 @@ void InputTranslator::cancelAll() {
 void InputTranslator::setBackground(bool background) {
   if (background) cancelAll();
   background_ = background;
-}
-
-void InputTranslator::setEnabled(bool enabled) {
-  if (!enabled) cancelAll();
-  enabled_ = enabled;
 }
 
 }  // namespace engine

@@ -45,8 +45,6 @@ class InputTranslator {
   bool inBackground() const { return background_; }
   // Cancels every touch down (the mouse's and the fingers').
   void cancelAll();
-  // Off: nothing is sent (a replay plays in place of live input); what is down is cancelled first.
-  void setEnabled(bool enabled);
 
  private:
   void send(const InputEvent& event);
@@ -58,7 +56,6 @@ class InputTranslator {
   std::map<int64_t, int> fingers_;                   // platform finger -> engine id
   std::map<int, std::pair<float, float>> lastSeen_;  // engine id -> last place
   bool background_ = false;
-  bool enabled_ = true;
 };
 
 }  // namespace engine
