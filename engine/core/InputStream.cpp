@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "core/Application.h"
+#include "core/Director.h"
 #include "core/GLView.h"
 #include "core/KeyNavigator.h"
 #include "core/KeypadDispatcher.h"
@@ -86,7 +87,8 @@ uint64_t InputStream::droppedCount() const {
 }
 
 void InputStream::applyHostEvent(InputEvent event) {
-  event.frame = frame_;
+  // Between frames: it belongs with the input of the frame to come.
+  event.frame = Director::shared().getTotalFrames();
   switch (event.kind) {
     case InputEvent::Kind::Background:
       if (listener_) listener_->inputEvent(event);
@@ -122,7 +124,6 @@ void InputStream::inject(const InputEvent& event) {
 }
 
 bool InputStream::dispatch(uint64_t frame, GLView& view, TouchDispatcher& touches, KeypadDispatcher& keys) {
-  frame_ = frame;
   bool cancel = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -78,7 +78,6 @@ class InputStream {
   bool dispatching_ = false;
   bool backThisFrame_ = false;
   bool menuThisFrame_ = false;
-  uint64_t frame_ = 0;
   InputListener* listener_ = nullptr;
 };
 
