@@ -1,6 +1,6 @@
-// Recordings replayed in-process: the committed game (recorded by the desktop player) ends with its
-// recorded board and score here too, and a game recorded here at a fixed step, by touches, keys and
-// hover, replays in a fresh process to the same end.
+// Recordings replayed in-process: the committed games (one recorded by the desktop player, one here at a
+// fixed step) end with their recorded board and score, and a game recorded here by fingers, keys and
+// hover replays in a fresh process to the same end.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -106,13 +106,8 @@ int runSelf(const std::string& filter, const std::string& recording, std::string
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-}  // namespace
-
-// Without the variable: the committed game. Each test runs in a process of its own (CTest), so the
-// game starts fresh in each.
-TEST(ReplayScenario, ARecordingEndsWithItsRecordedBoardAndScore) {
-  const char* named = std::getenv(kReplayVariable);
-  const std::string path = named ? named : replay_support::recordingsFolder() + "/three-groups.rec";
+// Plays the recording at path from a fresh start to its end, through the real loop at its steps.
+void replayToItsEnd(const std::string& path) {
   std::string error;
   std::unique_ptr<InputReplayer> replayer = InputReplayer::load(path, &error);
   ASSERT_NE(replayer, nullptr) << error;
@@ -128,6 +123,21 @@ TEST(ReplayScenario, ARecordingEndsWithItsRecordedBoardAndScore) {
   EXPECT_EQ(end, replayer->recording().finalState);
   std::error_code ignored;
   std::filesystem::remove_all(folderFor("replayed"), ignored);
+}
+
+}  // namespace
+
+// Each test runs in a process of its own (CTest), so the game starts fresh in each.
+// Made by the desktop player at its real frame times: a recording of one host replays on another.
+// With the variable set: the round trip's recording below.
+TEST(ReplayScenario, TheDesktopsRecordingEndsWithItsRecordedBoardAndScore) {
+  const char* named = std::getenv(kReplayVariable);
+  replayToItsEnd(named ? named : replay_support::recordingsFolder() + "/three-groups.rec");
+}
+
+// Made in-process at a fixed 1/60 s step by fingers, keys and hover.
+TEST(ReplayScenario, TheFixedStepRecordingEndsWithItsRecordedBoardAndScore) {
+  replayToItsEnd(replay_support::recordingsFolder() + "/fingers-keys-hover.rec");
 }
 
 TEST(ReplayScenario, AGameRecordedHereReplaysToTheSameEndInAnotherProcess) {
@@ -177,7 +187,7 @@ TEST(ReplayScenario, AGameRecordedHereReplaysToTheSameEndInAnotherProcess) {
   const std::string file = folder + ".rec";
   ASSERT_TRUE(recorder.save(file));
   std::string output;
-  EXPECT_EQ(runSelf("ReplayScenario.ARecordingEndsWithItsRecordedBoardAndScore", file, &output), 0) << output;
+  EXPECT_EQ(runSelf("ReplayScenario.TheDesktopsRecordingEndsWithItsRecordedBoardAndScore", file, &output), 0) << output;
   EXPECT_NE(output.find("replayed: " + end), std::string::npos) << output;
   std::filesystem::remove_all(folder, ignored);
   std::filesystem::remove(file, ignored);
