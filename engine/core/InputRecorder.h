@@ -1,7 +1,8 @@
 // Records the input stream of any host: the set-up first (lrand48's state and the writable folder's
 // files as the game is about to start, the view's size and the language at the first frame), then each
 // frame's step and every event with its frame, kept in memory and, when asked, written to a file as it
-// goes (flushed about once a second, so that a crash still leaves the frames before it).
+// goes (flushed about once a second, so that a crash still leaves the frames before it). Called on the
+// drawing thread, as the stream calls its listener.
 #pragma once
 #include <cstdint>
 #include <cstdio>

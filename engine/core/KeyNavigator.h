@@ -24,7 +24,8 @@ class KeyNavigator {
   void clearCursorDelegate(KeyCursorDelegate* cursor);
   KeyCursorDelegate* getCursorDelegate() const { return cursor_; }
 
-  // A key from the host, between frames (a press reaches the game in the next frame).
+  // A key, from the input stream's dispatch (a press reaches the game in the same frame) or, between
+  // frames, from a test (in the next frame).
   void key(NavigationKey key);
   // The pointer moved with no button down (view pixels): the button under it lights up; keyboard
   // focus and the cursor hide until the next key.
