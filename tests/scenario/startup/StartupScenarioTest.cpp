@@ -3,8 +3,11 @@
 #include <jni.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "GameApp.h"
 #include "GameConfig.h"
@@ -205,4 +208,34 @@ TEST(Startup, AndroidKeysAndTouchesMakeTheEventsOfEveryHost) {
                                       "nav activate", "nav activate", "nav next", "nav activate", "began 1 10,20",
                                       "began 2 30,40", "ended 1 11,21"}))
       << "Android's pointer ids become the fingers' ids of every host (from 1; 0 is the mouse)";
+}
+
+// A phone host's UI thread sends touches while its drawing thread renders: nothing is lost, nothing
+// tears (three Java threads here, thousands of touches and keys, frames all along).
+TEST(Startup, TouchesAndKeysFromOtherThreadsWhileRenderingAreAllHandedOn) {
+  struct Count : InputListener {
+    std::atomic<int> events{0};
+    void inputEvent(const InputEvent&) override { ++events; }
+    void inputFrame(float) override {}
+  } count;
+  InputStream::shared().setListener(&count);
+  const uint64_t droppedBefore = InputStream::shared().droppedCount();
+  constexpr int kThreads = 3, kTaps = 1000;
+  std::atomic<int> done{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t, &done] {
+      for (int i = 0; i < kTaps; ++i) {
+        Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, t, 100, 100);
+        Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, t, 100, 100);
+        if (i % 10 == 0) Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 20);
+      }
+      ++done;
+    });
+  while (done < kThreads || InputStream::shared().hasPending())
+    Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  for (std::thread& t : threads) t.join();
+  InputStream::shared().setListener(nullptr);
+  const uint64_t dropped = InputStream::shared().droppedCount() - droppedBefore;
+  EXPECT_EQ(count.events + dropped, static_cast<uint64_t>(kThreads * (2 * kTaps + kTaps / 10)));
 }
