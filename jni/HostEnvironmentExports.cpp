@@ -7,9 +7,6 @@
 #include "base/Log.h"
 #include "core/HostEnvironment.h"
 #include "services/JniHelper.h"
-#if FIZZ_HAVE_SDL_AUDIO
-#include "backends/sdl/SdlAudioEngine.h"
-#endif
 
 #define FIZZ_ENGINE_EXPORT(ret, name) \
   extern "C" JNIEXPORT ret JNICALL Java_com_zorvikstudio_engine_EngineRenderer_##name
@@ -33,18 +30,11 @@ FIZZ_ENGINE_EXPORT(void, nativeSetLogSink)(JNIEnv* env, jclass, jobject sink) {
   HostEnvironment::shared().setLogSink(makeJavaLogSink(env, sink));
 }
 
-// "sdl" (where the library carries the SDL2_mixer device) or "none"; anything else: "none", logged.
+// "none" (or empty): silent. The library carries no sound device of its own (a program that links the
+// engine, as the desktop player does, installs one itself); any other name: silent too, logged.
 // Returns whether the named device is the one in use.
 FIZZ_ENGINE_EXPORT(jboolean, nativeSetAudioBackend)(JNIEnv* env, jclass, jstring name) {
   const std::string backend = JniHelper::jstringToString(env, name);
-#if FIZZ_HAVE_SDL_AUDIO
-  if (backend == "sdl") {
-    // Kept for the process: the engine's sound calls may come until its very end.
-    static engine::SdlAudioEngine* device = new engine::SdlAudioEngine();
-    HostEnvironment::shared().setAudioEngine(device, "SDL2_mixer");
-    return JNI_TRUE;
-  }
-#endif
   HostEnvironment::shared().setAudioEngine(nullptr, "");
   if (backend == "none" || backend.empty()) return JNI_TRUE;
   engine::logWarning("host: no sound device \"%.32s\" in this library; sounds are silent", backend.c_str());

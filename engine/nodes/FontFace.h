@@ -1,6 +1,5 @@
 // One font file opened at one pixel size: line height, measuring, glyph coverage and rendering a line.
-// Two builds of it: SDL2_ttf (FontFaceSdlTtf.cpp, the desktop) and stb_truetype (FontFaceStb.cpp,
-// the browser, which has no SDL2_ttf); the build picks one, so the engine's text never knows which.
+// Drawn by stb_truetype on every host (FontFaceStb.cpp), with synthetic bold and oblique styles.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,7 +10,7 @@ namespace engine {
 
 class FontFace {
  public:
-  // Synthetic styles (the same bits as SDL2_ttf's): outlines emboldened or slanted, for fonts without
+  // Synthetic styles, a mask: outlines emboldened or slanted, for fonts without
   // bold or oblique faces of their own.
   enum Style { kNormal = 0, kBold = 1, kItalic = 2 };
 

@@ -1,13 +1,13 @@
-// FontFace through stb_truetype: the browser's text, from the same bundled font files.
-#include "nodes/FontFace.h"
-
-#if defined(FIZZ_TEXT_STB)
-
+// FontFace through stb_truetype, on every host: metrics and glyph placement as FreeType's hinted text
+// has them (whole-pixel advances, ceiled ascent and line skip), with our own emboldening and slant.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 #include "base/Log.h"
 #include "base/Utf8.h"
+#include "nodes/FontFace.h"
 #include "resources/FileUtils.h"
 
 // stb_truetype is compiled here and nowhere else.
@@ -26,8 +26,17 @@ namespace engine {
 namespace {
 
 constexpr size_t kMaxFontFileBytes = 32u << 20;
+// The slant of a synthetic oblique: x moves by this much per pixel above the baseline (about 12°).
+constexpr float kSlant = 0.207f;
+// A synthetic bold widens strokes by a whole tenth of the size to the right and a thirtieth upwards:
+// the weight FreeType's emboldening gave the same fonts.
+constexpr int kBoldWidenDivisor = 10;
+constexpr float kBoldRaise = 1.0f / 30.0f;
+// Rendered glyphs kept per face; past this the cache starts over (a text of thousands of distinct
+// Chinese characters must not grow it without end).
+constexpr size_t kMaxCachedGlyphBytes = 4u << 20;
 
-// Font files stay loaded once read: every size of a font shares its bytes.
+// Font files stay loaded once read: every size and style of a font shares its bytes.
 std::shared_ptr<std::vector<unsigned char>> fontBytes(const std::string& path) {
   static std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files;
   auto found = files.find(path);
@@ -38,16 +47,53 @@ std::shared_ptr<std::vector<unsigned char>> fontBytes(const std::string& path) {
   return bytes;
 }
 
+// Grows coverage towards higher x (a row) or lower y (a column) by `amount` pixels: each pixel takes
+// the largest of the pixels up to `amount` behind it, the last one weighted by the fraction.
+void dilate(std::vector<uint8_t>* pixels, int count, int stride, int lines, int lineStride, float amount) {
+  const int whole = static_cast<int>(amount);
+  const float part = amount - static_cast<float>(whole);
+  std::vector<uint8_t> source;
+  for (int line = 0; line < lines; ++line) {
+    uint8_t* p = pixels->data() + static_cast<size_t>(line) * static_cast<size_t>(lineStride);
+    source.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) source[static_cast<size_t>(i)] = p[static_cast<size_t>(i * stride)];
+    for (int i = 0; i < count; ++i) {
+      int v = source[static_cast<size_t>(i)];
+      for (int k = 1; k <= whole && k <= i; ++k) v = std::max<int>(v, source[static_cast<size_t>(i - k)]);
+      if (part > 0 && i > whole)
+        v = std::max(v, static_cast<int>(part * static_cast<float>(source[static_cast<size_t>(i - whole - 1)])));
+      p[static_cast<size_t>(i * stride)] = static_cast<uint8_t>(v);
+    }
+  }
+}
+
 }  // namespace
 
 struct FontFace::Impl {
+  // One glyph's coverage, placed relative to the pen on the baseline.
+  struct Glyph {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<uint8_t> coverage;
+  };
+
   std::shared_ptr<std::vector<unsigned char>> bytes;
   stbtt_fontinfo info{};
   float scale = 1;
   int ascent = 0;  // pixels above the baseline
   int lineSkip = 0;
+  float boldX = 0, boldY = 0, slant = 0;
+  int slantExtra = 0;  // pixels an oblique line is wider than its upright advances
+  mutable std::unordered_map<int, Glyph> glyphs;
+  mutable size_t glyphBytes = 0;
 
-  // Pen positions of each glyph and the line's width, kerning included.
+  int advance(int glyph) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+    return static_cast<int>(std::lround(scale * static_cast<float>(advance)));
+  }
+
+  // Each glyph's pen position on the line (whole-pixel advances, kerning carried in fractions) and the
+  // line's end.
   template <typename Visit>
   float walk(const std::string& utf8, Visit visit) const {
     float pen = 0;
@@ -55,18 +101,78 @@ struct FontFace::Impl {
     for (size_t i = 0; i < utf8.size();) {
       const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(decodeUtf8(utf8, i)));
       if (previous) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
-      int advance = 0, bearing = 0;
-      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
-      visit(glyph, pen);
-      pen += scale * static_cast<float>(advance);
+      visit(glyph, static_cast<int>(std::floor(pen)));
+      pen += static_cast<float>(advance(glyph));
       previous = glyph;
     }
     return pen;
   }
+
+  const Glyph& glyph(int index) const {
+    auto found = glyphs.find(index);
+    if (found != glyphs.end()) return found->second;
+    if (glyphBytes > kMaxCachedGlyphBytes) {
+      glyphs.clear();
+      glyphBytes = 0;
+    }
+    Glyph& g = glyphs[index];
+    rasterize(index, &g);
+    glyphBytes += g.coverage.size() + sizeof(Glyph);
+    return g;
+  }
+
+  // The glyph's outline, slanted in font units, filled by stb_truetype's rasteriser; then emboldened.
+  void rasterize(int index, Glyph* out) const {
+    stbtt_vertex* vertices = nullptr;
+    const int count = stbtt_GetGlyphShape(&info, index, &vertices);
+    if (count <= 0 || !vertices) return;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int i = 0; i < count; ++i) {
+      stbtt_vertex& v = vertices[i];
+      v.x = static_cast<stbtt_vertex_type>(std::lround(v.x + slant * v.y));
+      v.cx = static_cast<stbtt_vertex_type>(std::lround(v.cx + slant * v.cy));
+      v.cx1 = static_cast<stbtt_vertex_type>(std::lround(v.cx1 + slant * v.cy1));
+      const bool curve = v.type == STBTT_vcurve || v.type == STBTT_vcubic;
+      const float xs[3] = {static_cast<float>(v.x), static_cast<float>(v.cx), static_cast<float>(v.cx1)};
+      const float ys[3] = {static_cast<float>(v.y), static_cast<float>(v.cy), static_cast<float>(v.cy1)};
+      const int points = v.type == STBTT_vcubic ? 3 : curve ? 2 : 1;
+      for (int p = 0; p < points; ++p) {
+        minX = std::min(minX, xs[p]);
+        maxX = std::max(maxX, xs[p]);
+        minY = std::min(minY, ys[p]);
+        maxY = std::max(maxY, ys[p]);
+      }
+    }
+    // Pixel box, y downwards: as stbtt_GetGlyphBitmapBox computes it for an upright glyph.
+    const int x0 = static_cast<int>(std::floor(minX * scale)), x1 = static_cast<int>(std::ceil(maxX * scale));
+    const int y0 = static_cast<int>(std::floor(-maxY * scale)), y1 = static_cast<int>(std::ceil(-minY * scale));
+    const int growX = static_cast<int>(std::ceil(boldX)), growY = static_cast<int>(std::ceil(boldY));
+    const int w = x1 - x0 + growX, h = y1 - y0 + growY;
+    if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+      out->left = x0;
+      out->top = y0 - growY;
+      out->width = w;
+      out->height = h;
+      out->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      stbtt__bitmap bitmap;
+      bitmap.w = w - growX;
+      bitmap.h = h - growY;
+      bitmap.stride = w;
+      bitmap.pixels = out->coverage.data() + static_cast<size_t>(growY) * static_cast<size_t>(w);
+      stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0, 0, x0, y0, 1, info.userdata);
+      if (boldX > 0) dilate(&out->coverage, w, 1, h, w, boldX);
+      if (boldY > 0) {
+        // Upwards: walk each column from the bottom, so "behind" is the row below.
+        std::reverse(out->coverage.begin(), out->coverage.end());
+        dilate(&out->coverage, h, w, w, 1, boldY);
+        std::reverse(out->coverage.begin(), out->coverage.end());
+      }
+    }
+    stbtt_FreeShape(&info, vertices);
+  }
 };
 
-// stb_truetype has no synthetic styles: a fallback font is drawn upright and regular.
-std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels, int /*style*/) {
+std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels, int style) {
   auto impl = std::make_unique<Impl>();
   impl->bytes = fontBytes(path);
   const unsigned char* data = impl->bytes ? impl->bytes->data() : nullptr;
@@ -80,8 +186,17 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&impl->info, &ascent, &descent, &gap);
   impl->ascent = static_cast<int>(std::ceil(impl->scale * static_cast<float>(ascent)));
-  impl->lineSkip = static_cast<int>(std::lround(impl->scale * static_cast<float>(ascent - descent + gap)));
+  impl->lineSkip = static_cast<int>(std::ceil(impl->scale * static_cast<float>(ascent - descent + gap)));
   if (impl->lineSkip <= 0) impl->lineSkip = sizePixels;
+  const float size = static_cast<float>(sizePixels);
+  if (style & kBold) {
+    impl->boldX = static_cast<float>(sizePixels / kBoldWidenDivisor);  // whole pixels: crisp stems
+    impl->boldY = size * kBoldRaise;
+  }
+  if (style & kItalic) {
+    impl->slant = kSlant;
+    impl->slantExtra = static_cast<int>(std::ceil(kSlant * static_cast<float>(impl->ascent)));
+  }
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));
 }
 
@@ -92,9 +207,16 @@ int FontFace::lineSkip() const {
   return impl_->lineSkip;
 }
 
+// The advances' end or the last ink, whichever lies further right; an oblique line leans past it.
 int FontFace::width(const std::string& utf8) const {
   if (utf8.empty()) return 0;
-  return static_cast<int>(std::ceil(impl_->walk(utf8, [](int, float) {})));
+  const Impl& f = *impl_;
+  int right = 0;
+  const float end = f.walk(utf8, [&](int glyph, int pen) {
+    const Impl::Glyph& g = f.glyph(glyph);
+    if (g.width > 0) right = std::max(right, pen + g.left + g.width);
+  });
+  return std::max(static_cast<int>(std::floor(end)) + f.slantExtra, right);
 }
 
 bool FontFace::hasGlyph(uint32_t codepoint) const {
@@ -106,25 +228,17 @@ bool FontFace::renderLine(const std::string& utf8, std::vector<uint8_t>* coverag
   const int w = this->width(utf8), h = f.lineSkip;
   if (w <= 0 || h <= 0) return false;
   coverage->assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-  std::vector<unsigned char> glyphPixels;
-  f.walk(utf8, [&](int glyph, float pen) {
-    const float shift = pen - std::floor(pen);
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBoxSubpixel(&f.info, glyph, f.scale, f.scale, shift, 0, &x0, &y0, &x1, &y1);
-    const int gw = x1 - x0, gh = y1 - y0;
-    if (gw <= 0 || gh <= 0) return;
-    glyphPixels.assign(static_cast<size_t>(gw) * static_cast<size_t>(gh), 0);
-    stbtt_MakeGlyphBitmapSubpixel(&f.info, glyphPixels.data(), gw, gh, gw, f.scale, f.scale, shift, 0, glyph);
-    const int left = static_cast<int>(std::floor(pen)) + x0, top = f.ascent + y0;
-    for (int y = 0; y < gh; ++y) {
+  f.walk(utf8, [&](int index, int pen) {
+    const Impl::Glyph& g = f.glyph(index);
+    const int left = pen + g.left, top = f.ascent + g.top;
+    for (int y = 0; y < g.height; ++y) {
       const int ty = top + y;
       if (ty < 0 || ty >= h) continue;
-      for (int x = 0; x < gw; ++x) {
+      const uint8_t* src = g.coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(g.width);
+      uint8_t* dst = coverage->data() + static_cast<size_t>(ty) * static_cast<size_t>(w);
+      for (int x = 0; x < g.width; ++x) {
         const int tx = left + x;
-        if (tx < 0 || tx >= w) continue;
-        uint8_t& px = (*coverage)[static_cast<size_t>(ty) * static_cast<size_t>(w) + static_cast<size_t>(tx)];
-        const uint8_t a = glyphPixels[static_cast<size_t>(y) * static_cast<size_t>(gw) + static_cast<size_t>(x)];
-        if (a > px) px = a;
+        if (tx >= 0 && tx < w && src[x] > dst[tx]) dst[tx] = src[x];
       }
     }
   });
@@ -134,5 +248,3 @@ bool FontFace::renderLine(const std::string& utf8, std::vector<uint8_t>* coverag
 }
 
 }  // namespace engine
-
-#endif

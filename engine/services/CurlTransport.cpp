@@ -1,23 +1,25 @@
-// libcurl through dlopen: its header gives the types and constants at build time, the functions are
+// libcurl through dlopen: CurlAbi gives the types and constants at build time, the functions are
 // looked up by name when the first request is sent, each one checked.
 #include "services/CurlTransport.h"
 
-#include <curl/curl.h>
 #include <dlfcn.h>
 
 #include "base/Log.h"
+#include "services/CurlAbi.h"
 #include "services/HttpRequest.h"
 
 namespace engine {
 
+using namespace curl_abi;
+
 struct CurlTransport::Api {
-  decltype(&curl_global_init) global_init = nullptr;
-  decltype(&curl_easy_init) easy_init = nullptr;
-  decltype(&curl_easy_setopt) easy_setopt = nullptr;
-  decltype(&curl_easy_perform) easy_perform = nullptr;
-  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  GlobalInit global_init = nullptr;
+  EasyInit easy_init = nullptr;
+  EasySetopt easy_setopt = nullptr;
+  EasyPerform easy_perform = nullptr;
+  EasyGetinfo easy_getinfo = nullptr;
+  EasyCleanup easy_cleanup = nullptr;
+  EasyStrerror easy_strerror = nullptr;
 };
 
 namespace {
@@ -46,7 +48,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int progress(void* user, Offset, Offset, Offset, Offset) {
   auto* t = static_cast<Transfer*>(user);
   return t->cancelled && t->cancelled->load() ? 1 : 0;
 }
@@ -96,7 +98,7 @@ const CurlTransport::Api* CurlTransport::api() {
       dlclose(library);
       return;
     }
-    if (api->global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+    if (api->global_init(kGlobalDefault) != kOk) {
       logError("HttpClient: libcurl would not initialise; HTTP transfers are off");
       return;
     }
@@ -116,52 +118,49 @@ void CurlTransport::perform(const std::string& url, const HttpTransferOptions& o
     response->error = "HTTP library not available";
     return;
   }
-  CURL* handle = curl->easy_init();
+  Handle* handle = curl->easy_init();
   if (!handle) {
     response->error = "cannot start a transfer";
     return;
   }
   Transfer transfer{&response->data, options.maxBodyBytes, false, options.cancelled};
-  char errorText[CURL_ERROR_SIZE] = {0};
-  curl->easy_setopt(handle, CURLOPT_URL, url.c_str());
-  curl->easy_setopt(handle, CURLOPT_HTTPGET, 1L);
-  curl->easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  // Only http and https, redirects included: a library that cannot be told so is not used.
-#if LIBCURL_VERSION_NUM >= 0x075500
-  bool restricted = curl->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                    curl->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
-#else
-  bool restricted =
-      curl->easy_setopt(handle, CURLOPT_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)) == CURLE_OK &&
-      curl->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, static_cast<long>(CURLPROTO_HTTP | CURLPROTO_HTTPS)) ==
-          CURLE_OK;
-#endif
+  char errorText[kErrorSize] = {0};
+  curl->easy_setopt(handle, kUrl, url.c_str());
+  curl->easy_setopt(handle, kHttpGet, 1L);
+  curl->easy_setopt(handle, kNoSignal, 1L);
+  // Only http and https, redirects included: a library that cannot be told so is not used. The names
+  // are what libcurl 7.85 and later take; older ones know only the (since deprecated) bit masks.
+  bool restricted = curl->easy_setopt(handle, kProtocolsStr, "http,https") == kOk &&
+                    curl->easy_setopt(handle, kRedirProtocolsStr, "http,https") == kOk;
+  if (!restricted)
+    restricted = curl->easy_setopt(handle, kProtocols, kProtoHttp | kProtoHttps) == kOk &&
+                 curl->easy_setopt(handle, kRedirProtocols, kProtoHttp | kProtoHttps) == kOk;
   if (!restricted) {
     curl->easy_cleanup(handle);
     response->error = "HTTP library too old";
     return;
   }
-  curl->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-  curl->easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
-  curl->easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, options.connectTimeout);
-  curl->easy_setopt(handle, CURLOPT_TIMEOUT, options.totalTimeout);
-  curl->easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(transfer.maxBytes));
-  curl->easy_setopt(handle, CURLOPT_WRITEFUNCTION, writeBody);
-  curl->easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl->easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl->easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, progress);
-  curl->easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
-  curl->easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+  curl->easy_setopt(handle, kFollowLocation, 1L);
+  curl->easy_setopt(handle, kMaxRedirs, 3L);
+  curl->easy_setopt(handle, kConnectTimeout, options.connectTimeout);
+  curl->easy_setopt(handle, kTimeout, options.totalTimeout);
+  curl->easy_setopt(handle, kMaxFileSizeLarge, static_cast<Offset>(transfer.maxBytes));
+  curl->easy_setopt(handle, kWriteFunction, static_cast<WriteCallback>(writeBody));
+  curl->easy_setopt(handle, kWriteData, &transfer);
+  curl->easy_setopt(handle, kNoProgress, 0L);
+  curl->easy_setopt(handle, kXferInfoFunction, static_cast<XferInfoCallback>(progress));
+  curl->easy_setopt(handle, kXferInfoData, &transfer);
+  curl->easy_setopt(handle, kErrorBuffer, errorText);
 
-  CURLcode code = curl->easy_perform(handle);
-  curl->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response->statusCode);
+  Code code = curl->easy_perform(handle);
+  curl->easy_getinfo(handle, kResponseCode, &response->statusCode);
   curl->easy_cleanup(handle);
 
-  if (transfer.overflow || code == CURLE_FILESIZE_EXCEEDED) {
+  if (transfer.overflow || code == kFileSizeExceeded) {
     response->error = "body too large";
-  } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+  } else if (code == kAbortedByCallback) {
     response->error = "cancelled";
-  } else if (code != CURLE_OK) {
+  } else if (code != kOk) {
     response->error = errorText[0] ? errorText : curl->easy_strerror(code);
   } else if (response->statusCode < 200 || response->statusCode > 299) {
     response->error = "HTTP " + std::to_string(response->statusCode);

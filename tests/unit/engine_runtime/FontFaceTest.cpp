@@ -1,5 +1,6 @@
-// FontFace on stb_truetype, as the browser draws text: sizes in the range FreeType gives for the same
-// font and size, glyph coverage by font, a whole line inside its picture, and a file that is no font.
+// FontFace: the metrics FreeType's hinted text gave the same fonts (so layouts stay where they were),
+// glyph coverage by font, a whole line inside its picture, synthetic bold and oblique, and a file that
+// is no font.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,12 +24,12 @@ int rowInk(const std::vector<uint8_t>& c, int w, int y) {
 
 }  // namespace
 
-TEST(FontFaceStb, MeasuresLikeTheDesktopsText) {
+TEST(FontFace, MeasuresLikeTheDesktopsText) {
   std::unique_ptr<FontFace> font = FontFace::open(kLatin, 30);
   ASSERT_TRUE(font);
-  // SDL2_ttf (FreeType) gives this font at 30 a line skip of 35 and "Best Score" 147 pixels wide.
-  EXPECT_NEAR(font->lineSkip(), 35, 1);
-  EXPECT_NEAR(font->width("Best Score"), 147, 3);
+  // FreeType gives this font at 30 a line skip of 35 and "Best Score" 147 pixels wide.
+  EXPECT_EQ(font->lineSkip(), 35);
+  EXPECT_EQ(font->width("Best Score"), 147);
   EXPECT_GT(font->width("WW"), font->width("ii"));
   EXPECT_EQ(font->width(""), 0);
   EXPECT_TRUE(font->hasGlyph('A'));
@@ -39,7 +40,7 @@ TEST(FontFaceStb, MeasuresLikeTheDesktopsText) {
   EXPECT_GT(chinese->width("\xE5\x85\xB3\xE5\x8D\xA1"), 50);  // 关卡: two wide characters
 }
 
-TEST(FontFaceStb, ALineIsDrawnWholeInsideItsPicture) {
+TEST(FontFace, ALineIsDrawnWholeInsideItsPicture) {
   std::unique_ptr<FontFace> font = FontFace::open(kLatin, 30);
   ASSERT_TRUE(font);
   std::vector<uint8_t> coverage;
@@ -47,7 +48,7 @@ TEST(FontFaceStb, ALineIsDrawnWholeInsideItsPicture) {
   ASSERT_TRUE(font->renderLine("Hgjy", &coverage, &w, &h));
   EXPECT_EQ(w, font->width("Hgjy"));
   EXPECT_EQ(h, font->lineSkip());
-  // The baseline where SDL2_ttf puts it: the H's top in row 6 (the first inked row), the top rows blank.
+  // The baseline where FreeType put it: the H's top in row 6 (the first inked row), the top rows blank.
   int firstInked = 0;
   while (firstInked < h && rowInk(coverage, w, firstInked) == 0) ++firstInked;
   EXPECT_NEAR(firstInked, 6, 1);
@@ -58,7 +59,7 @@ TEST(FontFaceStb, ALineIsDrawnWholeInsideItsPicture) {
   EXPECT_FALSE(font->renderLine("", &coverage, &w, &h));
 }
 
-TEST(FontFaceStb, AFileThatIsNoFontIsRefused) {
+TEST(FontFace, AFileThatIsNoFontIsRefused) {
   EXPECT_FALSE(FontFace::open("Resources/Config/fizzlet.cfg", 30));
   EXPECT_FALSE(FontFace::open("Resources/Fonts/no-such-font.ttf", 30));
 }
