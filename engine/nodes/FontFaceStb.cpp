@@ -28,10 +28,11 @@ namespace {
 constexpr size_t kMaxFontFileBytes = 32u << 20;
 // The slant of a synthetic oblique: x moves by this much per pixel above the baseline (about 12°).
 constexpr float kSlant = 0.207f;
-// A synthetic bold widens strokes by a whole tenth of the size to the right and a thirtieth upwards:
+// A synthetic bold widens strokes by a whole tenth of the size to the right and a sixtieth upwards:
 // the weight FreeType's emboldening gave the same fonts.
 constexpr int kBoldWidenDivisor = 10;
-constexpr float kBoldRaise = 1.0f / 30.0f;
+constexpr float kBoldRaise = 1.0f / 60.0f;
+constexpr int kBoldSamples = 4;
 // Rendered glyphs kept per face; past this the cache starts over (a text of thousands of distinct
 // Chinese characters must not grow it without end).
 constexpr size_t kMaxCachedGlyphBytes = 4u << 20;
@@ -47,22 +48,17 @@ std::shared_ptr<std::vector<unsigned char>> fontBytes(const std::string& path) {
   return bytes;
 }
 
-// Grows coverage towards higher x (a row) or lower y (a column) by `amount` pixels: each pixel takes
-// the largest of the pixels up to `amount` behind it, the last one weighted by the fraction.
-void dilate(std::vector<uint8_t>* pixels, int count, int stride, int lines, int lineStride, float amount) {
-  const int whole = static_cast<int>(amount);
-  const float part = amount - static_cast<float>(whole);
-  std::vector<uint8_t> source;
+// Grows coverage towards higher x (along a row) or lower y (along a column) by `amount` samples: each
+// sample takes the largest of those up to `amount` behind it.
+void dilate(std::vector<uint8_t>* pixels, int count, int stride, int lines, int lineStride, int amount) {
+  std::vector<uint8_t> source(static_cast<size_t>(count));
   for (int line = 0; line < lines; ++line) {
     uint8_t* p = pixels->data() + static_cast<size_t>(line) * static_cast<size_t>(lineStride);
-    source.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) source[static_cast<size_t>(i)] = p[static_cast<size_t>(i * stride)];
     for (int i = 0; i < count; ++i) {
-      int v = source[static_cast<size_t>(i)];
-      for (int k = 1; k <= whole && k <= i; ++k) v = std::max<int>(v, source[static_cast<size_t>(i - k)]);
-      if (part > 0 && i > whole)
-        v = std::max(v, static_cast<int>(part * static_cast<float>(source[static_cast<size_t>(i - whole - 1)])));
-      p[static_cast<size_t>(i * stride)] = static_cast<uint8_t>(v);
+      uint8_t v = source[static_cast<size_t>(i)];
+      for (int k = 1; k <= amount && k <= i; ++k) v = std::max(v, source[static_cast<size_t>(i - k)]);
+      p[static_cast<size_t>(i * stride)] = v;
     }
   }
 }
@@ -73,6 +69,7 @@ struct FontFace::Impl {
   // One glyph's coverage, placed relative to the pen on the baseline.
   struct Glyph {
     int left = 0, top = 0, width = 0, height = 0;
+    int right = 0;  // the right edge of the upright (emboldened) glyph's box, from the pen
     std::vector<uint8_t> coverage;
   };
 
@@ -82,7 +79,8 @@ struct FontFace::Impl {
   int ascent = 0;  // pixels above the baseline
   int lineSkip = 0;
   float boldX = 0, boldY = 0, slant = 0;
-  int slantExtra = 0;  // pixels an oblique line is wider than its upright advances
+  bool bold() const { return boldX > 0 || boldY > 0; }
+  int lean = 0;  // pixels an oblique glyph's box reaches past its upright box: the slant at the ascent
   mutable std::unordered_map<int, Glyph> glyphs;
   mutable size_t glyphBytes = 0;
 
@@ -127,6 +125,8 @@ struct FontFace::Impl {
     const int count = stbtt_GetGlyphShape(&info, index, &vertices);
     if (count <= 0 || !vertices) return;
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    int uprightMaxX = -32768;
+    for (int i = 0; i < count; ++i) uprightMaxX = std::max<int>(uprightMaxX, vertices[i].x);
     for (int i = 0; i < count; ++i) {
       stbtt_vertex& v = vertices[i];
       v.x = static_cast<stbtt_vertex_type>(std::lround(v.x + slant * v.y));
@@ -148,24 +148,45 @@ struct FontFace::Impl {
     const int y0 = static_cast<int>(std::floor(-maxY * scale)), y1 = static_cast<int>(std::ceil(-minY * scale));
     const int growX = static_cast<int>(std::ceil(boldX)), growY = static_cast<int>(std::ceil(boldY));
     const int w = x1 - x0 + growX, h = y1 - y0 + growY;
-    if (w > 0 && h > 0 && w <= 4096 && h <= 4096) {
+    if (w > 0 && h > 0 && w <= 2048 && h <= 2048) {
       out->left = x0;
+      out->right = static_cast<int>(std::ceil(static_cast<float>(uprightMaxX) * scale)) + growX;
       out->top = y0 - growY;
       out->width = w;
       out->height = h;
-      out->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+      // A bold glyph is filled and widened at 4 × 4 samples a pixel, then averaged down: the strokes
+      // thicken smoothly, with no steps on slanted or curved edges.
+      const int k = bold() ? kBoldSamples : 1;
+      const int sw = w * k, sh = h * k;
+      std::vector<uint8_t> samples(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
       stbtt__bitmap bitmap;
-      bitmap.w = w - growX;
-      bitmap.h = h - growY;
-      bitmap.stride = w;
-      bitmap.pixels = out->coverage.data() + static_cast<size_t>(growY) * static_cast<size_t>(w);
-      stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale, scale, 0, 0, x0, y0, 1, info.userdata);
-      if (boldX > 0) dilate(&out->coverage, w, 1, h, w, boldX);
-      if (boldY > 0) {
-        // Upwards: walk each column from the bottom, so "behind" is the row below.
-        std::reverse(out->coverage.begin(), out->coverage.end());
-        dilate(&out->coverage, h, w, w, 1, boldY);
-        std::reverse(out->coverage.begin(), out->coverage.end());
+      bitmap.w = (w - growX) * k;
+      bitmap.h = (h - growY) * k;
+      bitmap.stride = sw;
+      bitmap.pixels = samples.data() + static_cast<size_t>(growY * k) * static_cast<size_t>(sw);
+      const float sampleScale = scale * static_cast<float>(k);
+      stbtt_Rasterize(&bitmap, 0.35f, vertices, count, sampleScale, sampleScale, 0, 0, x0 * k, y0 * k, 1,
+                      info.userdata);
+      if (k == 1) {
+        out->coverage = std::move(samples);
+      } else {
+        dilate(&samples, sw, 1, sh, sw, static_cast<int>(std::lround(boldX * static_cast<float>(k))));
+        // Upwards: walk each column from the bottom, so that "behind" is the row below.
+        std::reverse(samples.begin(), samples.end());
+        dilate(&samples, sh, sw, sw, 1, static_cast<int>(std::lround(boldY * static_cast<float>(k))));
+        std::reverse(samples.begin(), samples.end());
+        out->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
+        for (int y = 0; y < h; ++y) {
+          for (int x = 0; x < w; ++x) {
+            int sum = 0;
+            for (int sy = 0; sy < k; ++sy) {
+              const uint8_t* row = samples.data() + static_cast<size_t>(y * k + sy) * static_cast<size_t>(sw);
+              for (int sx = 0; sx < k; ++sx) sum += row[x * k + sx];
+            }
+            out->coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(sum / (k * k));
+          }
+        }
       }
     }
     stbtt_FreeShape(&info, vertices);
@@ -195,7 +216,10 @@ std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels
   }
   if (style & kItalic) {
     impl->slant = kSlant;
-    impl->slantExtra = static_cast<int>(std::ceil(kSlant * static_cast<float>(impl->ascent)));
+    // FreeType's boxes of an emboldened oblique glyph lean further, as if twice the widening taller:
+    // measured on the bundled fonts, so that such labels keep the widths they had.
+    const float height = static_cast<float>(impl->ascent) + 2 * impl->boldX;
+    impl->lean = static_cast<int>(std::ceil(kSlant * height));
   }
   return std::unique_ptr<FontFace>(new FontFace(std::move(impl)));
 }
@@ -207,16 +231,17 @@ int FontFace::lineSkip() const {
   return impl_->lineSkip;
 }
 
-// The advances' end or the last ink, whichever lies further right; an oblique line leans past it.
+// The advances' end or the furthest glyph box, whichever lies further right; an oblique glyph's box
+// leans past its upright one by the slant at the ascent (as FreeType's boxes did).
 int FontFace::width(const std::string& utf8) const {
   if (utf8.empty()) return 0;
   const Impl& f = *impl_;
   int right = 0;
   const float end = f.walk(utf8, [&](int glyph, int pen) {
     const Impl::Glyph& g = f.glyph(glyph);
-    if (g.width > 0) right = std::max(right, pen + g.left + g.width);
+    if (g.width > 0) right = std::max(right, pen + g.right + f.lean);
   });
-  return std::max(static_cast<int>(std::floor(end)) + f.slantExtra, right);
+  return std::max(static_cast<int>(std::floor(end)), right);
 }
 
 bool FontFace::hasGlyph(uint32_t codepoint) const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Utf8.h"
 #include "nodes/FontFace.h"
 
 using engine::FontFace;
@@ -62,4 +63,76 @@ TEST(FontFace, ALineIsDrawnWholeInsideItsPicture) {
 TEST(FontFace, AFileThatIsNoFontIsRefused) {
   EXPECT_FALSE(FontFace::open("Resources/Config/fizzlet.cfg", 30));
   EXPECT_FALSE(FontFace::open("Resources/Fonts/no-such-font.ttf", 30));
+}
+
+namespace {
+
+struct Ink {
+  long total = 0;
+  double lean = 0;  // how far right the upper half's ink lies of the lower half's, in pixels
+};
+
+Ink inkOf(const FontFace& font, const std::string& text) {
+  std::vector<uint8_t> c;
+  int w = 0, h = 0;
+  Ink ink;
+  if (!font.renderLine(text, &c, &w, &h)) return ink;
+  double sumX[2] = {0, 0}, sum[2] = {0, 0};
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int a = c[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+      ink.total += a;
+      sumX[y >= h / 2] += a * x;
+      sum[y >= h / 2] += a;
+    }
+  if (sum[0] > 0 && sum[1] > 0) ink.lean = sumX[0] / sum[0] - sumX[1] / sum[1];
+  return ink;
+}
+
+}  // namespace
+
+// The CJK font has no bold or oblique faces: ours thicken and lean its strokes, as FreeType's did (its
+// widths and weights are the reference), and every character of the game's Chinese texts is drawn.
+TEST(FontFace, ChineseIsEmboldenedAndSlantedWhereTheStyleAsks) {
+  const std::string text = "\xE7\xAC\xAC 12 \xE5\x85\xB3";  // 第 12 关
+  const struct {
+    int style;
+    int width;              // FreeType's at 30 pixels
+    double inkMin, inkMax;  // against the upright regular text
+    bool leans;
+  } cases[] = {
+      {FontFace::kNormal, 110, 1.0, 1.0, false},
+      {FontFace::kBold, 112, 1.6, 1.95, false},
+      {FontFace::kItalic, 116, 0.97, 1.03, true},
+      {FontFace::kBold | FontFace::kItalic, 119, 1.6, 1.95, true},
+  };
+  std::unique_ptr<FontFace> regular = FontFace::open(kChinese, 30);
+  ASSERT_TRUE(regular);
+  const Ink upright = inkOf(*regular, text);
+  ASSERT_GT(upright.total, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::unique_ptr<FontFace> font = FontFace::open(kChinese, 30, c.style);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->lineSkip(), 36);
+    EXPECT_NEAR(font->width(text), c.width, 1);
+    const Ink ink = inkOf(*font, text);
+    EXPECT_GE(ink.total, static_cast<long>(c.inkMin * static_cast<double>(upright.total)));
+    EXPECT_LE(ink.total, static_cast<long>(c.inkMax * static_cast<double>(upright.total)));
+    // Against the same style upright: half the line's height at 0.207 pixels a pixel puts the top
+    // half's ink about 3.7 pixels further right.
+    if (c.leans) {
+      std::unique_ptr<FontFace> straight = FontFace::open(kChinese, 30, c.style & ~FontFace::kItalic);
+      ASSERT_TRUE(straight);
+      EXPECT_GT(ink.lean - inkOf(*straight, text).lean, 2.5);
+    }
+  }
+  // Every character drawn: a missing glyph would leave its cell of the line blank.
+  const char* characters[] = {"\xE7\xAC\xAC", "\xE5\x85\xB3", "\xE7\x8C\xAB", "\xE5\x88\x86", "\xE9\xB1\xBC"};
+  for (const char* ch : characters) {
+    SCOPED_TRACE(ch);
+    size_t i = 0;
+    EXPECT_TRUE(regular->hasGlyph(engine::decodeUtf8(ch, i)));
+    EXPECT_GT(inkOf(*regular, ch).total, 20 * 255);
+  }
 }
