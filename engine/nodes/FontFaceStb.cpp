@@ -48,17 +48,36 @@ std::shared_ptr<std::vector<unsigned char>> fontBytes(const std::string& path) {
   return bytes;
 }
 
-// Grows coverage towards higher x (along a row) or lower y (along a column) by `amount` samples: each
-// sample takes the largest of those up to `amount` behind it.
-void dilate(std::vector<uint8_t>* pixels, int count, int stride, int lines, int lineStride, int amount) {
-  std::vector<uint8_t> source(static_cast<size_t>(count));
-  for (int line = 0; line < lines; ++line) {
-    uint8_t* p = pixels->data() + static_cast<size_t>(line) * static_cast<size_t>(lineStride);
-    for (int i = 0; i < count; ++i) source[static_cast<size_t>(i)] = p[static_cast<size_t>(i * stride)];
-    for (int i = 0; i < count; ++i) {
-      uint8_t v = source[static_cast<size_t>(i)];
-      for (int k = 1; k <= amount && k <= i; ++k) v = std::max(v, source[static_cast<size_t>(i - k)]);
-      p[static_cast<size_t>(i * stride)] = v;
+// Widens the ink of a picture of `width` × `height` samples to the right: each sample takes the
+// largest of those up to `amount` to its left. The window doubles with each pass, so a wide bold costs a
+// few passes over the rows, not one per sample.
+void widen(std::vector<uint8_t>* pixels, int width, int height, int amount) {
+  std::vector<uint8_t> row(static_cast<size_t>(width));
+  for (int covered = 1; covered <= amount;) {
+    const int step = std::min(covered, amount + 1 - covered);
+    for (int y = 0; y < height; ++y) {
+      uint8_t* p = pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+      std::copy(p, p + width, row.begin());
+      for (int x = step; x < width; ++x)
+        p[x] = std::max(row[static_cast<size_t>(x)], row[static_cast<size_t>(x - step)]);
+    }
+    covered += step;
+  }
+}
+
+// Raises the ink by `amount` pixels: each pixel takes the largest of those up to the whole part below
+// it, and of the next one below weighted by the fraction.
+void raise(std::vector<uint8_t>* pixels, int width, int height, float amount) {
+  const int whole = static_cast<int>(amount);
+  const float part = amount - static_cast<float>(whole);
+  // From the top down: each row still reads the rows below it as they were.
+  for (int y = 0; y < height; ++y) {
+    uint8_t* p = pixels->data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    for (int d = 1; d <= whole + 1 && y + d < height; ++d) {
+      const uint8_t* below = p + static_cast<size_t>(d) * static_cast<size_t>(width);
+      const float weight = d <= whole ? 1.0f : part;
+      for (int x = 0; x < width; ++x)
+        p[x] = std::max(p[x], static_cast<uint8_t>(weight * static_cast<float>(below[x])));
     }
   }
 }
@@ -154,39 +173,29 @@ struct FontFace::Impl {
       out->top = y0 - growY;
       out->width = w;
       out->height = h;
-      // A bold glyph is filled and widened at 4 × 4 samples a pixel, then averaged down: the strokes
+      // A bold glyph is filled and widened at 4 samples a pixel across, then averaged down: the strokes
       // thicken smoothly, with no steps on slanted or curved edges.
       const int k = bold() ? kBoldSamples : 1;
-      const int sw = w * k, sh = h * k;
-      std::vector<uint8_t> samples(static_cast<size_t>(sw) * static_cast<size_t>(sh), 0);
+      const int sw = w * k;
+      std::vector<uint8_t> samples(static_cast<size_t>(sw) * static_cast<size_t>(h), 0);
       stbtt__bitmap bitmap;
       bitmap.w = (w - growX) * k;
-      bitmap.h = (h - growY) * k;
+      bitmap.h = h - growY;
       bitmap.stride = sw;
-      bitmap.pixels = samples.data() + static_cast<size_t>(growY * k) * static_cast<size_t>(sw);
-      const float sampleScale = scale * static_cast<float>(k);
-      stbtt_Rasterize(&bitmap, 0.35f, vertices, count, sampleScale, sampleScale, 0, 0, x0 * k, y0 * k, 1,
+      bitmap.pixels = samples.data() + static_cast<size_t>(growY) * static_cast<size_t>(sw);
+      stbtt_Rasterize(&bitmap, 0.35f, vertices, count, scale * static_cast<float>(k), scale, 0, 0, x0 * k, y0, 1,
                       info.userdata);
       if (k == 1) {
         out->coverage = std::move(samples);
       } else {
-        dilate(&samples, sw, 1, sh, sw, static_cast<int>(std::lround(boldX * static_cast<float>(k))));
-        // Upwards: walk each column from the bottom, so that "behind" is the row below.
-        std::reverse(samples.begin(), samples.end());
-        dilate(&samples, sh, sw, sw, 1, static_cast<int>(std::lround(boldY * static_cast<float>(k))));
-        std::reverse(samples.begin(), samples.end());
+        widen(&samples, sw, h, static_cast<int>(std::lround(boldX * static_cast<float>(k))));
         out->coverage.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0);
-        for (int y = 0; y < h; ++y) {
-          for (int x = 0; x < w; ++x) {
-            int sum = 0;
-            for (int sy = 0; sy < k; ++sy) {
-              const uint8_t* row = samples.data() + static_cast<size_t>(y * k + sy) * static_cast<size_t>(sw);
-              for (int sx = 0; sx < k; ++sx) sum += row[x * k + sx];
-            }
-            out->coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                static_cast<uint8_t>(sum / (k * k));
-          }
+        for (size_t i = 0; i < out->coverage.size(); ++i) {
+          int sum = 0;
+          for (int sx = 0; sx < k; ++sx) sum += samples[i * static_cast<size_t>(k) + static_cast<size_t>(sx)];
+          out->coverage[i] = static_cast<uint8_t>(sum / k);
         }
+        raise(&out->coverage, w, h, boldY);
       }
     }
     stbtt_FreeShape(&info, vertices);
