@@ -1,5 +1,10 @@
 // FontFace through stb_truetype, on every host: metrics and glyph placement as FreeType's hinted text
 // has them (whole-pixel advances, ceiled ascent and line skip), with our own emboldening and slant.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -37,15 +42,47 @@ constexpr int kBoldSamples = 4;
 // Chinese characters must not grow it without end).
 constexpr size_t kMaxCachedGlyphBytes = 4u << 20;
 
-// Font files stay loaded once read: every size and style of a font shares its bytes.
-std::shared_ptr<std::vector<unsigned char>> fontBytes(const std::string& path) {
-  static std::map<std::string, std::shared_ptr<std::vector<unsigned char>>> files;
+// A font file's bytes: mapped where the system can (only the tables a text touches come into memory,
+// a few hundred kilobytes of the 5 MB CJK font), else read whole.
+class FontFile {
+ public:
+  explicit FontFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (fd >= 0 && fstat(fd, &info) == 0 && info.st_size > 0 &&
+        static_cast<uint64_t>(info.st_size) <= kMaxFontFileBytes) {
+      void* map = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (map != MAP_FAILED) {
+        map_ = map;
+        size_ = static_cast<size_t>(info.st_size);
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!map_ && FileUtils::shared().readFile(path, &copy_, kMaxFontFileBytes)) size_ = copy_.size();
+  }
+  ~FontFile() {
+    if (map_) munmap(map_, size_);
+  }
+  FontFile(const FontFile&) = delete;
+  FontFile& operator=(const FontFile&) = delete;
+  const unsigned char* data() const { return map_ ? static_cast<const unsigned char*>(map_) : copy_.data(); }
+  size_t size() const { return size_; }
+
+ private:
+  void* map_ = nullptr;
+  size_t size_ = 0;
+  std::vector<unsigned char> copy_;
+};
+
+// Font files stay open once opened: every size and style of a font shares its bytes.
+std::shared_ptr<FontFile> fontFile(const std::string& path) {
+  static std::map<std::string, std::shared_ptr<FontFile>> files;
   auto found = files.find(path);
   if (found != files.end()) return found->second;
-  auto bytes = std::make_shared<std::vector<unsigned char>>();
-  if (!FileUtils::shared().readFile(path, bytes.get(), kMaxFontFileBytes)) bytes.reset();
-  files[path] = bytes;
-  return bytes;
+  auto file = std::make_shared<FontFile>(path);
+  if (file->size() == 0) file.reset();
+  files[path] = file;
+  return file;
 }
 
 // Widens the ink of a picture of `width` × `height` samples to the right: each sample takes the
@@ -92,7 +129,7 @@ struct FontFace::Impl {
     std::vector<uint8_t> coverage;
   };
 
-  std::shared_ptr<std::vector<unsigned char>> bytes;
+  std::shared_ptr<FontFile> file;
   stbtt_fontinfo info{};
   float scale = 1;
   int ascent = 0;  // pixels above the baseline
@@ -204,8 +241,8 @@ struct FontFace::Impl {
 
 std::unique_ptr<FontFace> FontFace::open(const std::string& path, int sizePixels, int style) {
   auto impl = std::make_unique<Impl>();
-  impl->bytes = fontBytes(path);
-  const unsigned char* data = impl->bytes ? impl->bytes->data() : nullptr;
+  impl->file = fontFile(path);
+  const unsigned char* data = impl->file ? impl->file->data() : nullptr;
   const int offset = data ? stbtt_GetFontOffsetForIndex(data, 0) : -1;
   if (offset < 0 || !stbtt_InitFont(&impl->info, data, offset)) {
     logWarning("label: cannot open font %s", path.c_str());
