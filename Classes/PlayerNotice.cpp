@@ -5,10 +5,12 @@
 
 #include "PlayerNoticeHost.h"
 #include "base/Log.h"
+#include "base/MainThreadQueue.h"
 #include "core/Application.h"
 #include "core/Director.h"
 #include "core/Scheduler.h"
 #include "nodes/Scene.h"
+#include "services/NotificationCenter.h"
 
 using engine::SettingsStore;
 
@@ -30,21 +32,44 @@ PlayerNoticeHost* runningHost() {
 const char kTimerKey[] = "PlayerNotice";
 int g_timerTarget;
 
+// The retry timer runs only while a notice waits.
+void setRetrying(bool on) {
+  engine::Scheduler* scheduler = engine::Director::shared().getScheduler();
+  if (on == scheduler->isScheduled(&g_timerTarget, kTimerKey)) return;
+  if (on)
+    scheduler->schedule([](float) { PlayerNotice::check(); }, &g_timerTarget, kTimerKey, PlayerNotice::kCheckInterval,
+                        false);
+  else
+    scheduler->unschedule(&g_timerTarget, kTimerKey);
+}
+
+engine::RefObject* observer() {
+  static engine::RefObject* target = new engine::RefObject();  // lives as long as the process
+  return target;
+}
+
 }  // namespace
 
 void PlayerNotice::start() {
-  engine::Scheduler* scheduler = engine::Director::shared().getScheduler();
-  if (!scheduler) return;
-  scheduler->schedule([](float) { check(); }, &g_timerTarget, kTimerKey, kCheckInterval, false);
+  engine::NotificationCenter::shared().addObserver(
+      observer(),
+      [](engine::RefObject*) {
+        // At the next frame, not now: the store posts from inside whatever read or saved a value.
+        engine::MainThreadQueue::shared().post([] { check(); });
+      },
+      SettingsStore::kNoticeNotification);
+  check();
 }
 
 void PlayerNotice::check() {
   for (SettingsStore::Notice notice : SettingsStore::shared().takeNotices()) pending().push_back(notice);
+  setRetrying(!pending().empty());
   if (pending().empty()) return;
   PlayerNoticeHost* host = runningHost();
   if (!host || !host->canShowPlayerNotice()) return;
   SettingsStore::Notice notice = pending().front();
   pending().pop_front();
+  setRetrying(!pending().empty());
   engine::logInfo("PlayerNotice: telling the player about the saved values (%d)", static_cast<int>(notice));
   host->showPlayerNotice(textFor(notice, engine::Application::isChinese()));
 }

@@ -7,11 +7,13 @@
 // The settings store hands out what happened to the saved values; this shows each in the alert
 // dialog over the running scene as soon as that scene's layer (a PlayerNoticeHost) can take one.
 // Nothing waits for the player: a notice that finds no such scene (the splash, the exit) waits.
+// The store posts each new notice, so nothing is polled while no notice waits: an idle game sleeps.
 class PlayerNotice {
  public:
+  // How often a waiting notice looks again for a scene that can take it.
   static constexpr float kCheckInterval = 0.25f;
 
-  // Checks every kCheckInterval seconds on the director's scheduler, from now on.
+  // Checks now and at every notice the store posts from now on; while a notice waits, every kCheckInterval s.
   static void start();
   // One check: collects the store's notices and shows the oldest waiting one if the scene can take it.
   static void check();

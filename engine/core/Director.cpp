@@ -145,8 +145,7 @@ void Director::mainLoop(float dt) {
   deltaTime_ = dt;
   // Every change to the picture comes from one of these steps, or marks the director through a node's
   // setters (a timer's call-back) or setNeedsRedraw (a host call outside the loop).
-  bool changed = needsRedraw_;
-  changed |= MainThreadQueue::shared().runPending() > 0;
+  bool changed = MainThreadQueue::shared().runPending() > 0;
   GLView* view = getView();
   InputStream& input = InputStream::shared();
   changed |= input.dispatch(totalFrames_, *view, *touchDispatcher_, *keypadDispatcher_);
@@ -157,6 +156,8 @@ void Director::mainLoop(float dt) {
     changed = true;
   }
   changed |= !(view->getViewPortRect() == drawnViewport_) || !(view->getFrameSize() == drawnFramebuffer_);
+  // Read last: a timer's call-back or a task that changed a node marked it during this frame.
+  changed |= needsRedraw_;
   frameDrawn_ = changed || !redrawOnlyWhenChanged_;
   if (frameDrawn_) {
     drawnViewport_ = view->getViewPortRect();

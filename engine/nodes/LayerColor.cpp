@@ -60,4 +60,10 @@ void LayerColor::draw(Renderer& renderer, const AffineTransform& t) {
   renderer.drawQuads(nullptr, &q, 1, blend_);
 }
 
+void LayerColor::setBlendFunc(const BlendFunc& blend) {
+  if (blend == blend_) return;
+  blend_ = blend;
+  Director::shared().setNeedsRedraw();
+}
+
 }  // namespace engine

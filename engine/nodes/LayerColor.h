@@ -14,7 +14,7 @@ class LayerColor : public Layer {
   bool initWithColor(const Color4B& color, float width, float height);
   bool initWithColor(const Color4B& color);
 
-  void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+  void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blend_; }
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

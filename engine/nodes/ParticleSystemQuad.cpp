@@ -12,6 +12,7 @@
 #include "base/RefFloat.h"
 #include "base/RefInteger.h"
 #include "base/RefString.h"
+#include "core/Director.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
 #include "resources/PropertyList.h"
@@ -381,6 +382,12 @@ void ParticleSystemQuad::draw(Renderer& renderer, const AffineTransform& nodeToW
     q.tr = {tr.x, tr.y, 1, 0, color};
   }
   renderer.drawQuads(texture_, quads_.data(), static_cast<size_t>(count_), blendFunc_);
+}
+
+void ParticleSystemQuad::setBlendFunc(const BlendFunc& blend) {
+  if (blend == blendFunc_) return;
+  blendFunc_ = blend;
+  Director::shared().setNeedsRedraw();
 }
 
 }  // namespace engine

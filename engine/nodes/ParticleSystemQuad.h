@@ -60,7 +60,7 @@ class ParticleSystemQuad : public Node {
   PositionType getPositionType() const { return positionType_; }
   void setPositionType(PositionType type) { positionType_ = type; }
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
-  void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
+  void setBlendFunc(const BlendFunc& blend);
   Texture2D* getTexture() const { return texture_; }
   // Retained; null draws untextured quads.
   void setTexture(Texture2D* texture);

@@ -208,6 +208,13 @@ void Sprite::onDisplayedColorChanged() {
   updateColor();
 }
 
+void Sprite::setBlendFunc(const BlendFunc& blend) {
+  if (blend == blend_) return;
+  blend_ = blend;
+  updateColor();
+  Director::shared().setNeedsRedraw();
+}
+
 void Sprite::updateColor() {
   const uint8_t alpha = getDisplayedOpacity();
   const Color3B& c = getDisplayedColor();

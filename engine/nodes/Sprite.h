@@ -51,10 +51,7 @@ class Sprite : public Node {
   bool isFlipX() const { return flipX_; }
   bool isFlipY() const { return flipY_; }
 
-  void setBlendFunc(const BlendFunc& blend) {
-    blend_ = blend;
-    updateColor();
-  }
+  void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blend_; }
 
   void draw(Renderer& renderer, const AffineTransform& nodeToWorld) override;

@@ -2,6 +2,7 @@
 #include "nodes/SpriteBatchNode.h"
 
 #include "base/Log.h"
+#include "core/Director.h"
 #include "nodes/Sprite.h"
 #include "resources/Texture2D.h"
 #include "resources/TextureCache.h"
@@ -95,6 +96,12 @@ void SpriteBatchNode::visit(Renderer& renderer, const AffineTransform& parentToW
   quads_.clear();
   for (Node* child : children_) collect(child, world);
   if (!quads_.empty()) renderer.drawQuads(texture_, quads_.data(), quads_.size(), blend_);
+}
+
+void SpriteBatchNode::setBlendFunc(const BlendFunc& blend) {
+  if (blend == blend_) return;
+  blend_ = blend;
+  Director::shared().setNeedsRedraw();
 }
 
 }  // namespace engine

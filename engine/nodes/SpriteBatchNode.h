@@ -23,7 +23,7 @@ class SpriteBatchNode : public Node {
   bool initWithTexture(Texture2D* texture, size_t capacity);
 
   Texture2D* getTexture() const { return texture_; }
-  void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+  void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blend_; }
 
   // Only sprites of the batch's texture are accepted (others are refused with a log line).

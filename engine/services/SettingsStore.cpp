@@ -21,6 +21,7 @@
 #include "base/RefString.h"
 #include "resources/FileUtils.h"
 #include "resources/PropertyList.h"
+#include "services/NotificationCenter.h"
 
 namespace engine {
 
@@ -279,6 +280,7 @@ RefDictionary* SettingsStore::refuseUnreadable(const char* what, const std::stri
 
 void SettingsStore::notify(Notice notice) {
   notices_.push_back(notice);
+  NotificationCenter::shared().postNotification(kNoticeNotification);
 }
 
 bool SettingsStore::getCopyStringForKey(const std::string& key, std::string* value) {

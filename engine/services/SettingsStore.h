@@ -37,6 +37,9 @@ class SettingsStore {
     kFolderGone,  // the data folder no longer exists
     kOther,       // an I/O error, or values that cannot be written
   };
+  // Posted through the NotificationCenter (no object) whenever a notice is added, so that whoever tells
+  // the player needs no polling; the notice itself is collected with takeNotices.
+  static constexpr const char* kNoticeNotification = "SettingsStoreNotice";
   static constexpr size_t kMaxFileBytes = 16u << 20;
   static constexpr int kKeptAside = 5;
 

@@ -579,8 +579,9 @@ TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
 }
 
 // A host that presents only changed frames draws nothing while the board waits for a touch or while the
-// group's score pauses, and is asked for the next frame at once while the selection hops; the main
-// menu's scenery asks for one every 1/6 s at most.
+// group's score pauses, and is asked for the next frame at once while the selection hops; once a move
+// has settled, and under a dialog at rest, it is asked for none at all; the main menu's scenery asks
+// for one every 1/6 s at most.
 TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   const auto delay = [] { return Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(nullptr, nullptr); };
   const auto drawnIn = [](float seconds) {
@@ -596,7 +597,7 @@ TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   ASSERT_TRUE(waitUnlocked());
   advance(2.0f);  // the score has counted up, the stage banner is gone
   EXPECT_EQ(drawnIn(2.0f), 0) << "the waiting board";
-  EXPECT_NE(delay(), 0);
+  EXPECT_EQ(delay(), -1) << "the waiting board";
 
   tapCell(0, 0);  // selects the group: the cats hop
   EXPECT_EQ(delay(), 17);
@@ -604,6 +605,23 @@ TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
   EXPECT_EQ(drawnIn(3.5f), 0) << "the group's score waits 4 s before it fades";
   EXPECT_GT(drawnIn(2.0f), 50) << "the fade";
   EXPECT_EQ(drawnIn(1.0f), 0);
+  EXPECT_EQ(delay(), -1);
+
+  clearAt(0, 0);  // a move: the group bursts, the cats above fall, the score counts up
+  EXPECT_EQ(delay(), 17);
+  advance(8.0f);  // everything the move started has settled
+  EXPECT_EQ(delay(), -1) << "after the move";
+  EXPECT_EQ(drawnIn(10.0f), 0) << "after the move";
+  EXPECT_EQ(delay(), -1) << "and it stays so";
+
+  // A failed stage: the dialog that offers to continue, at rest once it has faded in.
+  GameLayer* failed = startGameWithBoard(kFailingBoard);
+  ASSERT_TRUE(waitUnlocked());
+  clearAt(0, 1);
+  ASSERT_TRUE(runUntil([&] { return failed->getAlertLayer() != nullptr; }, 8));
+  ASSERT_TRUE(runUntil([&] { return delay() == -1; }, 3)) << "the dialog at rest";
+  EXPECT_EQ(drawnIn(5.0f), 0) << "the dialog at rest";
+  EXPECT_NE(failed->getAlertLayer(), nullptr);
 
   Director::shared().replaceScene(MainMenuLayer::scene());
   advance(3.0f);  // the items are shown; only the light and the clouds move

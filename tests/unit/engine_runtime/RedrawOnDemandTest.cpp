@@ -12,7 +12,11 @@
 #include "core/KeypadDispatcher.h"
 #include "core/Scheduler.h"
 #include "nodes/Layer.h"
+#include "nodes/LayerColor.h"
 #include "nodes/Sprite.h"
+#include "nodes/SpriteBatchNode.h"
+#include "resources/Image.h"
+#include "resources/Texture2D.h"
 
 using namespace engine;
 using runtime_test::RuntimeTest;
@@ -114,6 +118,54 @@ TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
   EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
   EXPECT_TRUE(frame());
   EXPECT_NEAR(sprite->getPositionX(), 3.0f + 3.0f / 3, 1e-3f);
+}
+
+// A timer only watches, unless it changes a node: then the frame in which it fired shows the change.
+TEST_F(RedrawOnDemandTest, AChangeMadeInATimersCallBackIsDrawnInTheSameFrame) {
+  Sprite* sprite = Sprite::create();
+  layer_->addChild(sprite);
+  EXPECT_TRUE(frame());
+  int calls = 0;
+  sprite->schedule(
+      [sprite, &calls](float) {
+        if (++calls == 3) sprite->setPositionX(40);
+      },
+      "watch", 0.1f);
+  for (int i = 0; i < 30; ++i) {
+    const int before = calls;
+    const bool drawn = frame();
+    EXPECT_EQ(drawn, before < 3 && calls == 3) << "frame " << i << ", calls " << calls;
+  }
+  EXPECT_EQ(calls, 5);
+
+  // The same through a task posted from outside the frame loop that changes a node.
+  MainThreadQueue::shared().post([sprite] { sprite->setOpacity(10); });
+  EXPECT_TRUE(frame());
+  EXPECT_FALSE(frame());
+}
+
+TEST_F(RedrawOnDemandTest, ABlendFunctionChangeIsDrawnAndTheSameOneIsNot) {
+  Sprite* sprite = Sprite::create();
+  LayerColor* colour = LayerColor::create(Color4B(10, 20, 30, 255));
+  Texture2D* texture =
+      Texture2D::createWithImage(Image::createWithPremultipliedRGBA(1, 1, std::vector<uint8_t>(4, 255)), "dot");
+  SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture);
+  ASSERT_NE(batch, nullptr);
+  for (Node* node : std::initializer_list<Node*>{sprite, colour, batch}) layer_->addChild(node);
+  EXPECT_TRUE(frame());
+  const std::vector<std::pair<std::string, std::function<void(const BlendFunc&)>>> nodes = {
+      {"sprite", [sprite](const BlendFunc& b) { sprite->setBlendFunc(b); }},
+      {"colour layer", [colour](const BlendFunc& b) { colour->setBlendFunc(b); }},
+      {"sprite batch", [batch](const BlendFunc& b) { batch->setBlendFunc(b); }},
+  };
+  for (const auto& node : nodes) {
+    SCOPED_TRACE(node.first);
+    node.second(kBlendAdditive);
+    EXPECT_EQ(due(), 0);
+    EXPECT_TRUE(frame());
+    node.second(kBlendAdditive);
+    EXPECT_FALSE(frame()) << "the same blend function again";
+  }
 }
 
 TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
