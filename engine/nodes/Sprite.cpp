@@ -1,7 +1,9 @@
 // Sprite: texture coordinates for plain and rotated frames, trim offsets, flips, premultiplied colour.
 #include "nodes/Sprite.h"
 
+#include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/Log.h"
 #include "core/Director.h"
@@ -240,10 +242,61 @@ bool Sprite::worldQuad(const AffineTransform& t, Quad* out) const {
   return true;
 }
 
+namespace {
+
+// The corner of the quad at fractions s (bottom-left to bottom-right) and t (bottom-left to top-left).
+QuadVertex corner(const Quad& q, float s, float t) {
+  QuadVertex out = q.bl;
+  out.x = q.bl.x + s * (q.br.x - q.bl.x) + t * (q.tl.x - q.bl.x);
+  out.y = q.bl.y + s * (q.br.y - q.bl.y) + t * (q.tl.y - q.bl.y);
+  out.u = q.bl.u + s * (q.br.u - q.bl.u);
+  out.v = q.bl.v + t * (q.tl.v - q.bl.v);
+  return out;
+}
+
+// The parts of a quad showing a whole, upright picture that hold its covered cells, merged along each
+// row of cells; false when the quad is not of that kind. Empty cells add nothing under a blend whose
+// destination factor keeps the target (fully transparent texels are zero in every channel).
+bool coveredParts(const Quad& q, const std::vector<bool>& coverage, const BlendFunc& blend, std::vector<Quad>* out) {
+  const int n = Texture2D::kCoverageCells;
+  if (coverage.size() != static_cast<size_t>(n) * n) return false;
+  if (blend.dst != blend::kOneMinusSrcAlpha && blend.dst != blend::kOne) return false;
+  const float du = q.br.u - q.bl.u, dv = q.tl.v - q.bl.v;
+  if (q.br.v != q.bl.v || q.tl.u != q.bl.u || std::fabs(du) != 1 || std::fabs(dv) != 1) return false;
+  out->clear();
+  for (int row = 0; row < n; ++row) {
+    const float t0 = (static_cast<float>(row) / n - q.bl.v) / dv;
+    const float t1 = (static_cast<float>(row + 1) / n - q.bl.v) / dv;
+    for (int col = 0; col < n;) {
+      if (!coverage[static_cast<size_t>(row) * n + col]) {
+        ++col;
+        continue;
+      }
+      int end = col + 1;
+      while (end < n && coverage[static_cast<size_t>(row) * n + end]) ++end;
+      const float s0 = (static_cast<float>(col) / n - q.bl.u) / du;
+      const float s1 = (static_cast<float>(end) / n - q.bl.u) / du;
+      out->push_back(Quad{corner(q, s0, t0), corner(q, s1, t0), corner(q, s0, t1), corner(q, s1, t1)});
+      col = end;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (batch_) return;  // the batch node draws it
   Quad q;
-  if (worldQuad(nodeToWorld, &q)) renderer.drawQuads(texture_, &q, 1, blend_);
+  if (!worldQuad(nodeToWorld, &q)) return;
+  // A large picture that is mostly transparent (the menu's turning light) costs the rasteriser only
+  // where it shows.
+  thread_local std::vector<Quad> parts;
+  if (coveredParts(q, texture_->getCoverage(), blend_, &parts)) {
+    if (!parts.empty()) renderer.drawQuads(texture_, parts.data(), parts.size(), blend_);
+    return;
+  }
+  renderer.drawQuads(texture_, &q, 1, blend_);
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // A picture ready to draw: the decoded image plus whatever a renderer uploaded for it.
 #include "resources/Texture2D.h"
 
+#include <algorithm>
+
 #include "base/Log.h"
 #include "resources/Image.h"
 
@@ -17,6 +19,7 @@ Texture2D* Texture2D::createWithImage(Image* image, const std::string& name) {
   texture->width_ = image->getWidth();
   texture->height_ = image->getHeight();
   texture->name_ = name;
+  texture->measureCoverage();
   texture->autorelease();
   return texture;
 }
@@ -40,6 +43,37 @@ void Texture2D::replaceImage(Image* image) {
   height_ = image->getHeight();
   sourceFile_.clear();  // these pixels came from elsewhere
   ++generation_;
+  measureCoverage();
+}
+
+void Texture2D::measureCoverage() {
+  coverage_.clear();
+  const int w = width_, h = height_, n = kCoverageCells;
+  if (!image_ || w < kCoverageMinPixels || h < kCoverageMinPixels) return;
+  const std::vector<uint8_t>& rgba = image_->getPixels();
+  if (rgba.size() != static_cast<size_t>(w) * h * 4) return;
+  // Filtering reads a texel beyond the one under a pixel; two for safety.
+  constexpr int kMargin = 2;
+  std::vector<bool> cells(static_cast<size_t>(n) * n, false);
+  bool all = true;
+  for (int cy = 0; cy < n; ++cy) {
+    const int y0 = std::max(0, cy * h / n - kMargin), y1 = std::min(h, (cy + 1) * h / n + kMargin);
+    for (int cx = 0; cx < n; ++cx) {
+      const int x0 = std::max(0, cx * w / n - kMargin), x1 = std::min(w, (cx + 1) * w / n + kMargin);
+      bool covered = false;
+      for (int y = y0; y < y1 && !covered; ++y) {
+        const uint8_t* row = &rgba[(static_cast<size_t>(y) * w) * 4];
+        for (int x = x0 * 4; x < x1 * 4; ++x)
+          if (row[x]) {
+            covered = true;
+            break;
+          }
+      }
+      cells[static_cast<size_t>(cy) * n + cx] = covered;
+      all = all && covered;
+    }
+  }
+  if (!all) coverage_.swap(cells);
 }
 
 const Image* Texture2D::loadPixels() {

@@ -2,6 +2,7 @@
 // uploaded for it.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "base/Geometry.h"
 #include "base/RefObject.h"
@@ -40,13 +41,23 @@ class Texture2D : public RefObject {
   unsigned int getGeneration() const { return generation_; }
   void replaceImage(Image* image);
 
+  // For large pictures: which cells of a kCoverageCells-square grid over the picture (row by row from the
+  // top) hold a texel that is not fully transparent, counting the texels around a cell that filtering
+  // reads. Empty when every cell does or the picture is small. A large sprite skips the empty cells.
+  static constexpr int kCoverageCells = 32;
+  static constexpr int kCoverageMinPixels = 256;
+  const std::vector<bool>& getCoverage() const { return coverage_; }
+
  private:
+  void measureCoverage();
+
   Image* image_ = nullptr;
   int width_ = 0, height_ = 0;
   std::string name_;
   std::string sourceFile_;
   unsigned int handle_ = 0;
   unsigned int generation_ = 1;
+  std::vector<bool> coverage_;
 };
 
 }  // namespace engine
