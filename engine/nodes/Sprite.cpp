@@ -1,6 +1,7 @@
 // Sprite: texture coordinates for plain and rotated frames, trim offsets, flips, premultiplied colour.
 #include "nodes/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -276,7 +277,9 @@ bool coveredParts(const Quad& q, const std::vector<bool>& coverage, const BlendF
       while (end < n && coverage[static_cast<size_t>(row) * n + end]) ++end;
       const float s0 = (static_cast<float>(col) / n - q.bl.u) / du;
       const float s1 = (static_cast<float>(end) / n - q.bl.u) / du;
-      out->push_back(Quad{corner(q, s0, t0), corner(q, s1, t0), corner(q, s0, t1), corner(q, s1, t1)});
+      // In the whole quad's own orientation, so each part's corners keep their names.
+      const float sa = std::min(s0, s1), sb = std::max(s0, s1), ta = std::min(t0, t1), tb = std::max(t0, t1);
+      out->push_back(Quad{corner(q, sa, ta), corner(q, sb, ta), corner(q, sa, tb), corner(q, sb, tb)});
       col = end;
     }
   }

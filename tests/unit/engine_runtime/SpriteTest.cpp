@@ -191,3 +191,48 @@ TEST_F(SpriteTest, ABatchDrawsItsSpritesInOneCallAndRefusesOtherTextures) {
   EXPECT_GT(renderer_->entries[0].quad.bl.x, renderer_->entries[2].quad.bl.x);
   EXPECT_EQ(SpriteBatchNode::create("no/such/sheet.png"), nullptr);
 }
+
+// A large picture visible only in its top-left corner is drawn as the cells around that corner, each
+// part showing its own texels; a blend that replaces the target, or a fully covered picture, draws whole.
+TEST_F(SpriteTest, ALargeMostlyTransparentPictureDrawsOnlyTheCellsThatShowSomething) {
+  const int size = 256, cell = size / Texture2D::kCoverageCells;
+  std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4), 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = 200;
+  Texture2D* corner = Texture2D::createWithImage(Image::createWithStraightRGBA(size, size, rgba), "corner");
+  Sprite* sprite = Sprite::createWithTexture(corner);
+  sprite->setAnchorPoint(Point(0, 0));
+  scene->addChild(sprite);
+  frame();
+  ASSERT_FALSE(renderer_->entries.empty());
+  // Filtering reads past the last visible texel: one more cell along each edge that holds some.
+  const float wide = 64 + cell, high = 32 + cell;
+  float area = 0;
+  for (const auto& e : renderer_->entries) {
+    const Quad& q = e.quad;
+    EXPECT_GE(q.bl.x, 0);
+    EXPECT_LE(q.br.x, wide);
+    EXPECT_GE(q.bl.y, size - high);
+    EXPECT_LE(q.tl.y, size);
+    for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+      EXPECT_NEAR(v->u, v->x / size, 1e-5f);
+      EXPECT_NEAR(v->v, 1 - v->y / size, 1e-5f);
+    }
+    area += (q.br.x - q.bl.x) * (q.tl.y - q.bl.y);
+  }
+  EXPECT_FLOAT_EQ(area, wide * high);
+
+  sprite->setBlendFunc(BlendFunc{blend::kOne, blend::kZero});
+  frame();
+  ASSERT_EQ(renderer_->entries.size(), 1u) << "a blend that replaces the target";
+  EXPECT_FLOAT_EQ(renderer_->entries[0].quad.tr.x, size);
+  sprite->removeFromParent();
+
+  Texture2D* opaque = makeTexture(size, size, "opaque");
+  EXPECT_TRUE(opaque->getCoverage().empty());
+  Sprite* whole = Sprite::createWithTexture(opaque);
+  whole->setRotation(30);
+  scene->addChild(whole);
+  frame();
+  EXPECT_EQ(renderer_->entries.size(), 1u) << "a picture covered everywhere";
+}
