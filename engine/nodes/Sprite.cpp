@@ -255,32 +255,45 @@ QuadVertex corner(const Quad& q, float s, float t) {
   return out;
 }
 
-// The parts of a quad showing a whole, upright picture that hold its covered cells, merged along each
-// row of cells; false when the quad is not of that kind. Empty cells add nothing under a blend whose
-// destination factor keeps the target (fully transparent texels are zero in every channel).
-bool coveredParts(const Quad& q, const std::vector<bool>& coverage, const BlendFunc& blend, std::vector<Quad>* out) {
-  const int n = Texture2D::kCoverageCells;
-  if (coverage.size() != static_cast<size_t>(n) * n) return false;
+// The parts of a frame's quad that hold the covered cells of its picture, one per cell; false when the quad is not of
+// that kind or too small to gain. Empty cells add nothing under a blend whose destination factor keeps the target
+// (fully transparent texels are zero in every channel).
+bool coveredParts(const Quad& q, const Texture2D& texture, const BlendFunc& blend, std::vector<Quad>* out) {
+  const std::vector<bool>& coverage = texture.getCoverage();
+  const int columns = texture.getCoverageColumns(), rows = texture.getCoverageRows();
+  if (coverage.empty() || coverage.size() != static_cast<size_t>(columns) * rows) return false;
   if (blend.dst != blend::kOneMinusSrcAlpha && blend.dst != blend::kOne) return false;
   const float du = q.br.u - q.bl.u, dv = q.tl.v - q.bl.v;
-  if (q.br.v != q.bl.v || q.tl.u != q.bl.u || std::fabs(du) != 1 || std::fabs(dv) != 1) return false;
+  if (q.br.v != q.bl.v || q.tl.u != q.bl.u || du == 0 || dv == 0) return false;
+  // An upright quad may be drawn texel for texel with nearest filtering, where a pixel centre can fall
+  // on a texel edge: the parts' own interpolation could pick the other texel there. Turned quads are
+  // filtered, and the parts give the same picture.
+  if (q.br.y == q.bl.y && q.tl.x == q.bl.x) return false;
+  const float w = static_cast<float>(texture.getPixelsWide()), h = static_cast<float>(texture.getPixelsHigh());
+  const float cellU = Texture2D::kCoverageCell / w, cellV = Texture2D::kCoverageCell / h;
+  const float uMin = std::min(q.bl.u, q.br.u), uMax = std::max(q.bl.u, q.br.u);
+  const float vMin = std::min(q.bl.v, q.tl.v), vMax = std::max(q.bl.v, q.tl.v);
+  const int col0 = std::max(0, static_cast<int>(uMin / cellU)),
+            col1 = std::min(columns, 1 + static_cast<int>(uMax / cellU));
+  const int row0 = std::max(0, static_cast<int>(vMin / cellV)),
+            row1 = std::min(rows, 1 + static_cast<int>(vMax / cellV));
+  // A frame of a few cells gains less than its extra corners cost.
+  if ((col1 - col0) * (row1 - row0) < 4) return false;
   out->clear();
-  for (int row = 0; row < n; ++row) {
-    const float t0 = (static_cast<float>(row) / n - q.bl.v) / dv;
-    const float t1 = (static_cast<float>(row + 1) / n - q.bl.v) / dv;
-    for (int col = 0; col < n;) {
-      if (!coverage[static_cast<size_t>(row) * n + col]) {
-        ++col;
-        continue;
-      }
-      int end = col + 1;
-      while (end < n && coverage[static_cast<size_t>(row) * n + end]) ++end;
-      const float s0 = (static_cast<float>(col) / n - q.bl.u) / du;
-      const float s1 = (static_cast<float>(end) / n - q.bl.u) / du;
+  for (int row = row0; row < row1; ++row) {
+    const float va = std::max(vMin, row * cellV), vb = std::min(vMax, (row + 1) * cellV);
+    if (!(va < vb)) continue;
+    const float ta = (va - q.bl.v) / dv, tb = (vb - q.bl.v) / dv;
+    // One part per cell: neighbours share their corners exactly, so no pixel on a shared edge is
+    // drawn twice or missed (merged runs would put corners in the middle of a neighbour's edge).
+    for (int col = col0; col < col1; ++col) {
+      if (!coverage[static_cast<size_t>(row) * columns + col]) continue;
+      const float ua = std::max(uMin, col * cellU), ub = std::min(uMax, (col + 1) * cellU);
+      if (!(ua < ub)) continue;
+      const float sa = (ua - q.bl.u) / du, sb = (ub - q.bl.u) / du;
       // In the whole quad's own orientation, so each part's corners keep their names.
-      const float sa = std::min(s0, s1), sb = std::max(s0, s1), ta = std::min(t0, t1), tb = std::max(t0, t1);
-      out->push_back(Quad{corner(q, sa, ta), corner(q, sb, ta), corner(q, sa, tb), corner(q, sb, tb)});
-      col = end;
+      const float s0 = std::min(sa, sb), s1 = std::max(sa, sb), t0 = std::min(ta, tb), t1 = std::max(ta, tb);
+      out->push_back(Quad{corner(q, s0, t0), corner(q, s1, t0), corner(q, s0, t1), corner(q, s1, t1)});
     }
   }
   return true;
@@ -292,10 +305,10 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
   if (batch_) return;  // the batch node draws it
   Quad q;
   if (!worldQuad(nodeToWorld, &q)) return;
-  // A large picture that is mostly transparent (the menu's turning light) costs the rasteriser only
-  // where it shows.
+  // The rasteriser's cost is in pixels: a picture's transparent parts (the gaps between the menu
+  // light's rays, the margins of a round button) are not sent.
   thread_local std::vector<Quad> parts;
-  if (coveredParts(q, texture_->getCoverage(), blend_, &parts)) {
+  if (coveredParts(q, *texture_, blend_, &parts)) {
     if (!parts.empty()) renderer.drawQuads(texture_, parts.data(), parts.size(), blend_);
     return;
   }

@@ -48,18 +48,20 @@ void Texture2D::replaceImage(Image* image) {
 
 void Texture2D::measureCoverage() {
   coverage_.clear();
-  const int w = width_, h = height_, n = kCoverageCells;
-  if (!image_ || w < kCoverageMinPixels || h < kCoverageMinPixels) return;
+  coverageColumns_ = coverageRows_ = 0;
+  const int w = width_, h = height_, cell = kCoverageCell;
+  if (!image_ || w < 4 * cell || h < 4 * cell) return;
   const std::vector<uint8_t>& rgba = image_->getPixels();
   if (rgba.size() != static_cast<size_t>(w) * h * 4) return;
+  const int columns = (w + cell - 1) / cell, rows = (h + cell - 1) / cell;
   // Filtering reads a texel beyond the one under a pixel; two for safety.
   constexpr int kMargin = 2;
-  std::vector<bool> cells(static_cast<size_t>(n) * n, false);
+  std::vector<bool> cells(static_cast<size_t>(columns) * rows, false);
   bool all = true;
-  for (int cy = 0; cy < n; ++cy) {
-    const int y0 = std::max(0, cy * h / n - kMargin), y1 = std::min(h, (cy + 1) * h / n + kMargin);
-    for (int cx = 0; cx < n; ++cx) {
-      const int x0 = std::max(0, cx * w / n - kMargin), x1 = std::min(w, (cx + 1) * w / n + kMargin);
+  for (int cy = 0; cy < rows; ++cy) {
+    const int y0 = std::max(0, cy * cell - kMargin), y1 = std::min(h, (cy + 1) * cell + kMargin);
+    for (int cx = 0; cx < columns; ++cx) {
+      const int x0 = std::max(0, cx * cell - kMargin), x1 = std::min(w, (cx + 1) * cell + kMargin);
       bool covered = false;
       for (int y = y0; y < y1 && !covered; ++y) {
         const uint8_t* row = &rgba[(static_cast<size_t>(y) * w) * 4];
@@ -69,11 +71,14 @@ void Texture2D::measureCoverage() {
             break;
           }
       }
-      cells[static_cast<size_t>(cy) * n + cx] = covered;
+      cells[static_cast<size_t>(cy) * columns + cx] = covered;
       all = all && covered;
     }
   }
-  if (!all) coverage_.swap(cells);
+  if (all) return;
+  coverage_.swap(cells);
+  coverageColumns_ = columns;
+  coverageRows_ = rows;
 }
 
 const Image* Texture2D::loadPixels() {

@@ -41,12 +41,13 @@ class Texture2D : public RefObject {
   unsigned int getGeneration() const { return generation_; }
   void replaceImage(Image* image);
 
-  // For large pictures: which cells of a kCoverageCells-square grid over the picture (row by row from the
-  // top) hold a texel that is not fully transparent, counting the texels around a cell that filtering
-  // reads. Empty when every cell does or the picture is small. A large sprite skips the empty cells.
-  static constexpr int kCoverageCells = 32;
-  static constexpr int kCoverageMinPixels = 256;
+  // Which cells of kCoverageCell texels square hold a texel that is not fully transparent, counting the
+  // texels around a cell that filtering reads; row by row from the top. Empty when every cell does or
+  // the picture is small. A sprite skips the empty cells of its frame.
+  static constexpr int kCoverageCell = 16;
   const std::vector<bool>& getCoverage() const { return coverage_; }
+  int getCoverageColumns() const { return coverageColumns_; }
+  int getCoverageRows() const { return coverageRows_; }
 
  private:
   void measureCoverage();
@@ -58,6 +59,7 @@ class Texture2D : public RefObject {
   unsigned int handle_ = 0;
   unsigned int generation_ = 1;
   std::vector<bool> coverage_;
+  int coverageColumns_ = 0, coverageRows_ = 0;
 };
 
 }  // namespace engine

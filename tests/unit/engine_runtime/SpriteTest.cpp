@@ -192,40 +192,45 @@ TEST_F(SpriteTest, ABatchDrawsItsSpritesInOneCallAndRefusesOtherTextures) {
   EXPECT_EQ(SpriteBatchNode::create("no/such/sheet.png"), nullptr);
 }
 
-// A large picture visible only in its top-left corner is drawn as the cells around that corner, each
-// part showing its own texels; a blend that replaces the target, or a fully covered picture, draws whole.
+// A large, turned picture visible only in its top-left corner is drawn as the cells around that corner,
+// each part showing its own texels where they lie; a blend that replaces the target, an upright quad
+// (which may be drawn texel for texel) or a fully covered picture draw whole.
 TEST_F(SpriteTest, ALargeMostlyTransparentPictureDrawsOnlyTheCellsThatShowSomething) {
-  const int size = 256, cell = size / Texture2D::kCoverageCells;
+  const int size = 256, cell = Texture2D::kCoverageCell;
   std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4), 0);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 64; ++x) rgba[(static_cast<size_t>(y) * size + x) * 4 + 3] = 200;
   Texture2D* corner = Texture2D::createWithImage(Image::createWithStraightRGBA(size, size, rgba), "corner");
   Sprite* sprite = Sprite::createWithTexture(corner);
   sprite->setAnchorPoint(Point(0, 0));
+  sprite->setPosition(Point(300, 100));
+  sprite->setRotation(30);
   scene->addChild(sprite);
   frame();
   ASSERT_FALSE(renderer_->entries.empty());
   // Filtering reads past the last visible texel: one more cell along each edge that holds some.
-  const float wide = 64 + cell, high = 32 + cell;
+  const float wide = static_cast<float>(64 + cell) / size, high = static_cast<float>(32 + cell) / size;
   float area = 0;
   for (const auto& e : renderer_->entries) {
     const Quad& q = e.quad;
-    EXPECT_GE(q.bl.x, 0);
-    EXPECT_LE(q.br.x, wide);
-    EXPECT_GE(q.bl.y, size - high);
-    EXPECT_LE(q.tl.y, size);
     for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
-      EXPECT_NEAR(v->u, v->x / size, 1e-5f);
-      EXPECT_NEAR(v->v, 1 - v->y / size, 1e-5f);
+      EXPECT_LE(v->u, wide + 1e-6f);
+      EXPECT_LE(v->v, high + 1e-6f);
+      const Point at = sprite->convertToWorldSpace(Point(v->u * size, (1 - v->v) * size));
+      EXPECT_NEAR(v->x, at.x, 1e-3f);
+      EXPECT_NEAR(v->y, at.y, 1e-3f);
     }
-    area += (q.br.x - q.bl.x) * (q.tl.y - q.bl.y);
+    area += (q.br.u - q.bl.u) * (q.bl.v - q.tl.v);
   }
-  EXPECT_FLOAT_EQ(area, wide * high);
+  EXPECT_NEAR(area, wide * high, 1e-6f);
 
   sprite->setBlendFunc(BlendFunc{blend::kOne, blend::kZero});
   frame();
-  ASSERT_EQ(renderer_->entries.size(), 1u) << "a blend that replaces the target";
-  EXPECT_FLOAT_EQ(renderer_->entries[0].quad.tr.x, size);
+  EXPECT_EQ(renderer_->entries.size(), 1u) << "a blend that replaces the target";
+  sprite->setBlendFunc(kBlendPremultiplied);
+  sprite->setRotation(0);
+  frame();
+  EXPECT_EQ(renderer_->entries.size(), 1u) << "upright";
   sprite->removeFromParent();
 
   Texture2D* opaque = makeTexture(size, size, "opaque");
