@@ -44,7 +44,7 @@ class Texture2D : public RefObject {
   // Which cells of kCoverageCell texels square hold a texel that is not fully transparent, counting the
   // texels around a cell that filtering reads; row by row from the top. Empty when every cell does or
   // the picture is small. A sprite skips the empty cells of its frame.
-  static constexpr int kCoverageCell = 16;
+  static constexpr int kCoverageCell = 32;
   const std::vector<bool>& getCoverage() const { return coverage_; }
   int getCoverageColumns() const { return coverageColumns_; }
   int getCoverageRows() const { return coverageRows_; }
