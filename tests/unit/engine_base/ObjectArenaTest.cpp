@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Probe.h"
 #include "base/AutoreleasePool.h"
 #include "base/ObjectArena.h"
 #include "base/RefString.h"
@@ -12,14 +13,6 @@
 using namespace engine;
 
 namespace {
-
-// Counts live instances so that the test sees exactly when objects die.
-struct Probe : RefObject {
-  static int alive;
-  Probe() { ++alive; }
-  ~Probe() override { --alive; }
-};
-int Probe::alive = 0;
 
 // A member as strictly aligned as anything the platform has.
 struct Wide : RefObject {

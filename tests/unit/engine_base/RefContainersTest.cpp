@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "Probe.h"
 #include "base/AutoreleasePool.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
@@ -14,14 +15,6 @@
 using namespace engine;
 
 namespace {
-
-// Counts live instances so that tests can see exactly when objects die.
-struct Probe : RefObject {
-  static int alive;
-  Probe() { ++alive; }
-  ~Probe() override { --alive; }
-};
-int Probe::alive = 0;
 
 std::vector<std::string> keyTexts(const RefDictionary* d) {
   std::vector<std::string> out;
