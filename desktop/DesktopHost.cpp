@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "HostExports.h"
+#include "HostAnswerExports.h"
 #include "PlayerFolders.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"

@@ -1,5 +1,5 @@
-// The desktop player: opens a window and runs libfizzlet.so through its native entry points, as an
-// Android host would, then drives the frame loop.
+// The desktop player: opens a window and starts the library through its C API (fizzlet/fizzlet.h), as
+// any host would, then drives the frame loop.
 #include <jni.h>
 #include <sched.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "DisplayCheck.h"
 #include "GameConfig.h"
 #include "InstanceLock.h"
+#include "JniHostCallbacks.h"
 #include "NativeEntryPoints.h"
 #include "PlayerFolders.h"
 #include "PlayerOptions.h"
@@ -35,6 +36,7 @@
 #include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
+#include "fizzlet/fizzlet.h"
 #include "render/Renderer.h"
 #include "resources/FileUtils.h"
 #include "resources/Image.h"
@@ -67,8 +69,8 @@ void installStopHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-// --quiet and --verbose win over FIZZLET_LOG, which wins over the default (info).
-void applyLogLevel(const PlayerOptions& options) {
+// --quiet and --verbose win over FIZZLET_LOG, which wins over the default (info). Returns the C API's level.
+int applyLogLevel(const PlayerOptions& options) {
   LogLevel level = LogLevel::Info;
   const char* env = std::getenv("FIZZLET_LOG");
   const std::string wanted = env ? env : "";
@@ -81,6 +83,16 @@ void applyLogLevel(const PlayerOptions& options) {
   if (options.logLevel == 0) level = LogLevel::Debug;
   if (options.logLevel == 3) level = LogLevel::Error;
   setLogLevel(level);
+  switch (level) {
+    case LogLevel::Debug:
+      return FIZZLET_LOG_DEBUG;
+    case LogLevel::Warning:
+      return FIZZLET_LOG_WARNING;
+    case LogLevel::Error:
+      return FIZZLET_LOG_ERROR;
+    default:
+      return FIZZLET_LOG_INFO;
+  }
 }
 
 std::string defaultDataDir() {
@@ -91,17 +103,49 @@ std::string defaultDataDir() {
   return "fizzlet-data";
 }
 
-// The player is the desktop's host: it gives the library its world through the same seam as any host
+// The SDL2_mixer device as the library's "host" audio back end.
+const fizzlet_audio_callbacks* sdlAudioCallbacks(SdlAudioEngine* device) {
+  static fizzlet_audio_callbacks table{};
+  table.user = device;
+  auto d = [](void* user) { return static_cast<SdlAudioEngine*>(user); };
+  table.preload_effect = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->preloadEffect(f); };
+  table.unload_effect = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->unloadEffect(f); };
+  table.play_effect = [](void* u, const char* f, int loop) {
+    return static_cast<SdlAudioEngine*>(u)->playEffect(f, loop != 0);
+  };
+  table.stop_effect = [](void* u, unsigned id) { static_cast<SdlAudioEngine*>(u)->stopEffect(id); };
+  table.pause_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->pauseAllEffects(); };
+  table.resume_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->resumeAllEffects(); };
+  table.stop_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->stopAllEffects(); };
+  table.preload_music = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->preloadBackgroundMusic(f); };
+  table.play_music = [](void* u, const char* f, int loop) {
+    static_cast<SdlAudioEngine*>(u)->playBackgroundMusic(f, loop != 0);
+  };
+  table.stop_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->stopBackgroundMusic(); };
+  table.pause_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->pauseBackgroundMusic(); };
+  table.resume_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->resumeBackgroundMusic(); };
+  table.set_music_volume = [](void* u, float v) { static_cast<SdlAudioEngine*>(u)->setBackgroundMusicVolume(v); };
+  table.set_effects_volume = [](void* u, float v) { static_cast<SdlAudioEngine*>(u)->setEffectsVolume(v); };
+  (void)d;
+  return &table;
+}
+
+// The player is the desktop's host: it gives the library its world through the C API, as any host does
 // (the writable folder once the player holds its lock). Without --lang the desktop's locale (LANG and
 // friends) names the language.
-void giveHostEnvironment(const PlayerOptions& options) {
-  HostEnvironment& host = HostEnvironment::shared();
-  host.setContentFolder(options.resourceDir.empty() ? fizzlet_desktop::defaultContentFolder() : options.resourceDir);
-  if (options.language.empty()) {
-    host.setUseProcessLocale(true);
-  } else {
-    host.setLanguage(options.language);
-  }
+bool startLibrary(const PlayerOptions& options, const std::string& content, const std::string& dataDir, int logLevel,
+                  SdlAudioEngine* audio) {
+  fizzlet_start_info info{};
+  info.struct_size = sizeof info;
+  info.content_folder = content.c_str();
+  info.writable_folder = dataDir.c_str();
+  info.language = options.language.c_str();
+  info.use_process_locale = options.language.empty() ? 1 : 0;
+  info.log_level = logLevel;
+  info.audio = "host";
+  info.audio_callbacks = sdlAudioCallbacks(audio);
+  info.host_callbacks = jniHostCallbacks();
+  return fizzlet_start(&info) == FIZZLET_OK;
 }
 
 void announceFirstFrame(const PlayerOptions& options) {
@@ -130,18 +174,16 @@ void afterFirstFrame(const PlayerOptions& options) {
 }
 
 void surfaceReady(SdlWindow& window) {
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, window.drawableWidth(),
-                                                         window.drawableHeight());
+  fizzlet_surface_created(window.drawableWidth(), window.drawableHeight());
 }
 
 // A window recreated, as an Android surface is: every GL object is gone and the surface-ready entry runs again.
 void recreateSurface(SdlWindow& window) {
+  fizzlet_surface_lost();
   if (!window.recreate()) {
     logError("player: the window could not be recreated");
     return;
   }
-  if (Renderer* renderer = Director::shared().getRenderer()) renderer->contextLost();
-  TextureCache::shared().invalidateRendererHandles();
   surfaceReady(window);
 }
 
@@ -271,7 +313,7 @@ int main(int argc, char** argv) {
     std::printf("fizzlet %s\n", FIZZ_VERSION);
     return 0;
   }
-  applyLogLevel(options);
+  const int logLevel = applyLogLevel(options);
   fizzlet_desktop::SessionControl session;
   std::string sessionError;
   if (!session.loadReplay(&options, &sessionError)) {
@@ -293,12 +335,13 @@ int main(int argc, char** argv) {
     // Nobody listens to an offscreen run; the dummy device also spares probing real sound cards.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  giveHostEnvironment(options);
+  const std::string content =
+      options.resourceDir.empty() ? fizzlet_desktop::defaultContentFolder() : options.resourceDir;
   limitSoftwareRasteriserThreads();
 
   // Before any window opens: the profile is the one the window's size will choose.
   const std::string contentProblem = StartupContent::check(
-      FileUtils::shared().getResourceRoot(),
+      content,
       ResolutionHelper::searchDirectoryFor(ResolutionHelper::chooseResolutionType(options.width, options.height)));
   if (!contentProblem.empty()) {
     std::fprintf(stderr, "fizzlet: %s\n%s\n", contentProblem.c_str(),
@@ -335,7 +378,6 @@ int main(int argc, char** argv) {
   log(LogLevel::Debug, "player: process %d holds the data folder %s", static_cast<int>(getpid()), dataDir.c_str());
   // A folder removed under a running player is made again only with the lock, never beside a second player.
   FileUtils::shared().setWritableFolderLostHandler([&lock](const std::string&) { return lock->retake(); });
-  HostEnvironment::shared().setWritableFolder(dataDir);
   if (!session.prepare(options, dataDir, &sessionError)) {
     std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());
     return kExitBadRecording;
@@ -364,7 +406,7 @@ int main(int argc, char** argv) {
   if (options.fullscreen) window->setFullscreen(true);
   SdlAudioEngine audio(false);
   gAudio = &audio;
-  HostEnvironment::shared().setAudioEngine(&audio, "SDL2_mixer");
+  if (!startLibrary(options, content, dataDir, logLevel, &audio)) return 1;
 
   installStopHandlers();
   SdlInput::Sink engineSink = SdlInput::engineSink();
@@ -398,8 +440,7 @@ int main(int argc, char** argv) {
     if (status == 0) status = 1;
   }
   // Sounds stop before the device goes; the director's scenes go with the process.
-  audio.stopAllEffects();
-  audio.stopBackgroundMusic();
+  fizzlet_stop();
   stopDesktopHost();
   return status;
 }

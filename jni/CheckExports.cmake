@@ -1,4 +1,4 @@
-# Fails unless the library's dynamic symbol table defines only JNI_OnLoad and Java_* entry points.
+# Fails unless the library's dynamic symbol table defines only JNI_OnLoad, Java_* and fizzlet_* entry points.
 # Run as: cmake -DNM=<nm> -DLIBRARY=<libfizzlet.so> -P CheckExports.cmake
 execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
@@ -11,7 +11,7 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   math(EXPR count "${count} + 1")
-  if(NOT line MATCHES " (JNI_OnLoad|Java_[A-Za-z0-9_]+)$")
+  if(NOT line MATCHES " (JNI_OnLoad|Java_[A-Za-z0-9_]+|fizzlet_[a-z0-9_]+)$")
     message(FATAL_ERROR "${LIBRARY} exports more than its entry points: ${line}")
   endif()
 endforeach()

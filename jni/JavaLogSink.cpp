@@ -4,9 +4,8 @@
 #include <pthread.h>
 
 #include <cstdio>
-#include <memory>
-#include <string>
 
+#include "base/Log.h"
 #include "services/JniHelper.h"
 
 namespace {
@@ -34,64 +33,49 @@ JNIEnv* quietEnv(JavaVM* vm) {
   return env;
 }
 
-int javaLevel(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::Debug:
-      return 3;
-    case engine::LogLevel::Info:
-      return 4;
-    case engine::LogLevel::Warning:
-      return 5;
-    case engine::LogLevel::Error:
-      return 6;
-  }
-  return 4;
-}
-
-// Holds the global reference for as long as some copy of the sink exists.
-struct JavaTarget {
-  JavaVM* vm = nullptr;
-  jobject object = nullptr;
-  jmethodID log = nullptr;
-  ~JavaTarget() {
-    JNIEnv* env = vm && engine::JniHelper::getJavaVM() == vm ? quietEnv(vm) : nullptr;
-    if (env && object) env->DeleteGlobalRef(object);
-  }
-};
-
-void toStderr(engine::LogLevel level, const std::string& line) {
-  std::fprintf(stderr, "[fizzlet %d] %s\n", javaLevel(level), line.c_str());
+void toStderr(int level, const char* line) {
+  std::fprintf(stderr, "[fizzlet %d] %s\n", level, line ? line : "");
 }
 
 }  // namespace
 
-engine::LogSink makeJavaLogSink(JNIEnv* env, jobject target) {
-  if (!env || !target) return engine::LogSink();
+struct JavaLogTarget {
   JavaVM* vm = nullptr;
-  if (env->GetJavaVM(&vm) != JNI_OK || !vm) return engine::LogSink();
-  jclass type = env->GetObjectClass(target);
+  jobject object = nullptr;
+  jmethodID log = nullptr;
+};
+
+JavaLogTarget* makeJavaLogTarget(JNIEnv* env, jobject object, JavaLogTarget* previous) {
+  if (!env || !object) return nullptr;
+  if (previous && env->IsSameObject(previous->object, object)) return previous;
+  JavaVM* vm = nullptr;
+  if (env->GetJavaVM(&vm) != JNI_OK || !vm) return nullptr;
+  jclass type = env->GetObjectClass(object);
   jmethodID log = type ? env->GetMethodID(type, "log", "(ILjava/lang/String;)V") : nullptr;
   if (type) env->DeleteLocalRef(type);
   if (engine::JniHelper::clearException(env, "log sink") || !log) {
     engine::logWarning("host: the log sink has no method void log(int, String); lines stay on stderr");
-    return engine::LogSink();
+    return nullptr;
   }
-  auto held = std::make_shared<JavaTarget>();
-  held->vm = vm;
-  held->object = env->NewGlobalRef(target);
-  held->log = log;
-  return [held](engine::LogLevel level, const std::string& line) {
-    // The VM may have been shut down by its host since; then only stderr is left.
-    JNIEnv* e = engine::JniHelper::getJavaVM() == held->vm ? quietEnv(held->vm) : nullptr;
-    if (!e) return toStderr(level, line);
-    jstring text = engine::JniHelper::newString(e, line);
-    if (text) {
-      e->CallVoidMethod(held->object, held->log, static_cast<jint>(javaLevel(level)), text);
-      e->DeleteLocalRef(text);
-    }
-    if (!text || e->ExceptionCheck()) {
-      e->ExceptionClear();
-      toStderr(level, line);
-    }
-  };
+  auto* target = new JavaLogTarget();
+  target->vm = vm;
+  target->object = env->NewGlobalRef(object);
+  target->log = log;
+  return target;
+}
+
+void javaLog(void* user, int level, const char* line) {
+  auto* target = static_cast<JavaLogTarget*>(user);
+  // The VM may have been shut down by its host since; then only stderr is left.
+  JNIEnv* e = target && engine::JniHelper::getJavaVM() == target->vm ? quietEnv(target->vm) : nullptr;
+  if (!e) return toStderr(level, line);
+  jstring text = engine::JniHelper::newString(e, line ? line : "");
+  if (text) {
+    e->CallVoidMethod(target->object, target->log, static_cast<jint>(level), text);
+    e->DeleteLocalRef(text);
+  }
+  if (!text || e->ExceptionCheck()) {
+    e->ExceptionClear();
+    toStderr(level, line);
+  }
 }

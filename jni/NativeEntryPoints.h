@@ -1,5 +1,5 @@
-// The engine's entry points that a host calls, declared for hosts and tests linked with the library's
-// objects rather than loading it; a JVM host declares them as natives of
+// The JNI entry points of the engine renderer, declared for the adapter; every other host calls the C API
+// (fizzlet/fizzlet.h). A JVM host declares them as natives of
 // com.zorvikstudio.engine.EngineRenderer (docs/host-integration.md lists them with their order).
 #pragma once
 #include <jni.h>

@@ -1,5 +1,5 @@
-// The bridge functions: each calls one method of the host through the host transport; a missing method
-// gives the function's default, and a failing one gives the default too.
+// The bridge functions: each makes one typed call through the host transport; a missing or failing call
+// gives the function's default.
 #include "HostBridge.h"
 
 #include <string>
@@ -17,97 +17,86 @@ bool g_purchaseInProgress = false;
 
 using Outcome = HostTransport::Outcome;
 
-Outcome call(const char* method, const char* signature, const std::vector<std::string>& args = {},
-             HostTransport::Result* result = nullptr) {
-  return HostTransport::shared().call(method, signature, args, result);
+HostTransport& host() {
+  return HostTransport::shared();
 }
 
 std::string text(const char* s) {
   return s ? s : "";
 }
 
-RefString* callText(const char* method) {
-  HostTransport::Result result;
-  if (call(method, "()Ljava/lang/String;", {}, &result) != Outcome::Done) return RefString::create("");
-  return RefString::create(result.text);
-}
-
-void callVoidWithText(const char* method, const char* arg) {
-  call(method, "(Ljava/lang/String;)V", {text(arg)});
-}
-
 }  // namespace
 
 void setupThirdSDK() {
-  call("setupThirdSDKStatic", "()V");
+  host().setupThirdSdk();
 }
 
 bool showInterstitialAd() {
-  HostTransport::Result result;
-  return call("showInterstitialAdStatic", "()Z", {}, &result) == Outcome::Done && result.flag;
+  bool shown = false;
+  return host().showInterstitialAd(&shown) == Outcome::Done && shown;
 }
 
 void openRateUrl() {
-  call("openRateUrl", "()V");
+  host().openRateUrl();
 }
 void openSupport() {
-  call("mailSupport", "()V");
+  host().mailSupport();
 }
 void gameExit() {
-  call("gameExit", "()V");
+  host().gameExit();
 }
 void showFreeMagicFishWall() {
-  call("showFreeFishWallStatic", "()V");
+  host().showFreeFishWall();
 }
 
 int getChannel() {
-  HostTransport::Result result;
-  return call("getChannel", "()I", {}, &result) == Outcome::Done ? result.number : 0;
+  int channel = 0;
+  return host().getChannel(&channel) == Outcome::Done ? channel : 0;
 }
 
 RefString* ZVJniGetAppVersion() {
-  return callText("getAppVersion");
+  std::string answer;
+  return RefString::create(host().getAppVersion(&answer) == Outcome::Done ? answer : std::string());
 }
 
 void ZVJniShowAlert(const char* title, const char* message, const char* button) {
-  call("showAlertStatic", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-       {text(title), text(message), text(button)});
+  host().showAlert(text(title), text(message), text(button));
 }
 
 void jniPurchaseProduct(const char* productId) {
   if (g_purchaseInProgress) return;
   g_purchaseInProgress = true;
-  // A missing method, or a host that failed, will never report an outcome; keeping the flag would
-  // block every later purchase.
-  if (call("purchaseProductStatic", "(Ljava/lang/String;)V", {text(productId)}) != Outcome::Done)
-    g_purchaseInProgress = false;
+  // A missing call, or a host that failed, will never report an outcome; keeping the flag would block
+  // every later purchase.
+  if (host().purchaseProduct(text(productId)) != Outcome::Done) g_purchaseInProgress = false;
 }
 
 void ZVJniRequestLocalizedPrice() {
   std::vector<std::string> ids;
   for (const std::string& id : HostCallbacks::productIds())
     if (!id.empty()) ids.push_back(id);
-  call("requestLocalizedPrice", "([Ljava/lang/String;)V", ids);
+  host().requestLocalizedPrice(ids);
 }
 
 void ZVJniOpenUrl(const char* url) {
-  callVoidWithText("openUrl", url);
+  host().openUrl(text(url));
 }
 void ZVJniOpenAppStore(const char* appId) {
-  callVoidWithText("openAppStore", appId);
+  host().openAppStore(text(appId));
 }
 
 bool ZVJniIsInstalledApp(const char* appId) {
-  HostTransport::Result result;
-  return call("isInstalledApp", "(Ljava/lang/String;)Z", {text(appId)}, &result) == Outcome::Done && result.flag;
+  bool installed = false;
+  return host().isInstalledApp(text(appId), &installed) == Outcome::Done && installed;
 }
 
 RefString* ZVJniGetZVAdKitFolderPath() {
-  return callText("getZVAdKitFolderPath");
+  std::string answer;
+  return RefString::create(host().getAdKitFolder(&answer) == Outcome::Done ? answer : std::string());
 }
 
 void ZVJniOpenMoreGames() {
-  call("showMoreGamesPage", "()V");
+  host().showMoreGames();
 }
 
 bool isPurchaseInProgress() {

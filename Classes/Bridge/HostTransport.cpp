@@ -1,15 +1,17 @@
-// The transport in use: JNI unless a host installed its own.
+// The transport in use: the installed one, else one that has no host (every call missing).
 #include "HostTransport.h"
 
-#include "JniHostTransport.h"
+#include <atomic>
 
 namespace {
-HostTransport* gInstalled = nullptr;
-}
+// Installed by the host core at start (any thread), read on the drawing thread.
+std::atomic<HostTransport*> gInstalled{nullptr};
+}  // namespace
 
 HostTransport& HostTransport::shared() {
-  static JniHostTransport jni;
-  return gInstalled ? *gInstalled : jni;
+  static HostTransport none;
+  HostTransport* installed = gInstalled.load();
+  return installed ? *installed : none;
 }
 
 void HostTransport::setShared(HostTransport* transport) {

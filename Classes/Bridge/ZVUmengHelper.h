@@ -26,7 +26,7 @@ class ZVUmengHelper {
   static void eventDuration(const char* eventId, const char* label, int duration);
   // Asks the host to refresh the online parameters: always when forced, else only the first time.
   static void updateOnlineConfig(bool force);
-  // The parameter's text (autoreleased); null when the host cannot answer.
+  // The parameter's text (autoreleased): "" when the host failed, null when it has no such call.
   static engine::RefString* getConfigParams(const char* key);
 
   static bool m_didUpdateOnlineConfig;

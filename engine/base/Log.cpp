@@ -1,8 +1,10 @@
-// Formats log lines and hands them to the current sink.
+// Formats log lines and hands them to the current sink, holding no lock while the sink runs.
 #include "Log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 
 #include "TextFormat.h"
@@ -14,14 +16,19 @@ std::mutex& sinkMutex() {
   static std::mutex m;
   return m;
 }
-LogSink& currentSink() {
-  static LogSink sink;
+// Shared so that a line being delivered keeps its sink alive while another thread replaces it.
+std::shared_ptr<LogSink>& currentSink() {
+  static std::shared_ptr<LogSink> sink;
   return sink;
 }
-LogLevel& minimumLevel() {
-  static LogLevel level = LogLevel::Info;
+std::atomic<LogLevel>& minimumLevel() {
+  static std::atomic<LogLevel> level{LogLevel::Info};
   return level;
 }
+// Set while this thread's sink runs: a line the sink itself causes goes to stderr, not round again.
+thread_local bool tInsideSink = false;
+
+void toStderr(LogLevel level, const std::string& line);
 
 const char* levelName(LogLevel level) {
   switch (level) {
@@ -43,12 +50,19 @@ void vlog(LogLevel level, const char* format, va_list args) {
   std::string line = formatTextV(format, args, &formatted);
   // A format that cannot be expanded is still worth seeing as written.
   if (!formatted && format) line = format;
-  std::lock_guard<std::mutex> lock(sinkMutex());
-  if (currentSink()) {
-    currentSink()(level, line);
-  } else {
-    fprintf(stderr, "[fizzlet %s] %s\n", levelName(level), line.c_str());
+  std::shared_ptr<LogSink> sink;
+  {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    sink = currentSink();
   }
+  if (!sink || tInsideSink) return toStderr(level, line);
+  tInsideSink = true;
+  (*sink)(level, line);
+  tInsideSink = false;
+}
+
+void toStderr(LogLevel level, const std::string& line) {
+  fprintf(stderr, "[fizzlet %s] %s\n", levelName(level), line.c_str());
 }
 
 }  // namespace
@@ -73,10 +87,15 @@ FIZZ_DEFINE_LOG(logError, LogLevel::Error)
 #undef FIZZ_DEFINE_LOG
 
 LogSink setLogSink(LogSink sink) {
-  std::lock_guard<std::mutex> lock(sinkMutex());
-  LogSink previous = std::move(currentSink());
-  currentSink() = std::move(sink);
-  return previous;
+  std::shared_ptr<LogSink> next = sink ? std::make_shared<LogSink>(std::move(sink)) : nullptr;
+  std::shared_ptr<LogSink> previous;
+  {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    previous = std::move(currentSink());
+    currentSink() = std::move(next);
+  }
+  // A copy: a line still being delivered through the old sink may hold it a little longer.
+  return previous ? *previous : LogSink();
 }
 
 void setLogLevel(LogLevel minimum) {

@@ -104,9 +104,9 @@ typedef struct fizzlet_host_callbacks {
   /* The folder where the cross-promotion kit keeps its files. */
   int (*get_ad_kit_folder)(void* user, const char** text);
   int (*show_more_games)(void* user);
-  /* Analytics. `label` is null when the event has none, `count` below 0 when it has none. */
+  /* Analytics. `label` is null when the event has none; `count` counts only when has_count is 1. */
   int (*page_view)(void* user, const char* page, int begin);
-  int (*event)(void* user, const char* event_id, const char* label, int count);
+  int (*event)(void* user, const char* event_id, const char* label, int has_count, int count);
   int (*event_attributes)(void* user, const char* event_id, const char* const* keys, const char* const* values,
                           int count);
   int (*timed_event)(void* user, const char* event_id, const char* label, int begin);

@@ -10,12 +10,15 @@
 #include "GameUser.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
+#include "JniHostCallbacks.h"
 #include "ZVUmengHelper.h"
 #include "base/AutoreleasePool.h"
+#include "base/MainThreadQueue.h"
 #include "base/RefDictionary.h"
 #include "base/RefString.h"
 #include "core/Application.h"
 #include "core/HostEnvironment.h"
+#include "fizzlet/fizzlet.h"
 #include "services/JniHelper.h"
 #include "services/NotificationCenter.h"
 #include "services/SettingsStore.h"
@@ -72,6 +75,10 @@ NATIVE(jint, onLoadVersion)(JNIEnv* env, jclass) {
   JavaVM* vm = nullptr;
   env->GetJavaVM(&vm);
   return JNI_OnLoad(vm, nullptr);
+}
+// What the next frame would do first: the host's queued answers run.
+NATIVE(void, runQueued)(JNIEnv*, jclass) {
+  engine::MainThreadQueue::shared().runPending();
 }
 NATIVE(void, drainPool)(JNIEnv*, jclass) {
   engine::AutoreleasePool::current().drain();
@@ -211,8 +218,18 @@ NATIVE(void, umResetOnlineFlag)(JNIEnv*, jclass) {
   ZVUmengHelper::m_didUpdateOnlineConfig = false;
 }
 
+// Starts the library through the C API with the JVM's host class as the host (no surface: the game does
+// not launch), its saves beside the settings file; then the settings file itself.
 NATIVE(void, useSettingsFile)(JNIEnv* env, jclass, jstring path) {
-  engine::SettingsStore::shared().setFilePath(JniHelper::jstringToString(env, path));
+  const std::string file = JniHelper::jstringToString(env, path);
+  const std::string folder = file.substr(0, file.rfind('/') + 1);
+  fizzlet_start_info info{};
+  info.struct_size = sizeof info;
+  info.content_folder = "Resources";
+  info.writable_folder = folder.c_str();
+  info.host_callbacks = jniHostCallbacks();
+  fizzlet_start(&info);
+  engine::SettingsStore::shared().setFilePath(file);
   engine::SettingsStore::shared().reload();
 }
 // Records what an observer of the banner notification sees in the data source.

@@ -9,9 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "CallbackHostTransport.h"
 #include "DesktopHost.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
+#include "JniHostCallbacks.h"
 #include "base/AutoreleasePool.h"
 #include "base/MainThreadQueue.h"
 #include "base/RefString.h"
@@ -35,7 +37,12 @@ DesktopHostOptions testOptions() {
 
 class DesktopHostTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(startDesktopHost(testOptions())); }
+  // The bridge reaches the JVM host as the player's start gives it: through the JNI host callbacks.
+  void SetUp() override {
+    static CallbackHostTransport transport(*jniHostCallbacks());
+    HostTransport::setShared(&transport);
+    ASSERT_TRUE(startDesktopHost(testOptions()));
+  }
   void TearDown() override {
     std::error_code ignored;
     std::filesystem::remove_all("/tmp/fizzlet-desktop-host-" + std::to_string(getpid()), ignored);

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "CallbackHostTransport.h"
+#include "HostAnswerExports.h"
 #include "HostBridge.h"
-#include "HostExports.h"
 #include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
+#include "JniHostCallbacks.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
 #include "StoreMenuItem.h"
+#include "base/MainThreadQueue.h"
 #include "base/RefArray.h"
 #include "nodes/ParticleSystemQuad.h"
 #include "nodes/Sprite.h"
@@ -54,6 +57,9 @@ JNIEnv* startJvm() {
     if (!registerHostNatives(e, host)) return nullptr;
     e->DeleteLocalRef(host);
     JniHelper::setJavaVM(vm);
+    // The bridge reaches the recording host as a JVM host's start gives it: through the JNI host callbacks.
+    static CallbackHostTransport transport(*jniHostCallbacks());
+    HostTransport::setShared(&transport);
     return e;
   }();
   return env;
@@ -131,6 +137,8 @@ class StoreHostTest : public StoreFixture {
     env()->CallStaticVoidMethod(c, env()->GetStaticMethodID(c, method, "(Ljava/lang/String;)V"), text);
     env()->DeleteLocalRef(text);
     env()->DeleteLocalRef(c);
+    // The answer is queued for the next frame's start.
+    engine::MainThreadQueue::shared().runPending();
   }
 };
 

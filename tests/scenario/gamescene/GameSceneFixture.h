@@ -17,7 +17,6 @@
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
-#include "NativeEntryPoints.h"
 #include "StarData.h"
 #include "StarLayer.h"
 #include "base/AutoreleasePool.h"
@@ -33,6 +32,7 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/LibraryStart.h"
 
 namespace gamescene_test {
 
@@ -50,8 +50,7 @@ class GameSceneFixture : public ::testing::Test {
     if (stat("Resources", &info) == 0) engine::FileUtils::shared().setResourceRoot("Resources");
     engine::AudioEngine::setShared(&audio());
     engine::Application::setCurrentLanguage(engine::kLanguageEnglish);
-    JNI_OnLoad(nullptr, nullptr);
-    Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+    test_support::startLibraryAsSetUp(480, 800);
     // Past the splash: the main menu is running and the records exist.
     for (int i = 0; i < 40; ++i) engine::Director::shared().mainLoop(kStep);
     booted_ = true;

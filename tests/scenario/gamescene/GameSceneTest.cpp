@@ -447,8 +447,8 @@ TEST_F(GameScene, NoMixOfTapsBackKeysAndMinimisingLeavesTheFlowStuck) {
       } else if (dice == 12) {
         backKey();
       } else if (dice == 13) {
-        Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
-        Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
+        fizzlet_pause();
+        fizzlet_resume();
         frames(1);
       } else {
         frames(1);
@@ -583,7 +583,7 @@ TEST_F(GameScene, SceneWithoutACurrentGameStartsAFreshOneInsteadOfFailing) {
 // has settled, and under a dialog at rest, it is asked for none at all; the main menu's scenery asks
 // for one every 1/6 s at most.
 TEST_F(GameScene, FramesAreDrawnOnlyWhileSomethingOnScreenChanges) {
-  const auto delay = [] { return Java_com_zorvikstudio_engine_EngineRenderer_nativeGetFrameDelay(nullptr, nullptr); };
+  const auto delay = [] { return fizzlet_next_frame_delay(); };
   const auto drawnIn = [](float seconds) {
     int drawn = 0;
     for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {

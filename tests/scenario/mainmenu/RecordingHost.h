@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "CallbackHostTransport.h"
+#include "JniHostCallbacks.h"
 #include "services/JniHelper.h"
 
 class RecordingHost {
@@ -40,6 +42,9 @@ class RecordingHost {
     envTable_.NewString = &newString;
     env_.functions = &envTable_;
     engine::JniHelper::setJavaVM(&vm_);
+    // The bridge reaches it as a JVM host's start gives it: through the JNI host callbacks.
+    static CallbackHostTransport transport(*jniHostCallbacks());
+    HostTransport::setShared(&transport);
   }
   ~RecordingHost() {
     engine::JniHelper::setJavaVM(nullptr);

@@ -17,7 +17,6 @@
 #include "GameLayer.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
-#include "NativeEntryPoints.h"
 #include "PlayerNotice.h"
 #include "RC4Encrypt.h"
 #include "StarLayer.h"
@@ -37,6 +36,7 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 #include "support/FileTestSupport.h"
+#include "support/LibraryStart.h"
 
 using namespace engine;
 using Notice = SettingsStore::Notice;
@@ -76,8 +76,7 @@ class PlayerNoticeScenario : public ::testing::Test {
 
   void boot(LanguageType language) {
     Application::setCurrentLanguage(language);
-    JNI_OnLoad(nullptr, nullptr);
-    Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+    test_support::startLibraryAsSetUp(480, 800);
     g_booted = true;
   }
 

@@ -13,7 +13,6 @@
 #include "GameConfig.h"
 #include "HostCallbacks.h"
 #include "MainMenuLayer.h"
-#include "NativeEntryPoints.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "base/RefObject.h"
@@ -33,6 +32,7 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 #include "support/InputEventText.h"
+#include "support/LibraryStart.h"
 
 using namespace engine;
 
@@ -71,7 +71,7 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
       &observer, [&](RefObject*) { ++foregroundPosts; }, "event_come_to_foreground");
 
   EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x10004);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+  test_support::startLibraryAsSetUp(480, 800);
 
   auto* app = dynamic_cast<GameApp*>(Application::shared());
   ASSERT_NE(app, nullptr);
@@ -105,10 +105,10 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 
   // Background during the splash: no record exists yet, so nothing is written, but animation stops.
   frames(10);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
+  fizzlet_pause();
   EXPECT_FALSE(Director::shared().isAnimating());
   EXPECT_NE(stat((data + "Settings.xml").c_str(), &info), 0) << "nothing saved before the records exist";
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
+  fizzlet_resume();
   EXPECT_TRUE(Director::shared().isAnimating());
 
   frames(19);
@@ -119,7 +119,7 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 0);  // no banner reported yet
 
   // The surface comes back: no second application, no new splash, one notification.
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+  test_support::startLibraryAsSetUp(480, 800);
   EXPECT_EQ(Application::shared(), app);
   EXPECT_EQ(foregroundPosts, 1);
   frames(40);
@@ -127,32 +127,32 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 
   // Background once the records exist: they are saved first, then animation stops and audio pauses.
   audio.clear();
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnPause(nullptr, nullptr);
+  fizzlet_pause();
   EXPECT_FALSE(Director::shared().isAnimating());
   EXPECT_EQ(stat((data + "Settings.xml").c_str(), &info), 0) << "the records were saved";
   EXPECT_EQ(audio.count("pauseBackgroundMusic"), 1);
   EXPECT_EQ(audio.count("pauseAllEffects"), 1);
   uint64_t before = Director::shared().getTotalFrames();
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  fizzlet_frame();
   EXPECT_EQ(Director::shared().getTotalFrames(), before) << "no frame while stopped";
 
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeOnResume(nullptr, nullptr);
+  fizzlet_resume();
   EXPECT_TRUE(Director::shared().isAnimating());
   EXPECT_EQ(audio.count("resumeBackgroundMusic"), 1);
   EXPECT_EQ(audio.count("resumeAllEffects"), 1);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  fizzlet_frame();
   EXPECT_EQ(Director::shared().getTotalFrames(), before + 1);
   EXPECT_LE(Director::shared().getDeltaTime(), 0.1f);
 
-  EXPECT_TRUE(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 4));
-  EXPECT_FALSE(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 82));
+  EXPECT_TRUE(fizzlet_key(4));
+  EXPECT_FALSE(fizzlet_key(82));
   frames(1);
 
   // Entries a host without Java calls directly: null environment and arrays are refused quietly.
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesMove(nullptr, nullptr, nullptr, nullptr, nullptr);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesCancel(nullptr, nullptr, nullptr, nullptr, nullptr);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, 240, 400);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, 240, 400);
+  fizzlet_touches(FIZZLET_TOUCH_MOVE, 0, nullptr, nullptr, nullptr);
+  fizzlet_touches(FIZZLET_TOUCH_CANCEL, 0, nullptr, nullptr, nullptr);
+  fizzlet_touch(FIZZLET_TOUCH_BEGIN, 0, 240, 400);
+  fizzlet_touch(FIZZLET_TOUCH_END, 0, 240, 400);
   frames(1);
   EXPECT_EQ(Director::shared().getRunningScene(), menu);
 
@@ -162,7 +162,8 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 
 }  // namespace
 
-// Android's key codes and touches reach the input stream as the page's DOM keys and fingers do.
+// Android's key codes and touches, through the C API, reach the input stream as the page's DOM keys and
+// fingers do.
 TEST(Startup, AndroidKeysAndTouchesMakeTheEventsOfEveryHost) {
   struct Collect : InputListener {
     std::vector<std::string> events;
@@ -184,13 +185,13 @@ TEST(Startup, AndroidKeysAndTouchesMakeTheEventsOfEveryHost) {
               {21, "ArrowLeft"},  {22, "ArrowRight"},  {23, "Enter"},        {66, "Enter"},   {61, "Tab"},
               {62, "Space"},      {82, "ContextMenu"}, {24, "AudioVolumeUp"}};
   std::vector<bool> takenByAndroid, takenByPage;
-  for (const auto& k : keys)
-    takenByAndroid.push_back(Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, k.android));
+  test_support::startLibraryAsSetUp();
+  for (const auto& k : keys) takenByAndroid.push_back(fizzlet_key(k.android));
   // Two fingers down, one lifted, and the end of a finger never down.
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 0, 10, 20);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, 1, 30, 40);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 0, 11, 21);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, 7, 0, 0);
+  fizzlet_touch(FIZZLET_TOUCH_BEGIN, 0, 10, 20);
+  fizzlet_touch(FIZZLET_TOUCH_BEGIN, 1, 30, 40);
+  fizzlet_touch(FIZZLET_TOUCH_END, 0, 11, 21);
+  fizzlet_touch(FIZZLET_TOUCH_END, 7, 0, 0);
   dispatch(&fromAndroid);
 
   InputTranslator page;
@@ -218,6 +219,7 @@ TEST(Startup, TouchesAndKeysFromOtherThreadsWhileRenderingAreAllHandedOn) {
     void inputEvent(const InputEvent&) override { ++events; }
     void inputFrame(float) override {}
   } count;
+  test_support::startLibraryAsSetUp();
   InputStream::shared().setListener(&count);
   const uint64_t droppedBefore = InputStream::shared().droppedCount();
   constexpr int kThreads = 3, kTaps = 1000;
@@ -226,14 +228,14 @@ TEST(Startup, TouchesAndKeysFromOtherThreadsWhileRenderingAreAllHandedOn) {
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([t, &done] {
       for (int i = 0; i < kTaps; ++i) {
-        Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesBegin(nullptr, nullptr, t, 100, 100);
-        Java_com_zorvikstudio_engine_EngineRenderer_nativeTouchesEnd(nullptr, nullptr, t, 100, 100);
-        if (i % 10 == 0) Java_com_zorvikstudio_engine_EngineRenderer_nativeKeyDown(nullptr, nullptr, 20);
+        fizzlet_touch(FIZZLET_TOUCH_BEGIN, t, 100, 100);
+        fizzlet_touch(FIZZLET_TOUCH_END, t, 100, 100);
+        if (i % 10 == 0) fizzlet_key(20);
       }
       ++done;
     });
   while (done < kThreads || InputStream::shared().hasPending())
-    Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+    fizzlet_frame();
   for (std::thread& t : threads) t.join();
   InputStream::shared().setListener(nullptr);
   const uint64_t dropped = InputStream::shared().droppedCount() - droppedBefore;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ContentProblemLayer.h"
-#include "NativeEntryPoints.h"
 #include "SplashLayer.h"
 #include "StartupContent.h"
 #include "base/Log.h"
@@ -22,6 +21,7 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/LibraryStart.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -99,9 +99,7 @@ TEST(StartupContent, LaunchOnIncompleteContentShowsTheProblem) {
   LogSink previous = setLogSink([&](LogLevel level, const std::string& line) {
     if (level == LogLevel::Error) errors.push_back(line);
   });
-
-  JNI_OnLoad(nullptr, nullptr);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, 480, 800);
+  test_support::startLibraryAsSetUp(480, 800);
   for (int i = 0; i < 60; ++i) Director::shared().mainLoop(1.0f / 60.0f);
   setLogSink(previous);
 

@@ -48,12 +48,12 @@ public final class BareHostTests {
 
         check.run("exports still answer", () -> {
             eq(true, Fizzlet.isConsumableProduct(""), "consumable");
-            Fizzlet.didPurchaseProduct("p");
-            Fizzlet.purchaseProductFailed(null);
-            Fizzlet.didGetFreeMagicFish(3);
-            Fizzlet.didReceiveAd(20f);
+            Fizzlet.didPurchaseProduct("p"); BridgeNative.runQueued();
+            Fizzlet.purchaseProductFailed(null); BridgeNative.runQueued();
+            Fizzlet.didGetFreeMagicFish(3); BridgeNative.runQueued();
+            Fizzlet.didReceiveAd(20f); BridgeNative.runQueued();
             eq(20f, BridgeNative.adHeight(), "banner height");
-            Fizzlet.didSubmitScore(5.0);
+            Fizzlet.didSubmitScore(5.0); BridgeNative.runQueued();
             eq(5.0, BridgeNative.leaderboardHighScore(), "leaderboard score");
             yes(!Fizzlet.getMMAppKey().isEmpty(), "billing key");
         });

@@ -56,6 +56,8 @@ public final class BridgeNative {
     public static native void observeBannerNotification();
     public static native float adHeight();
     public static native boolean didReceiveAdFlag();
+    // Runs the host answers the library queued for its next frame.
+    public static native void runQueued();
     public static native double leaderboardHighScore();
     public static native boolean settingsHasKey(String key);
     public static native String configuredMMAppKey();

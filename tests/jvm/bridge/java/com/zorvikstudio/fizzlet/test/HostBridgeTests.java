@@ -31,6 +31,7 @@ public final class HostBridgeTests {
         ZVJniUmengHelper.configAnswer = "";
         BridgeNative.installStoreRecorder(new String[0]);
         if (BridgeNative.purchaseInProgress()) Fizzlet.purchaseProductFailed("");
+        BridgeNative.runQueued();
         BridgeNative.takeStoreEvents();
         BridgeNative.umResetOnlineFlag();
     }
@@ -129,12 +130,12 @@ public final class HostBridgeTests {
             BridgeNative.purchase("com.fizzlet.fish80");
             yes(BridgeNative.purchaseInProgress(), "flag set while waiting");
             expectCalls("only the first", "purchaseProductStatic(" + S + ")V|com.fizzlet.fish35");
-            Fizzlet.didPurchaseProduct("com.fizzlet.fish35");
+            Fizzlet.didPurchaseProduct("com.fizzlet.fish35"); BridgeNative.runQueued();
             eq("ok:com.fizzlet.fish35+flag", BridgeNative.takeStoreEvents(), "handed on before the flag clears");
             yes(!BridgeNative.purchaseInProgress(), "flag cleared");
             BridgeNative.purchase(null);
             expectCalls("next request, null id as empty", "purchaseProductStatic(" + S + ")V|");
-            Fizzlet.purchaseProductFailed("");
+            Fizzlet.purchaseProductFailed(""); BridgeNative.runQueued();
             eq("fail:+flag", BridgeNative.takeStoreEvents(), "failure handed on");
             yes(!BridgeNative.purchaseInProgress(), "flag cleared after failure");
         });
@@ -142,7 +143,7 @@ public final class HostBridgeTests {
         check.run("unknown product id still clears the gate", () -> {
             fresh();
             BridgeNative.purchase("com.fizzlet.fish35");
-            Fizzlet.didPurchaseProduct("no.such.product");
+            Fizzlet.didPurchaseProduct("no.such.product"); BridgeNative.runQueued();
             eq("ok:no.such.product+flag", BridgeNative.takeStoreEvents(), "store sees the id");
             yes(!BridgeNative.purchaseInProgress(), "flag cleared");
         });
@@ -203,8 +204,8 @@ public final class HostBridgeTests {
 
         check.run("offer-wall points go to the reward handler", () -> {
             fresh();
-            Fizzlet.didGetFreeMagicFish(25);
-            Fizzlet.didGetFreeMagicFish(0);
+            Fizzlet.didGetFreeMagicFish(25); BridgeNative.runQueued();
+            Fizzlet.didGetFreeMagicFish(0); BridgeNative.runQueued();
             eq("fish:25,fish:0", BridgeNative.takeStoreEvents(), "points");
         });
 
@@ -256,16 +257,16 @@ public final class HostBridgeTests {
             BridgeNative.observeBannerNotification();
             yes(!BridgeNative.didReceiveAdFlag(), "no banner at start");
             eq(0f, BridgeNative.adHeight(), "no height at start");
-            Fizzlet.didReceiveAd(96.5f);
+            Fizzlet.didReceiveAd(96.5f); BridgeNative.runQueued();
             eq("banner:96+ad", BridgeNative.takeStoreEvents(), "observer's view");
             eq(96.5f, BridgeNative.adHeight(), "height");
-            Fizzlet.didReceiveAd(50f);
+            Fizzlet.didReceiveAd(50f); BridgeNative.runQueued();
             eq("banner:50+ad", BridgeNative.takeStoreEvents(), "a later banner");
         });
 
         check.run("a submitted score becomes the leaderboard score and is not saved yet", () -> {
             fresh();
-            Fizzlet.didSubmitScore(12345.5);
+            Fizzlet.didSubmitScore(12345.5); BridgeNative.runQueued();
             eq(12345.5, BridgeNative.leaderboardHighScore(), "score");
             yes(!BridgeNative.settingsHasKey("fiz102"), "nothing written");
         });

@@ -1,0 +1,66 @@
+// Forwards each sound call with the file resolved in the content folder; keeps volumes and music state.
+#include "HostAudioEngine.h"
+
+#include <cmath>
+
+#include "resources/FileUtils.h"
+
+namespace {
+
+std::string resolve(const std::string& file) {
+  return file.empty() ? std::string() : engine::FileUtils::shared().fullPathForFilename(file);
+}
+
+float clampVolume(float volume) {
+  if (!std::isfinite(volume) || volume < 0) return 0;
+  return volume > 1 ? 1 : volume;
+}
+
+}  // namespace
+
+void HostAudioEngine::preloadBackgroundMusic(const std::string& file) {
+  if (table_.preload_music) table_.preload_music(table_.user, resolve(file).c_str());
+}
+void HostAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
+  musicPlaying_ = true;
+  if (table_.play_music) table_.play_music(table_.user, resolve(file).c_str(), loop ? 1 : 0);
+}
+void HostAudioEngine::stopBackgroundMusic() {
+  musicPlaying_ = false;
+  if (table_.stop_music) table_.stop_music(table_.user);
+}
+void HostAudioEngine::pauseBackgroundMusic() {
+  if (table_.pause_music) table_.pause_music(table_.user);
+}
+void HostAudioEngine::resumeBackgroundMusic() {
+  if (table_.resume_music) table_.resume_music(table_.user);
+}
+void HostAudioEngine::setBackgroundMusicVolume(float volume) {
+  musicVolume_ = clampVolume(volume);
+  if (table_.set_music_volume) table_.set_music_volume(table_.user, musicVolume_);
+}
+void HostAudioEngine::setEffectsVolume(float volume) {
+  effectsVolume_ = clampVolume(volume);
+  if (table_.set_effects_volume) table_.set_effects_volume(table_.user, effectsVolume_);
+}
+void HostAudioEngine::preloadEffect(const std::string& file) {
+  if (table_.preload_effect) table_.preload_effect(table_.user, resolve(file).c_str());
+}
+void HostAudioEngine::unloadEffect(const std::string& file) {
+  if (table_.unload_effect) table_.unload_effect(table_.user, resolve(file).c_str());
+}
+unsigned int HostAudioEngine::playEffect(const std::string& file, bool loop) {
+  return table_.play_effect ? table_.play_effect(table_.user, resolve(file).c_str(), loop ? 1 : 0) : 0;
+}
+void HostAudioEngine::stopEffect(unsigned int id) {
+  if (table_.stop_effect) table_.stop_effect(table_.user, id);
+}
+void HostAudioEngine::pauseAllEffects() {
+  if (table_.pause_all_effects) table_.pause_all_effects(table_.user);
+}
+void HostAudioEngine::resumeAllEffects() {
+  if (table_.resume_all_effects) table_.resume_all_effects(table_.user);
+}
+void HostAudioEngine::stopAllEffects() {
+  if (table_.stop_all_effects) table_.stop_all_effects(table_.user);
+}
