@@ -1,0 +1,166 @@
+// The C API as a careless host uses it: wrong calls get one log line and change nothing, pause stops frame
+// requests and drops input, a log callback may call back in, answers and frames from two threads.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "DataSource.h"
+#include "GameUser.h"
+#include "base/Log.h"
+#include "core/GLView.h"
+#include "fizzlet/fizzlet.h"
+
+namespace {
+
+std::mutex gLinesMutex;
+std::vector<std::string> gLines;
+
+void capture(void*, int, const char* line) {
+  std::lock_guard<std::mutex> lock(gLinesMutex);
+  gLines.push_back(line);
+}
+
+int linesWith(const std::string& part) {
+  std::lock_guard<std::mutex> lock(gLinesMutex);
+  int n = 0;
+  for (const std::string& l : gLines) n += l.find(part) != std::string::npos;
+  return n;
+}
+
+std::string dataFolder() {
+  const std::string folder = testing::TempDir() + "host_api_" + std::to_string(getpid()) + "/";
+  mkdir(folder.c_str(), 0700);
+  return folder;
+}
+
+fizzlet_start_info startInfo(const std::string& data, fizzlet_log_fn log = capture) {
+  fizzlet_start_info info{};
+  info.struct_size = sizeof info;
+  info.content_folder = "Resources";
+  info.writable_folder = data.c_str();
+  info.log = log;
+  return info;
+}
+
+}  // namespace
+
+TEST(HostApi, WrongUsesGetOneLineEach) {
+  engine::setLogSink([](engine::LogLevel, const std::string& line) { capture(nullptr, 0, line.c_str()); });
+  // Before start: each call is refused, once each.
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_frame());
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_surface_created(480, 800));
+  EXPECT_EQ(-1, fizzlet_next_frame_delay());
+  fizzlet_touch(FIZZLET_TOUCH_BEGIN, 0, 1, 1);
+  EXPECT_EQ(0, fizzlet_key(FIZZLET_KEY_BACK));
+  fizzlet_pause();
+  fizzlet_stop();
+  for (const char* f : {"fizzlet_frame", "fizzlet_surface_created", "fizzlet_next_frame_delay", "fizzlet_touches",
+                        "fizzlet_key", "fizzlet_pause", "fizzlet_stop"})
+    EXPECT_EQ(1, linesWith(std::string(f) + " refused: called before fizzlet_start")) << f;
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_start(nullptr));
+  fizzlet_start_info small = startInfo(dataFolder());
+  small.struct_size = 8;
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_start(&small));
+
+  // Start, then the same again (continues) and other values (refused, the first stay).
+  const std::string data = dataFolder();
+  fizzlet_start_info info = startInfo(data);
+  ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  EXPECT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  EXPECT_EQ(1, linesWith("started again with the same values"));
+  const std::string huge(100000, 'x');
+  fizzlet_start_info other = startInfo(data);
+  other.content_folder = huge.c_str();
+  other.language = "\xff\xfe zh";
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_start(&other));
+  EXPECT_EQ(1, linesWith("the content folder differs"));
+
+  // 0x0 is refused and launches nothing; a later real size launches and a new size re-fits the view.
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_surface_created(0, 0));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_surface_changed(-5, 800));
+  EXPECT_EQ(0, fizzlet_frame());
+  EXPECT_EQ(FIZZLET_OK, fizzlet_surface_changed(480, 800));
+  EXPECT_EQ(0, fizzlet_next_frame_delay());
+  fizzlet_frame();
+  EXPECT_EQ(engine::Size(480, 800), engine::GLView::shared()->getFrameSize());
+  for (int i = 0; i < 60; ++i) fizzlet_frame();
+  EXPECT_EQ(FIZZLET_OK, fizzlet_surface_changed(800, 480));
+  fizzlet_frame();
+  EXPECT_EQ(engine::Size(800, 480), engine::GLView::shared()->getFrameSize());
+  EXPECT_EQ(engine::Size(480, 800), engine::GLView::shared()->getDesignResolutionSize()) << "profile kept";
+  EXPECT_NEAR(engine::GLView::shared()->getViewPortRect().size.height, 480, 0.5) << "letterboxed";
+
+  // Null and invalid strings are taken as texts.
+  fizzlet_did_purchase_product(nullptr);
+  fizzlet_purchase_product_failed("\xc3\x28");
+  EXPECT_EQ(fizzlet_mm_app_key(nullptr, 0) > 0, true);
+  char tiny[2] = {'a', 'b'};
+  fizzlet_mm_app_key(tiny, sizeof tiny);
+  EXPECT_EQ('a', tiny[0]) << "a buffer that is too small is left alone";
+
+  // Pause: delay -1, input dropped, no frame; resume: frames again.
+  fizzlet_pause();
+  fizzlet_pause();
+  EXPECT_EQ(1, linesWith("fizzlet_pause refused: already paused"));
+  EXPECT_EQ(-1, fizzlet_next_frame_delay());
+  fizzlet_touch(FIZZLET_TOUCH_BEGIN, 0, 240, 400);
+  EXPECT_EQ(0, fizzlet_key(FIZZLET_KEY_BACK));
+  EXPECT_EQ(2, linesWith("input while paused is dropped"));
+  EXPECT_EQ(-1, fizzlet_next_frame_delay()) << "dropped input asks for no frame";
+  EXPECT_EQ(0, fizzlet_frame());
+  fizzlet_resume();
+  fizzlet_resume();
+  EXPECT_EQ(1, linesWith("fizzlet_resume refused: not paused"));
+  EXPECT_EQ(0, fizzlet_next_frame_delay());
+  EXPECT_EQ(1, fizzlet_frame());
+
+  // Stop, then everything is refused; twice too.
+  fizzlet_stop();
+  fizzlet_stop();
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_frame());
+  EXPECT_EQ(1, linesWith("fizzlet_stop refused: called after fizzlet_stop"));
+  EXPECT_EQ(1, linesWith("fizzlet_frame refused: called after fizzlet_stop"));
+}
+
+namespace {
+std::atomic<int> gReentries{0};
+// A log callback that calls back in, and logs from inside itself.
+void reentrantLog(void*, int, const char* line) {
+  capture(nullptr, 0, line);
+  if (gReentries.fetch_add(1) > 50) return;
+  fizzlet_next_frame_delay();
+  fizzlet_frame();
+  fizzlet_surface_changed(0, 0);
+}
+}  // namespace
+
+TEST(HostApi, ALogCallbackMayCallBackInAndThreadsMayCallAtOnce) {
+  const std::string data = dataFolder();
+  fizzlet_start_info info = startInfo(data, reentrantLog);
+  ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  ASSERT_EQ(FIZZLET_OK, fizzlet_surface_created(480, 800));
+  EXPECT_GT(gReentries.load(), 0);
+  // The refusals the callback caused went to stderr, not round through the callback again.
+
+  // Answers from a second thread while this one draws, and a second thread trying to draw: answers keep their
+  // order, the intruder is refused, nothing breaks.
+  std::atomic<bool> stop{false};
+  std::thread answers([] {
+    for (int i = 1; i <= 10000; ++i) fizzlet_did_submit_score(i);
+  });
+  std::thread intruder([&stop] {
+    while (!stop) fizzlet_frame();
+  });
+  for (int i = 0; i < 200; ++i) fizzlet_frame();
+  answers.join();
+  stop = true;
+  intruder.join();
+  fizzlet_frame();
+  EXPECT_EQ(10000.0, DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore());
+}
