@@ -1,7 +1,6 @@
-// Forwards each sound call with the file resolved in the content folder; keeps volumes and music state.
+// Forwards each sound call with the file resolved in the content folder; keeps volumes (the engine's one
+// clamping rule) and music state.
 #include "HostAudioEngine.h"
-
-#include <cmath>
 
 #include "resources/FileUtils.h"
 
@@ -9,11 +8,6 @@ namespace {
 
 std::string resolve(const std::string& file) {
   return file.empty() ? std::string() : engine::FileUtils::shared().fullPathForFilename(file);
-}
-
-float clampVolume(float volume) {
-  if (!std::isfinite(volume) || volume < 0) return 0;
-  return volume > 1 ? 1 : volume;
 }
 
 }  // namespace
