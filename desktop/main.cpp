@@ -16,6 +16,7 @@
 #include "AlsaQuiet.h"
 #include "DesktopHost.h"
 #include "DisplayCheck.h"
+#include "EngineAudioCallbacks.h"
 #include "GameConfig.h"
 #include "InstanceLock.h"
 #include "JniHostCallbacks.h"
@@ -103,33 +104,6 @@ std::string defaultDataDir() {
   return "fizzlet-data";
 }
 
-// The SDL2_mixer device as the library's "host" audio back end.
-const fizzlet_audio_callbacks* sdlAudioCallbacks(SdlAudioEngine* device) {
-  static fizzlet_audio_callbacks table{};
-  table.user = device;
-  auto d = [](void* user) { return static_cast<SdlAudioEngine*>(user); };
-  table.preload_effect = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->preloadEffect(f); };
-  table.unload_effect = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->unloadEffect(f); };
-  table.play_effect = [](void* u, const char* f, int loop) {
-    return static_cast<SdlAudioEngine*>(u)->playEffect(f, loop != 0);
-  };
-  table.stop_effect = [](void* u, unsigned id) { static_cast<SdlAudioEngine*>(u)->stopEffect(id); };
-  table.pause_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->pauseAllEffects(); };
-  table.resume_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->resumeAllEffects(); };
-  table.stop_all_effects = [](void* u) { static_cast<SdlAudioEngine*>(u)->stopAllEffects(); };
-  table.preload_music = [](void* u, const char* f) { static_cast<SdlAudioEngine*>(u)->preloadBackgroundMusic(f); };
-  table.play_music = [](void* u, const char* f, int loop) {
-    static_cast<SdlAudioEngine*>(u)->playBackgroundMusic(f, loop != 0);
-  };
-  table.stop_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->stopBackgroundMusic(); };
-  table.pause_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->pauseBackgroundMusic(); };
-  table.resume_music = [](void* u) { static_cast<SdlAudioEngine*>(u)->resumeBackgroundMusic(); };
-  table.set_music_volume = [](void* u, float v) { static_cast<SdlAudioEngine*>(u)->setBackgroundMusicVolume(v); };
-  table.set_effects_volume = [](void* u, float v) { static_cast<SdlAudioEngine*>(u)->setEffectsVolume(v); };
-  (void)d;
-  return &table;
-}
-
 // The player is the desktop's host: it gives the library its world through the C API, as any host does
 // (the writable folder once the player holds its lock). Without --lang the desktop's locale (LANG and
 // friends) names the language.
@@ -142,8 +116,10 @@ bool startLibrary(const PlayerOptions& options, const std::string& content, cons
   info.language = options.language.c_str();
   info.use_process_locale = options.language.empty() ? 1 : 0;
   info.log_level = logLevel;
+  // The SDL2_mixer device plays what the library hands its host.
+  static const fizzlet_audio_callbacks sound = engineAudioCallbacks(audio);
   info.audio = "host";
-  info.audio_callbacks = sdlAudioCallbacks(audio);
+  info.audio_callbacks = &sound;
   info.host_callbacks = jniHostCallbacks();
   return fizzlet_start(&info) == FIZZLET_OK;
 }

@@ -2,12 +2,20 @@
 // clamping rule) and music state.
 #include "HostAudioEngine.h"
 
+#include <climits>
+#include <cstdlib>
+
 #include "resources/FileUtils.h"
 
 namespace {
 
+// An absolute path when the file exists (the host may open files from another working folder); the name as
+// the game gave it when it does not.
 std::string resolve(const std::string& file) {
-  return file.empty() ? std::string() : engine::FileUtils::shared().fullPathForFilename(file);
+  const std::string path = file.empty() ? std::string() : engine::FileUtils::shared().fullPathForFilename(file);
+  if (path.empty()) return file;
+  char absolute[PATH_MAX];
+  return ::realpath(path.c_str(), absolute) ? std::string(absolute) : path;
 }
 
 }  // namespace

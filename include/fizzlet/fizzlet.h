@@ -48,9 +48,10 @@ typedef void (*fizzlet_log_fn)(void* user, int level, const char* line);
 
 /* ---- Sound: the "host" audio back end ----------------------------------------------------------------
  * With audio "host" the library plays no sound itself: every call of its audio engine goes to this table,
- * on the drawing thread. `path` is the sound file resolved in the content folder (a path the host can
- * open, e.g. ".../Resources/Sound/pop.ogg"), valid during the call only. A null entry does nothing. The
- * library keeps the volumes (0..1) and whether music plays, so the host need not answer them. */
+ * on the drawing thread. `path` is the sound file found in the content folder as an absolute path (e.g.
+ * "/data/app/Resources/Sound/pop.ogg"), or the name as the game gave it when there is no such file; valid
+ * during the call only. A null entry does nothing. The library keeps the volumes (clamped to 0..1, NaN as
+ * 0) and whether music plays, so the host need not answer them. */
 typedef struct fizzlet_audio_callbacks {
   void* user;
   void (*preload_effect)(void* user, const char* path);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,9 +14,13 @@
 
 #include "DataSource.h"
 #include "GameUser.h"
+#include "HostBridge.h"
 #include "base/Log.h"
+#include "base/RefString.h"
+#include "core/Director.h"
 #include "core/GLView.h"
 #include "fizzlet/fizzlet.h"
+#include "services/AudioEngine.h"
 
 namespace {
 
@@ -163,4 +169,73 @@ TEST(HostApi, ALogCallbackMayCallBackInAndThreadsMayCallAtOnce) {
   intruder.join();
   fizzlet_frame();
   EXPECT_EQ(10000.0, DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore());
+}
+
+namespace {
+std::vector<std::string> gSounds;
+void sound(const char* what, const char* path) {
+  gSounds.push_back(std::string(what) + (path ? std::string(" ") + path : std::string()));
+}
+int hostChannel(void*, int* channel) {
+  *channel = 4;
+  return FIZZLET_HOST_DONE;
+}
+int hostVersion(void*, const char** text) {
+  *text = "9.9";
+  return FIZZLET_HOST_DONE;
+}
+int hostFails(void*, int* shown) {
+  *shown = 1;
+  return FIZZLET_HOST_FAILED;
+}
+}  // namespace
+
+// The "host" audio back end hands every sound call to the table, with absolute paths and clamped volumes;
+// the host callbacks carry the bridge's calls, a failed or missing one gives the bridge's default.
+TEST(HostApi, SoundAndOutwardCallsGoToTheHostsTables) {
+  fizzlet_audio_callbacks audio{};
+  audio.play_effect = [](void*, const char* path, int) {
+    sound("play_effect", path);
+    return 7u;
+  };
+  audio.pause_music = [](void*) { sound("pause_music", nullptr); };
+  audio.pause_all_effects = [](void*) { sound("pause_all_effects", nullptr); };
+  audio.set_effects_volume = [](void*, float v) { sound(v == 0 ? "effects 0" : "effects other", nullptr); };
+  fizzlet_host_callbacks host{};
+  host.get_channel = hostChannel;
+  host.get_app_version = hostVersion;
+  host.show_interstitial_ad = hostFails;
+  const std::string data = dataFolder();
+  fizzlet_start_info info = startInfo(data);
+  info.audio = "host";
+  info.audio_callbacks = &audio;
+  info.host_callbacks = &host;
+  ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  ASSERT_EQ(FIZZLET_OK, fizzlet_surface_created(480, 800));
+  // Past the splash at a fixed step (the API's frames take wall time).
+  for (int i = 0; i < 60; ++i) engine::Director::shared().mainLoop(1.0f / 60.0f);
+
+  EXPECT_EQ(4, getChannel());
+  EXPECT_EQ("9.9", ZVJniGetAppVersion()->getString());
+  EXPECT_FALSE(showInterstitialAd()) << "a failed call gives the default";
+  EXPECT_TRUE(ZVJniGetZVAdKitFolderPath()->getString().empty()) << "a missing call gives the default";
+
+  // What the game's sound code calls, as the button sound plays it.
+  EXPECT_EQ(7u, engine::AudioEngine::shared().playEffect("EffectButton.wav"));
+  engine::AudioEngine::shared().setEffectsVolume(std::nanf(""));
+  EXPECT_EQ(0.0f, engine::AudioEngine::shared().getEffectsVolume());
+  fizzlet_pause();
+  ASSERT_FALSE(gSounds.empty());
+  bool played = false;
+  for (const std::string& s : gSounds) {
+    if (s.rfind("play_effect /", 0) != 0) continue;
+    played = true;
+    struct stat st;
+    EXPECT_EQ(0, stat(s.substr(12).c_str(), &st)) << s;
+  }
+  EXPECT_TRUE(played) << "the effect, with an absolute path";
+  const auto has = [](const char* s) { return std::find(gSounds.begin(), gSounds.end(), s) != gSounds.end(); };
+  EXPECT_TRUE(has("effects 0"));
+  EXPECT_TRUE(has("pause_music"));
+  EXPECT_TRUE(has("pause_all_effects"));
 }
