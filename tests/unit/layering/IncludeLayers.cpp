@@ -26,7 +26,7 @@ bool isSource(const fs::path& p) {
 // left out.
 std::vector<std::string> sourceFiles(const fs::path& root) {
   std::vector<std::string> files;
-  for (const char* top : {"engine", "Classes", "jni", "web", "desktop", "tests", "bench", "tools"}) {
+  for (const char* top : {"engine", "Classes", "host", "include", "jni", "web", "desktop", "tests", "bench", "tools"}) {
     const fs::path dir = root / top;
     if (!fs::is_directory(dir)) continue;
     for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
@@ -50,8 +50,10 @@ int layerOf(const std::string& path) {
   if (startsWith(path, "Classes/ZVKit/ZVAdKit/")) return 2;
   if (startsWith(path, "Classes/ZVKit/")) return 1;
   if (startsWith(path, "Classes/")) return 2;
+  // The host core and its C API sit on the game; every host reaches the game through them.
+  if (startsWith(path, "host/") || startsWith(path, "include/")) return 3;
   for (const char* top : {"jni/", "web/", "desktop/", "tests/", "bench/", "tools/"})
-    if (startsWith(path, top)) return 3;
+    if (startsWith(path, top)) return 4;
   return -1;
 }
 

@@ -1,5 +1,5 @@
-// The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- hosts,
-// tests, benchmarks, tools), and test areas share helpers only through tests/support/; checked on the
+// The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- host core
+// and its C API <- hosts, tests, benchmarks, tools), and test areas share helpers only through tests/support/; checked on the
 // tree itself and, to show the checks can fail, on a small tree with a bad include at each step.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -41,10 +41,12 @@ TEST(Layering, EveryFolderHasItsLayer) {
                {"Classes/ZVKit/ZVAdKit/ZVAdUnit.h", 2},
                {"Classes/GameLayer.h", 2},
                {"Classes/Bridge/HostBridge.h", 2},
-               {"jni/NativeEntryPoints.cpp", 3},
-               {"desktop/main.cpp", 3},
-               {"web/WebMain.cpp", 3},
-               {"tests/unit/x.cpp", 3},
+               {"host/HostCore.cpp", 3},
+               {"include/fizzlet/fizzlet.h", 3},
+               {"jni/NativeEntryPoints.cpp", 4},
+               {"desktop/main.cpp", 4},
+               {"web/WebMain.cpp", 4},
+               {"tests/unit/x.cpp", 4},
                {"README.md", -1}};
   for (const Case& c : cases) EXPECT_EQ(layering::layerOf(c.path), c.layer) << c.path;
   EXPECT_EQ(layering::testAreaOf("tests/unit/adkit/PointWallTest.cpp"), "tests/unit/adkit");
@@ -66,6 +68,8 @@ TEST(Layering, AnUpwardOrCrossingIncludeIsFoundAtEveryStep) {
   write("Classes/ZVKit/ZVCoder.h", "#include \"nodes/Node.h\"\n  #  include \"jni/Entry.h\"\n");  // kit -> host
   write("Classes/ZVKit/ZVAdKit/ZVAdUnit.h", "#include \"GameData.h\"\n#include \"ZVCoder.h\"\n");
   write("Classes/GameData.h", "#include \"../desktop/Player.h\"\n");  // game -> host
+  write("host/Core.h", "#include \"GameData.h\"\n#include \"fizzlet/api.h\"\n");
+  write("include/fizzlet/api.h", "#include \"Entry.h\"\n");  // C API -> host adapter
   write("jni/Entry.h", "#include \"GameData.h\"\n");
   write("desktop/Player.h", "#include \"Entry.h\"\n");
   write("tests/support/Harness.h", "#include \"GameData.h\"\n");
@@ -77,9 +81,10 @@ TEST(Layering, AnUpwardOrCrossingIncludeIsFoundAtEveryStep) {
   fs::remove_all(root);
   ASSERT_EQ(crossing.size(), 1u) << describe(crossing);
   EXPECT_EQ(crossing[0].file + " " + crossing[0].target, "tests/scenario/b/BTest.cpp tests/unit/a/Helper.h");
-  ASSERT_EQ(violations.size(), 3u) << describe(violations);
+  ASSERT_EQ(violations.size(), 4u) << describe(violations);
   EXPECT_EQ(violations[0].file + " " + violations[0].target, "Classes/GameData.h desktop/Player.h");
   EXPECT_EQ(violations[1].file + " " + violations[1].target, "Classes/ZVKit/ZVCoder.h jni/Entry.h");
   EXPECT_EQ(violations[2].file + " " + violations[2].target, "engine/nodes/Node.h Classes/GameData.h");
   EXPECT_EQ(violations[2].line, 2);
+  EXPECT_EQ(violations[3].file + " " + violations[3].target, "include/fizzlet/api.h jni/Entry.h");
 }
