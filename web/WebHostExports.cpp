@@ -1,28 +1,28 @@
-// The page host's way back into the game: the same inward calls as the Java host's exports, as plain C
-// functions the page calls (Module.ccall) between frames, on the one thread there is.
+// The page host's way back into the game: plain C functions the page calls (Module.ccall) between frames,
+// each a thin caller of the C API (the answers are queued for the next frame, as for every host).
 #include <emscripten.h>
 
-#include "HostExports.h"
+#include "fizzlet/fizzlet.h"
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_didReceiveAd(float height) {
-  HostInward::didReceiveAd(height);
+  fizzlet_did_receive_ad(height);
 }
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_didSubmitScore(double score) {
-  HostInward::didSubmitScore(score);
+  fizzlet_did_submit_score(score);
 }
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_didGetFreeMagicFish(int points) {
-  HostInward::didGetFreeMagicFish(points);
+  fizzlet_did_get_free_magic_fish(points);
 }
 EMSCRIPTEN_KEEPALIVE int fizzlet_host_getCurrentLanguage() {
-  return HostInward::isChinese() ? 1 : 0;
+  return fizzlet_is_chinese();
 }
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_didPurchaseProduct(const char* productId) {
-  HostInward::didPurchaseProduct(productId ? productId : "");
+  fizzlet_did_purchase_product(productId);
 }
 EMSCRIPTEN_KEEPALIVE void fizzlet_host_purchaseProductFailed(const char* productId) {
-  HostInward::purchaseProductFailed(productId ? productId : "");
+  fizzlet_purchase_product_failed(productId);
 }
 
 }  // extern "C"

@@ -1,22 +1,20 @@
-// The browser page's program: gives the library its world (content preloaded under /Resources, saves in
-// IndexedDB under /fizzlet, the browser's language, the console as log, Web Audio), opens the WebGL
-// canvas and drives the library through its native entry points, one frame per animation frame.
+// The browser page's program: gives the library its world through the C API (content preloaded under
+// /Resources, saves in IndexedDB under /fizzlet, the browser's language, the console as log, Web Audio,
+// the page's JavaScript host), opens the WebGL canvas and drives one frame per animation frame.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
 
-#include "NativeEntryPoints.h"
-#include "ResolutionHelper.h"
-#include "WebHostTransport.h"
+#include "EngineAudioCallbacks.h"
+#include "WebHostCallbacks.h"
 #include "backends/web/WebAudioEngine.h"
 #include "backends/web/WebCanvas.h"
 #include "backends/web/WebInput.h"
 #include "backends/web/WebStorage.h"
 #include "base/Log.h"
-#include "core/Director.h"
-#include "core/HostEnvironment.h"
+#include "fizzlet/fizzlet.h"
 
 using namespace engine;
 
@@ -32,7 +30,6 @@ constexpr int kHeight = 800;
 
 std::unique_ptr<WebCanvas> gCanvas;
 std::unique_ptr<WebInput> gInput;
-WebHostTransport gTransport;
 bool gEnded = false;
 bool gContextLost = false;
 
@@ -46,7 +43,7 @@ EM_JS(char*, fizz_page_language, (void), {
 
 EM_JS(void, fizz_page_console, (int level, const char* line), {
   var text = 'fizzlet: ' + UTF8ToString(line);
-  if (level >= 3) console.error(text); else if (level == 2) console.warn(text); else console.log(text);
+  if (level >= 6) console.error(text); else if (level == 5) console.warn(text); else console.log(text);
 });
 
 // Frame statistics for the page (and its tests): frames, the time spent in them, the longest one, and
@@ -70,7 +67,7 @@ EM_JS(void, fizz_page_ended, (void), {
 // clang-format on
 
 void frame() {
-  if (Director::shared().isEnded()) {
+  if (fizzlet_has_ended()) {
     // The back key on the main menu ended the game; the records were saved and the host told.
     if (!gEnded) {
       gEnded = true;
@@ -82,7 +79,7 @@ void frame() {
   // The loss shows at once, its event only later: no frame may try to rebuild on a lost context.
   if (gContextLost || (gCanvas && gCanvas->isContextLost()) || (gInput && gInput->inBackground())) return;
   const double start = emscripten_get_now();
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeRender(nullptr, nullptr);
+  fizzlet_frame();
   fizz_page_frame(start, emscripten_get_now() - start);
 }
 
@@ -97,18 +94,40 @@ EM_BOOL contextLost(int, const void*, void*) {
 
 EM_BOOL contextRestored(int, const void*, void*) {
   gContextLost = false;
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
+  fizzlet_surface_created(kWidth, kHeight);
   return EM_TRUE;
 }
 
+void pageLog(void*, int level, const char* line) {
+  fizz_page_console(level, line);
+}
+
+// The page's world, once the saves are read in.
+void startLibrary() {
+  char* language = fizz_page_language();
+  static WebAudioEngine audio;
+  static const fizzlet_audio_callbacks sound = engineAudioCallbacks(&audio);
+  fizzlet_start_info info{};
+  info.struct_size = sizeof info;
+  info.content_folder = kContentFolder;
+  info.writable_folder = kDataFolder;
+  info.language = language;
+  info.log = pageLog;
+  info.audio = "host";
+  info.audio_callbacks = &sound;
+  info.host_callbacks = webHostCallbacks();
+  fizzlet_start(&info);
+  free(language);
+}
+
 void storageReady(bool persistent) {
-  HostEnvironment::shared().setWritableFolder(kDataFolder);
+  startLibrary();
   gCanvas = WebCanvas::create(kCanvas, kWidth, kHeight);
   if (!gCanvas) return;  // logged: the page shows that it needs WebGL
   gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, WebInput::engineSink());
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, contextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, contextRestored);
-  Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(nullptr, nullptr, kWidth, kHeight);
+  fizzlet_surface_created(kWidth, kHeight);
   fizz_page_started((std::string(kDataFolder) + "/ZVAdKit").c_str(), persistent ? 1 : 0);
   emscripten_set_main_loop(frame, 0, 0);
 }
@@ -121,16 +140,6 @@ EM_JS(void, fizz_page_version, (const char* version), { Module.fizzletVersion = 
 
 int main() {
   fizz_page_version(FIZZ_VERSION);
-  HostEnvironment& host = HostEnvironment::shared();
-  host.setLogSink(
-      [](LogLevel level, const std::string& line) { fizz_page_console(static_cast<int>(level), line.c_str()); });
-  host.setContentFolder(kContentFolder);
-  char* language = fizz_page_language();
-  host.setLanguage(language ? language : "");
-  free(language);
-  static WebAudioEngine audio;
-  host.setAudioEngine(&audio, "Web Audio");
-  HostTransport::setShared(&gTransport);
   // The saves are read in first: the game starts only once IndexedDB has answered.
   WebStorage::open(kDataFolder, storageReady);
   return 0;

@@ -14,7 +14,9 @@ void logWarning(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void logError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(LogLevel, const std::string&)>;
-// Replaces the sink; an empty function restores the default (stderr). Returns the previous sink.
+// Replaces the sink; an empty function restores the default (stderr). Returns the previous sink. The sink
+// runs on the logging thread with no lock held, so it may call anything, logging included: a line logged
+// while this thread's sink runs goes to stderr instead of round again.
 LogSink setLogSink(LogSink sink);
 // Lines below this level are dropped (default Info).
 void setLogLevel(LogLevel minimum);

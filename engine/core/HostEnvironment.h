@@ -25,13 +25,13 @@ class HostEnvironment {
   // Lets LC_ALL / LC_MESSAGES / LANG name the language when the host names none. Only a desktop host
   // asks for this: on a device the process environment says nothing about the user's language.
   void setUseProcessLocale(bool use);
-  // Where log lines go instead of stderr. The sink must not call back into the library.
+  // Where log lines go instead of stderr (see setLogSink in base/Log.h: it may call back in).
   void setLogSink(LogSink sink);
   // The sound device (ownership stays with the host, which must keep it until the process ends or it
   // installs another); null: the silent recording device.
   void setAudioEngine(AudioEngine* device, const std::string& name);
 
-  // Called once by the surface-ready entry before the application starts: settles the defaults for
+  // Called once by the host core's start, before the application launches: settles the defaults for
   // whatever the host did not give and logs each choice (folders as paths, never file contents).
   void settle();
   bool isSettled() const { return settled_; }

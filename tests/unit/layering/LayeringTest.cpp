@@ -1,6 +1,7 @@
-// The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- host core
-// and its C API <- hosts, tests, benchmarks, tools), and test areas share helpers only through tests/support/; checked on the
-// tree itself and, to show the checks can fail, on a small tree with a bad include at each step.
+// The layers hold: no file includes one from a layer above its own (engine <- kit <- game <- host core and
+// its C API <- hosts, tests, benchmarks, tools), and test areas share helpers only through tests/support/;
+// checked on the tree itself and, to show the checks can fail, on a small tree with a bad include at each
+// step.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
