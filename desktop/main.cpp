@@ -124,6 +124,20 @@ bool startLibrary(const PlayerOptions& options, const std::string& content, cons
   return fizzlet_start(&info) == FIZZLET_OK;
 }
 
+int touchPhase(SdlInput::TouchPhase phase) {
+  switch (phase) {
+    case SdlInput::TouchPhase::Began:
+      return FIZZLET_TOUCH_BEGIN;
+    case SdlInput::TouchPhase::Moved:
+      return FIZZLET_TOUCH_MOVE;
+    case SdlInput::TouchPhase::Ended:
+      return FIZZLET_TOUCH_END;
+    case SdlInput::TouchPhase::Cancelled:
+      return FIZZLET_TOUCH_CANCEL;
+  }
+  return FIZZLET_TOUCH_CANCEL;
+}
+
 void announceFirstFrame(const PlayerOptions& options) {
   static bool announced = false;
   if (!options.announceFirstFrame || announced) return;
@@ -386,6 +400,14 @@ int main(int argc, char** argv) {
 
   installStopHandlers();
   SdlInput::Sink engineSink = SdlInput::engineSink();
+  // The window's touches, back key, size and visibility reach the game through the C API, as a phone's do.
+  engineSink.touches = [](SdlInput::TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
+    fizzlet_touches(touchPhase(phase), count, ids, xs, ys);
+  };
+  engineSink.backKey = [] { fizzlet_back(); };
+  engineSink.background = [] { fizzlet_pause(); };
+  engineSink.foreground = [] { fizzlet_resume(); };
+  engineSink.resized = [](int w, int h) { fizzlet_surface_changed(w, h); };
   engineSink.toggleFullscreen = [&window] { window->setFullscreen(!window->isFullscreen()); };
   SdlInput input(session.liveSink(engineSink));
   input.setSizes(options.width, options.height, window->drawableWidth(), window->drawableHeight());

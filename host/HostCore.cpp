@@ -313,10 +313,17 @@ int HostCore::surfaceChanged(int width, int height) {
     refuse("fizzlet_surface_changed", "the size is not positive; the view keeps its size");
     return FIZZLET_REFUSED;
   }
-  std::lock_guard<std::mutex> lock(sizeMutex_);
-  pendingWidth_ = width;
-  pendingHeight_ = height;
-  sizePending_ = true;
+  {
+    std::lock_guard<std::mutex> lock(sizeMutex_);
+    pendingWidth_ = width;
+    pendingHeight_ = height;
+    sizePending_ = true;
+  }
+  // Applied before the next frame's drawing also where a host steps the engine itself (the desktop player);
+  // the first real size launches the game in fizzlet_frame, outside any frame.
+  MainThreadQueue::shared().post([this] {
+    if (launched_) applyPendingSize();
+  });
   return FIZZLET_OK;
 }
 
