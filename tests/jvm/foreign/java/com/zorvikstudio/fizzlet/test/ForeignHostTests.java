@@ -6,6 +6,7 @@ package com.zorvikstudio.fizzlet.test;
 import static com.zorvikstudio.fizzlet.test.Check.eq;
 import static com.zorvikstudio.fizzlet.test.Check.yes;
 
+import com.zorvikstudio.engine.EngineAudio;
 import com.zorvikstudio.engine.EngineRenderer;
 import com.zorvikstudio.fizzlet.Fizzlet;
 import java.io.File;
@@ -57,7 +58,8 @@ public final class ForeignHostTests {
         EngineRenderer.nativeSetLogSink(log);
         EngineRenderer.nativeSetFolders(content, data);
         EngineRenderer.nativeSetLanguage("zh");
-        EngineRenderer.nativeSetAudioBackend("none");
+        boolean audio = EngineRenderer.nativeSetAudioBackend("host");
+        check.run("the host's own sound class is a sound back end", () -> yes(audio, "host audio"));
         check.run("the host's language counts before start-up", () -> eq(true, Fizzlet.getCurrentLanguage(), "Chinese"));
 
         if (phase.equals("first")) first(check, log, content, data, key, secret);
@@ -94,6 +96,16 @@ public final class ForeignHostTests {
         frames(renderer, 90);
         renderer.nativeOnPause();
 
+        check.run("the game's sounds reach the host's sound class, files by absolute path", () -> {
+            List<String> played = new ArrayList<>();
+            synchronized (EngineAudio.calls) {
+                for (String c : EngineAudio.calls) if (c.startsWith("playEffect|")) played.add(c);
+            }
+            yes(!played.isEmpty(), "effects played: " + EngineAudio.calls);
+            String path = played.get(0).split("\\|")[1];
+            yes(path.startsWith("/") && new File(path).isFile(), "a file the host can open: " + path);
+            yes(EngineAudio.calls.contains("pauseAllEffects"), "pausing pauses the effects");
+        });
         check.run("pausing saves the records and the game in the host's writable folder only", () -> {
             Map<String, String> saved = playerValues(data);
             yes(saved.containsKey("fiz101"), "the fish are saved: " + saved.keySet());
@@ -118,6 +130,14 @@ public final class ForeignHostTests {
             if (delay < -1 || delay > 3600000) throw new AssertionError("frame delay " + delay);
         });
         renderer.nativeOnPause();
+        check.run("paused, the host is asked for no frame until it resumes", () -> {
+            eq(-1, renderer.nativeGetFrameDelay(), "delay while paused");
+            renderer.nativeOnResume();
+            yes(renderer.nativeGetFrameDelay() >= 0, "a frame is due after resume");
+            renderer.nativeRender();
+            renderer.nativeOnPause();
+            eq(-1, renderer.nativeGetFrameDelay(), "paused again");
+        });
         check.run("a new process reads back the same values and writes them again", () ->
             eq(before, playerValues(data).toString(), "player values"));
         check.run("points paid in the first run are not paid again", () -> eq(0, calls("showAlertStatic").size(), "alerts"));
