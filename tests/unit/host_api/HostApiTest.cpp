@@ -154,8 +154,8 @@ TEST(HostApi, ALogCallbackMayCallBackInAndThreadsMayCallAtOnce) {
   EXPECT_GT(gReentries.load(), 0);
   // The refusals the callback caused went to stderr, not round through the callback again.
 
-  // Answers from a second thread while this one draws, and a second thread trying to draw: answers keep their
-  // order, the intruder is refused, nothing breaks.
+  // Answers and touches from other threads while this one draws, and a thread trying to draw too: answers
+  // keep their order, the intruder is refused, nothing breaks.
   std::atomic<bool> stop{false};
   std::thread answers([] {
     for (int i = 1; i <= 10000; ++i) fizzlet_did_submit_score(i);
@@ -163,8 +163,12 @@ TEST(HostApi, ALogCallbackMayCallBackInAndThreadsMayCallAtOnce) {
   std::thread intruder([&stop] {
     while (!stop) fizzlet_frame();
   });
+  std::thread touches([] {
+    for (int i = 0; i < 10000; ++i) fizzlet_touch(i % 2 ? FIZZLET_TOUCH_END : FIZZLET_TOUCH_BEGIN, 1, 5, 5);
+  });
   for (int i = 0; i < 200; ++i) fizzlet_frame();
   answers.join();
+  touches.join();
   stop = true;
   intruder.join();
   fizzlet_frame();
