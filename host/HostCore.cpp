@@ -10,6 +10,7 @@
 #include "CallbackHostTransport.h"
 #include "GameApp.h"
 #include "HostAudioEngine.h"
+#include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "core/Director.h"
@@ -298,6 +299,7 @@ int HostCore::surfaceCreated(int width, int height) {
       Director::shared().setNeedsRedraw();
     }
     runDueWork();
+    AutoreleasePool::current().drain();
   }
   if (!real) {
     refuse("fizzlet_surface_created",
@@ -491,6 +493,8 @@ void HostCore::engineWork(void (HostCore::*work)(), std::atomic<bool>* due) {
   }
   EngineLock lock(engineMutex_);
   (this->*work)();
+  // Outside a frame nothing else drains what the work autoreleased (a host that stops frames while paused).
+  AutoreleasePool::current().drain();
 }
 
 // The pause and resume that run last win: each looks at the flag as it is when it runs.
