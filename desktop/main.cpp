@@ -183,7 +183,7 @@ int runScreenshot(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionCo
     input.pump();
     float step = 1.0f / 60.0f;
     session.frame(&step);
-    Director::shared().mainLoop(step);
+    fizzlet_frame_step(step);
     if (i + 1 < options.frames) window.swap();
     announceFirstFrame(options);
     afterFirstFrame(options);
@@ -211,7 +211,7 @@ void runReplay(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionContr
       input.sink() = session.playerSink();
       return;
     }
-    Director::shared().mainLoop(dt);
+    fizzlet_frame_step(dt);
     window.swap();
     announceFirstFrame(options);
     afterFirstFrame(options);

@@ -51,6 +51,9 @@ void fizzlet_surface_lost(void) {
 int fizzlet_frame(void) {
   return core().frame();
 }
+int fizzlet_frame_step(float seconds) {
+  return core().frameStep(seconds);
+}
 int fizzlet_next_frame_delay(void) {
   return core().nextFrameDelay();
 }

@@ -363,13 +363,25 @@ void HostCore::runDueWork() {
 }
 
 int HostCore::frame() {
-  if (!running("fizzlet_frame")) return FIZZLET_REFUSED;
+  return runFrame("fizzlet_frame", -1);
+}
+
+int HostCore::frameStep(float seconds) {
+  if (!std::isfinite(seconds) || seconds < 0) {
+    refuse("fizzlet_frame_step", "the step is negative or not finite");
+    return FIZZLET_REFUSED;
+  }
+  return runFrame("fizzlet_frame_step", std::min(seconds, 1.0f));
+}
+
+int HostCore::runFrame(const char* function, float step) {
+  if (!running(function)) return FIZZLET_REFUSED;
   if (tInLibrary) {
-    refuse("fizzlet_frame", "called from inside the library (a callback during a frame)");
+    refuse(function, "called from inside the library (a callback during a frame)");
     return FIZZLET_REFUSED;
   }
   if (rendering_.exchange(true)) {
-    refuse("fizzlet_frame", "another thread is rendering now; only the drawing thread draws");
+    refuse(function, "another thread is rendering now; only the drawing thread draws");
     return FIZZLET_REFUSED;
   }
   struct Done {
@@ -378,11 +390,11 @@ int HostCore::frame() {
   } done{rendering_};
   EngineLock lock(engineMutex_);
   if (!hasSurface_) {
-    refuse("fizzlet_frame", "there is no surface (fizzlet_surface_created first)");
+    refuse(function, "there is no surface (fizzlet_surface_created first)");
     return 0;
   }
   if (std::this_thread::get_id() != drawingThread_) {
-    refuse("fizzlet_frame", "not the drawing thread (the one that called fizzlet_surface_created)");
+    refuse(function, "not the drawing thread (the one that called fizzlet_surface_created)");
     return FIZZLET_REFUSED;
   }
   runDueWork();
@@ -397,7 +409,14 @@ int HostCore::frame() {
     pacer_->restart();
     return 0;
   }
-  const bool drawn = pacer_->runFrame();
+  bool drawn = false;
+  if (step >= 0) {
+    Director::shared().mainLoop(step);
+    drawn = Director::shared().wasFrameDrawn();
+    pacer_->restart();
+  } else {
+    drawn = pacer_->runFrame();
+  }
   // A pause or stop asked for by a callback during this frame.
   runDueWork();
   return drawn ? 1 : 0;

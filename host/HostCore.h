@@ -35,6 +35,7 @@ class HostCore {
   void surfaceLost();
 
   int frame();
+  int frameStep(float seconds);
   int nextFrameDelay();
 
   void touches(int phase, int count, const int* ids, const float* xs, const float* ys);
@@ -78,6 +79,8 @@ class HostCore {
   // Applies a size the host gave since the last frame; launches the game at the first real one.
   void applyPendingSize();
   void launch();
+  // One frame through the pacer (real time), or by `step` seconds when it is not negative.
+  int runFrame(const char* function, float step);
   void installRenderer(bool recreated);
 
   std::mutex startMutex_;

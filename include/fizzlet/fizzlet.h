@@ -179,6 +179,11 @@ FIZZLET_API void fizzlet_surface_lost(void);
  * thread (logged). Calling it again from the log callback during a frame is refused too. */
 FIZZLET_API int fizzlet_frame(void);
 
+/* The same frame stepped by exactly `seconds` instead of the time since the last one: for a host that
+ * replays a recording or runs at a fixed step (a test). Steps above 1 s are cut to 1 s; a negative or
+ * non-finite step is refused. Same results and thread rule as fizzlet_frame. */
+FIZZLET_API int fizzlet_frame_step(float seconds);
+
 /* Milliseconds after the last frame until the next one is needed: 0 at the next vsync, more for a slow
  * timer; -1 when nothing moves (paused, no surface, at rest): the host waits for input, an answer or
  * resume, each of which makes the delay 0. A host that renders on demand sleeps on -1. */

@@ -17,7 +17,6 @@
 #include "HostBridge.h"
 #include "base/Log.h"
 #include "base/RefString.h"
-#include "core/Director.h"
 #include "core/GLView.h"
 #include "fizzlet/fizzlet.h"
 #include "services/AudioEngine.h"
@@ -101,6 +100,10 @@ TEST(HostApi, WrongUsesGetOneLineEach) {
   EXPECT_EQ(engine::Size(800, 480), engine::GLView::shared()->getFrameSize());
   EXPECT_EQ(engine::Size(480, 800), engine::GLView::shared()->getDesignResolutionSize()) << "profile kept";
   EXPECT_NEAR(engine::GLView::shared()->getViewPortRect().size.height, 480, 0.5) << "letterboxed";
+
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_frame_step(-1));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_frame_step(std::nanf("")));
+  EXPECT_EQ(2, linesWith("fizzlet_frame_step refused: the step is negative or not finite"));
 
   // Null and invalid strings are taken as texts.
   fizzlet_did_purchase_product(nullptr);
@@ -216,8 +219,8 @@ TEST(HostApi, SoundAndOutwardCallsGoToTheHostsTables) {
   info.host_callbacks = &host;
   ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
   ASSERT_EQ(FIZZLET_OK, fizzlet_surface_created(480, 800));
-  // Past the splash at a fixed step (the API's frames take wall time).
-  for (int i = 0; i < 60; ++i) engine::Director::shared().mainLoop(1.0f / 60.0f);
+  // Past the splash at a fixed step.
+  for (int i = 0; i < 60; ++i) fizzlet_frame_step(1.0f / 60.0f);
 
   EXPECT_EQ(4, getChannel());
   EXPECT_EQ("9.9", ZVJniGetAppVersion()->getString());
