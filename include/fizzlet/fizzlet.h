@@ -168,7 +168,8 @@ FIZZLET_API int fizzlet_surface_created(int width, int height);
  * letterboxed in the profile chosen at the first real size. Not positive: refused, the old size stays. */
 FIZZLET_API int fizzlet_surface_changed(int width, int height);
 
-/* The surface is gone (the activity went away): no frame draws until fizzlet_surface_created. */
+/* The surface is gone (the activity went away): no frame draws until fizzlet_surface_created. Without a
+ * surface: refused. */
 FIZZLET_API void fizzlet_surface_lost(void);
 
 /* ---- Frames ------------------------------------------------------------------------------------------ */
