@@ -124,20 +124,6 @@ bool startLibrary(const PlayerOptions& options, const std::string& content, cons
   return fizzlet_start(&info) == FIZZLET_OK;
 }
 
-int touchPhase(SdlInput::TouchPhase phase) {
-  switch (phase) {
-    case SdlInput::TouchPhase::Began:
-      return FIZZLET_TOUCH_BEGIN;
-    case SdlInput::TouchPhase::Moved:
-      return FIZZLET_TOUCH_MOVE;
-    case SdlInput::TouchPhase::Ended:
-      return FIZZLET_TOUCH_END;
-    case SdlInput::TouchPhase::Cancelled:
-      return FIZZLET_TOUCH_CANCEL;
-  }
-  return FIZZLET_TOUCH_CANCEL;
-}
-
 void announceFirstFrame(const PlayerOptions& options) {
   static bool announced = false;
   if (!options.announceFirstFrame || announced) return;
@@ -400,11 +386,8 @@ int main(int argc, char** argv) {
 
   installStopHandlers();
   SdlInput::Sink engineSink = SdlInput::engineSink();
-  // The window's touches, back key, size and visibility reach the game through the C API, as a phone's do.
-  engineSink.touches = [](SdlInput::TouchPhase phase, int count, const int* ids, const float* xs, const float* ys) {
-    fizzlet_touches(touchPhase(phase), count, ids, xs, ys);
-  };
-  engineSink.backKey = [] { fizzlet_back(); };
+  // The window's size and visibility reach the game through the C API, as a phone's do; its touches and
+  // keys go into the engine's input stream by the translator's rules, as every host's do.
   engineSink.background = [] { fizzlet_pause(); };
   engineSink.foreground = [] { fizzlet_resume(); };
   engineSink.resized = [](int w, int h) { fizzlet_surface_changed(w, h); };

@@ -343,8 +343,13 @@ void HostCore::applyPendingSize() {
     width = pendingWidth_;
     height = pendingHeight_;
   }
-  // The view keeps the profile's design size and fits it again, letterboxed; a recording keeps the size.
-  InputStream::shared().applyHostEvent(InputEvent::resize(width, height));
+  // The view keeps the profile's design size and fits it again, letterboxed. A change of a running game's
+  // size is a host event a recording keeps; the first size is in the recording's header.
+  if (launched_) {
+    InputStream::shared().applyHostEvent(InputEvent::resize(width, height));
+  } else if (GLView* view = GLView::shared()) {
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+  }
   Director::shared().setNeedsRedraw();
   if (!launched_) launch();
 }
@@ -405,7 +410,8 @@ int HostCore::runFrame(const char* function, float step) {
   }
   applyPendingSize();
   if (!launched_ || Director::shared().isEnded()) return 0;
-  if (!Director::shared().isAnimating()) {
+  // A replay keeps every recorded frame, also those the game itself stopped its animation for.
+  if (step < 0 && !Director::shared().isAnimating()) {
     pacer_->restart();
     return 0;
   }

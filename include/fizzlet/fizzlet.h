@@ -182,7 +182,8 @@ FIZZLET_API int fizzlet_frame(void);
 
 /* The same frame stepped by exactly `seconds` instead of the time since the last one: for a host that
  * replays a recording or runs at a fixed step (a test). Steps above 1 s are cut to 1 s; a negative or
- * non-finite step is refused. Same results and thread rule as fizzlet_frame. */
+ * non-finite step is refused. It runs also while the game has stopped its own animation (a replay keeps
+ * every recorded frame), not while paused. Same results and thread rule as fizzlet_frame. */
 FIZZLET_API int fizzlet_frame_step(float seconds);
 
 /* Milliseconds after the last frame until the next one is needed: 0 at the next vsync, more for a slow

@@ -234,8 +234,7 @@ TEST(Startup, TouchesAndKeysFromOtherThreadsWhileRenderingAreAllHandedOn) {
       }
       ++done;
     });
-  while (done < kThreads || InputStream::shared().hasPending())
-    fizzlet_frame();
+  while (done < kThreads || InputStream::shared().hasPending()) fizzlet_frame();
   for (std::thread& t : threads) t.join();
   InputStream::shared().setListener(nullptr);
   const uint64_t dropped = InputStream::shared().droppedCount() - droppedBefore;
