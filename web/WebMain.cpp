@@ -124,7 +124,12 @@ void storageReady(bool persistent) {
   startLibrary();
   gCanvas = WebCanvas::create(kCanvas, kWidth, kHeight);
   if (!gCanvas) return;  // logged: the page shows that it needs WebGL
-  gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, WebInput::engineSink());
+  // The tab's visibility reaches the game through the C API, as a phone's does; touches and keys go into
+  // the engine's input stream by the translator's rules.
+  WebInput::Sink sink = WebInput::engineSink();
+  sink.background = [] { fizzlet_pause(); };
+  sink.foreground = [] { fizzlet_resume(); };
+  gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, sink);
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, contextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, contextRestored);
   fizzlet_surface_created(kWidth, kHeight);
