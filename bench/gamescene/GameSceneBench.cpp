@@ -21,6 +21,7 @@
 #include "StarLayer.h"
 #include "backends/sdl/SdlWindow.h"
 #include "core/Director.h"
+#include "core/FramePacer.h"
 #include "nodes/Scene.h"
 #include "render/gles/Gles2Renderer.h"
 #include "support/OffscreenGame.h"
@@ -130,36 +131,57 @@ double processCpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The idle main menu once its items are shown: only the turning light and the clouds move, so a frame
-// is drawn at their rate. cpu_ms counts every thread of the process (the rasteriser's too): times the
-// menu's frame rate, it is the idle menu's share of a core.
+// The idle main menu once its items are shown, paced as the player paces it: a frame pacer on a simulated
+// clock asks the director when the next frame is due and sleeps (costing nothing) until then, so that
+// frames_per_s and cpu_percent are what the run itself drew and used over its simulated seconds. The
+// times are those of the frames that drew; cpu counts every thread of the process (the rasteriser's too).
 void BM_MainMenuSceneryFrame(benchmark::State& state) {
   if (!boot().ok) {
     state.SkipWithError("no GLES2 context or content");
     return;
   }
-  Director::shared().replaceScene(MainMenuLayer::scene());
-  for (int i = 0; i < 60 * 4; ++i) Director::shared().mainLoop(kStep);
+  Director& director = Director::shared();
+  director.replaceScene(MainMenuLayer::scene());
+  for (int i = 0; i < 60 * 4; ++i) director.mainLoop(kStep);
   glFinish();
-  const double interval = std::max(Director::shared().getNextFrameDelay(), static_cast<double>(kStep));
+  const bool redrawOnlyWhenChanged = director.isRedrawOnlyWhenChanged();
+  director.setRedrawOnlyWhenChanged(true);
+
+  FramePacer::Clock::time_point simulated{};
+  FramePacer::Hooks hooks;
+  hooks.now = [&simulated] { return simulated; };
+  hooks.sleepUntil = [&simulated](FramePacer::Clock::time_point t) { simulated = std::max(simulated, t); };
+  hooks.waitForInput = [&simulated](int ms) { simulated += std::chrono::milliseconds(ms); };
+  FramePacer pacer(hooks);
+  pacer.runFrame();
+  const FramePacer::Clock::time_point start = simulated;
   std::vector<double> times;
   double cpu = 0;
   for (auto _ : state) {
+    pacer.waitForNextFrame();
     const double cpu0 = processCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
-    Director::shared().mainLoop(static_cast<float>(interval));
+    const bool drawn = pacer.runFrame();
     glFinish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     cpu += processCpuSeconds() - cpu0;
     state.SetIterationTime(seconds);
-    times.push_back(seconds * 1000.0);
+    if (drawn) times.push_back(seconds * 1000.0);
+  }
+  director.setRedrawOnlyWhenChanged(redrawOnlyWhenChanged);
+  const double simulatedSeconds = std::chrono::duration<double>(simulated - start).count();
+  if (times.empty() || simulatedSeconds <= 0) {
+    state.counters["frames_per_s"] = 0;
+    state.counters["cpu_percent"] = 100.0 * cpu / std::max(simulatedSeconds, 1e-9);
+    return;
   }
   std::sort(times.begin(), times.end());
   state.counters["min_ms"] = times.front();
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["max_ms"] = times.back();
   state.counters["cpu_ms"] = cpu * 1000.0 / static_cast<double>(times.size());
-  state.counters["frames_per_s"] = 1.0 / interval;
+  state.counters["frames_per_s"] = static_cast<double>(times.size()) / simulatedSeconds;
+  state.counters["cpu_percent"] = 100.0 * cpu / simulatedSeconds;
 }
 
 BENCHMARK(BM_MainMenuSceneryFrame)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);

@@ -158,7 +158,6 @@ BENCHMARK(BM_BusiestFrame)
     ->Args({480, 800})
     ->Args({720, 1280})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
     ->ComputeStatistics("min", minOf)
     ->ComputeStatistics("max", maxOf)
     ->ReportAggregatesOnly(true);
@@ -242,7 +241,6 @@ BENCHMARK(BM_BusiestSceneFrame)
     ->Args({480, 800})
     ->Args({720, 1280})
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
     ->ComputeStatistics("min", minOf)
     ->ComputeStatistics("max", maxOf)
     ->ReportAggregatesOnly(true);
@@ -305,10 +303,25 @@ BENCHMARK(BM_PlayerFirstFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->Repetitions(3)
+    ->ComputeStatistics("min", minOf)
+    ->ComputeStatistics("max", maxOf)
     ->ReportAggregatesOnly(true);
 #endif
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// Repetitions come from --benchmark_repetitions (5 when it is not given), so that a run can ask for more.
+int main(int argc, char** argv) {
+  std::vector<char*> args(argv, argv + argc);
+  bool repetitionsGiven = false;
+  for (int i = 1; i < argc; ++i) repetitionsGiven |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+  char defaultRepetitions[] = "--benchmark_repetitions=5";
+  if (!repetitionsGiven) args.insert(args.begin() + 1, defaultRepetitions);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
