@@ -179,6 +179,10 @@ const char* stageClearFrame() {
 // The remembered value of the previous bonus countdown step: one value for the whole process.
 int g_previousBonus = 0;
 
+// Game scenes alive: the last one to go releases the scene's own pictures (two exist while a new game
+// replaces an old one).
+int gGamesAlive = 0;
+
 }  // namespace
 
 // Null when the layer cannot be built, so that the caller keeps its own scene rather than an empty one.
@@ -195,6 +199,7 @@ GameLayer* GameLayer::create() {
 
 GameLayer::~GameLayer() {
   NotificationCenter::shared().removeAllObservers(this);
+  if (holdsResources_ && --gGamesAlive == 0) releaseScenePictures();
   if (starLayer_) starLayer_->setStarLayerDelegate(nullptr);
   setAlertLayer(nullptr);
   if (gameData_) gameData_->release();
@@ -206,16 +211,25 @@ void GameLayer::loadResources() {
 }
 
 void GameLayer::unloadResources() {
-  SpriteFrameCache::shared().removeSpriteFramesFromFile("Game/Game.plist");
+  releaseScenePictures();
   SpriteFrameCache::shared().removeSpriteFramesFromFile("Normal/ScoreNumber.plist");
-  TextureCache::shared().removeTextureForKey("Game/Game.pvr.ccz");
   TextureCache::shared().removeTextureForKey(kScoreTexture);
+}
+
+void GameLayer::releaseScenePictures() {
+  // The digits stay: the main menu, built before this scene goes, draws them too.
+  SpriteFrameCache::shared().removeSpriteFramesFromFile("Game/Game.plist");
+  TextureCache::shared().removeTextureForKey("Game/Game.pvr.ccz");
   TextureCache::shared().removeTextureForKey("Game/GameBG.pvr.ccz");
 }
 
 bool GameLayer::init() {
   if (!Layer::init()) return false;
   loadResources();
+  if (!holdsResources_) {
+    holdsResources_ = true;
+    ++gGamesAlive;
+  }
   hasEnteredStage_ = false;
   isTopItemsMovedForAd_ = false;
 

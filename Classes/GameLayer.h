@@ -129,6 +129,8 @@ class GameLayer : public engine::Layer,
   BoardCursor* getBoardCursor() const { return boardCursor_; }
 
  private:
+  // The scene's own sheet and background, dropped from the caches when the last game scene goes.
+  static void releaseScenePictures();
   void buildLayout();
   void replaceStarLayer();
   void updateStageLabels();
@@ -164,5 +166,7 @@ class GameLayer : public engine::Layer,
   bool isBackingToMainMenu_ = false;
   bool isTopItemsMovedForAd_ = false;
   bool hasEnteredStage_ = false;
+  // Counted among the live game scenes that keep the scene's pictures loaded.
+  bool holdsResources_ = false;
   bool hasLeftForMainMenu_ = false;
 };

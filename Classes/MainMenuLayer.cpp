@@ -174,6 +174,9 @@ void playButtonSound() {
   GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
 }
 
+// Menus alive: the last one to go releases the menu's pictures (several exist while scenes change hands).
+int gMenusAlive = 0;
+
 }  // namespace
 
 Scene* MainMenuLayer::scene() {
@@ -195,6 +198,7 @@ MainMenuLayer* MainMenuLayer::create() {
 
 MainMenuLayer::~MainMenuLayer() {
   NotificationCenter::shared().removeAllObservers(this);
+  if (holdsResources_ && --gMenusAlive == 0) unloadResources();
 }
 
 float MainMenuLayer::adHeight() const {
@@ -231,9 +235,23 @@ void MainMenuLayer::loadResources() {
   TextureCache::shared().addImage("Normal/ScoreNumber.png");
 }
 
+void MainMenuLayer::unloadResources() {
+  // The big pictures only the menu shows; the digits stay, the game scene draws them too. Sprites still
+  // showing one keep it until they go; the renderer then frees what it uploaded.
+  SpriteFrameCache::shared().removeSpriteFramesFromFile("MainMenu/MainMenu.plist");
+  TextureCache& textures = TextureCache::shared();
+  for (const char* picture :
+       {"MainMenu/MainMenu.pvr.ccz", "MainMenu/MainLight.pvr.ccz", "MainMenu/Cloud.png", "Splash/Splash.jpg"})
+    textures.removeTextureForKey(picture);
+}
+
 bool MainMenuLayer::init() {
   if (!Layer::init()) return false;
   loadResources();
+  if (!holdsResources_) {
+    holdsResources_ = true;
+    ++gMenusAlive;
+  }
 
   DataSource* data = DataSource::sharedDataSource();
   const float a = adHeight();

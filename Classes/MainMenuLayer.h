@@ -66,6 +66,8 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public 
   void startNewGame();
   void continueGame();
   void loadResources();
+  // Drops the menu's own sheet and pictures from the caches; the last menu to go calls it.
+  static void unloadResources();
   // object: a NumberInt (or any boxed integer) holding 1, 2 or 3.
   void showCloud(engine::RefObject* number);
   // The observer of "kNotificationDidReceiveAd"; the object is ignored.
@@ -128,4 +130,6 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public 
   bool shouldShowInterstitialAd_ = true;
   int pendingAction_ = kPendingNone;
   int featureAlertRequests_ = 0;
+  // Counted among the live menus that keep the menu's pictures loaded.
+  bool holdsResources_ = false;
 };

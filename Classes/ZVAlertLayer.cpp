@@ -79,7 +79,14 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   shadow_->setPosition(Point(0, 0));
   addChild(shadow_, -1);
 
-  if (!SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertBG.png"))
+  // Over the menu the dialog draws from the menu's sheet; where that has gone with the menu, from its own
+  // small one (read again: the menu's sheet may have taken the names over and then dropped them).
+  SpriteFrameCache& frames = SpriteFrameCache::shared();
+  if (!frames.spriteFrameByName("MainMenu/AlertBG.png")) {
+    frames.removeSpriteFramesFromFile(kSheet);
+    frames.addSpriteFramesWithFile(kSheet);
+  }
+  if (!frames.spriteFrameByName("MainMenu/AlertBG.png"))
     logWarning("ZVAlertLayer: the dialog's frames are not loaded; it shows without its pictures");
   Size box(ResolutionHelper::valueFor(type, 270, 180, 405), ResolutionHelper::valueFor(type, 140, 102, 220));
   messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box,

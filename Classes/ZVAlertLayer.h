@@ -24,8 +24,9 @@ class ZVAlertLayer : public engine::Layer {
   static constexpr float kFadeDuration = 0.5f;
   static constexpr int kCancelIndex = 0;
   static constexpr int kDoneIndex = 1;
+  static constexpr const char* kSheet = "MainMenu/Alert.plist";
 
-  // message is UTF-8. Needs the dialog's frames ("MainMenu/MainMenu.plist") in the frame cache.
+  // message is UTF-8. Uses the menu's sheet when it is loaded, else loads the dialog's own (kSheet).
   static ZVAlertLayer* create(const std::string& message);
   bool initWithMessage(const std::string& message);
 

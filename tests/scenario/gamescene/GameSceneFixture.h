@@ -57,8 +57,6 @@ class GameSceneFixture : public ::testing::Test {
   }
 
   void SetUp() override {
-    // The dialogs' pictures come with the main menu's sheet, which the menu loads before any game.
-    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("MainMenu/MainMenu.plist");
     DataSource* source = DataSource::sharedDataSource();
     source->setDidReceiveAd(false);
     source->setAdHeight(0);

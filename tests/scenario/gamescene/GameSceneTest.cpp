@@ -13,7 +13,9 @@
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItemToggle.h"
+#include "resources/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
+#include "resources/TextureCache.h"
 #include "services/NotificationCenter.h"
 #include "support/ScriptedPlayer.h"
 
@@ -85,6 +87,52 @@ Point worldCentre(Node* node) {
 }
 
 class GameScene : public GameSceneFixture {};
+
+// The texture a new dialog's picture is drawn from.
+Texture2D* dialogTexture() {
+  ZVAlertLayer* alert = ZVAlertLayer::create("?");
+  SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertBG.png");
+  EXPECT_TRUE(alert && frame && alert->getBackground()->isFrameDisplayed(frame)) << "the dialog shows its picture";
+  return alert ? alert->getBackground()->getTexture() : nullptr;
+}
+
+// A scene's own pictures leave the caches with the scene (the renderer then frees what it uploaded), the
+// digits both scenes draw stay, and the game's dialogs keep their pictures once the menu's sheet has gone:
+// from their own small sheet, also after the menu came back and went again.
+TEST_F(GameScene, AScenesPicturesGoWithItAndDialogsKeepTheirs) {
+  SpriteFrameCache& sheets = SpriteFrameCache::shared();
+  TextureCache& textures = TextureCache::shared();
+  ASSERT_TRUE(mainMenuRuns());
+  ASSERT_TRUE(sheets.isSheetLoaded("MainMenu/MainMenu.plist"));
+  EXPECT_EQ(dialogTexture(), textures.textureForKey("MainMenu/MainMenu.pvr.ccz")) << "over the menu, its sheet";
+
+  for (int round = 1; round <= 2; ++round) {
+    user()->setMagicStarNumber(5);
+    GameLayer* layer = startGameWithBoard(kFailingBoard);
+    ASSERT_NE(layer, nullptr);
+    frames(1);
+    EXPECT_FALSE(sheets.isSheetLoaded("MainMenu/MainMenu.plist")) << round;
+    for (const char* gone : {"MainMenu/MainMenu.pvr.ccz", "MainMenu/MainLight.pvr.ccz", "Splash/Splash.jpg"})
+      EXPECT_EQ(textures.textureForKey(gone), nullptr) << gone << ", round " << round;
+    EXPECT_NE(textures.textureForKey("Normal/ScoreNumber.png"), nullptr);
+    ASSERT_TRUE(waitUnlocked());
+    clearAt(0, 1);
+    ASSERT_TRUE(runUntil([&] { return layer->getAlertLayer() != nullptr; }, 8)) << round;
+    SpriteFrame* bg = sheets.spriteFrameByName("MainMenu/AlertBG.png");
+    ASSERT_NE(bg, nullptr) << round;
+    EXPECT_TRUE(layer->getAlertLayer()->getBackground()->isFrameDisplayed(bg));
+    EXPECT_EQ(bg->getTexture(), textures.textureForKey("MainMenu/Alert.pvr.ccz")) << "the dialog's own sheet";
+
+    advance(0.6f);
+    backKey();  // cancel: game over, then back to the menu
+    ASSERT_TRUE(runUntil(mainMenuRuns, 8)) << round;
+    frames(1);
+    EXPECT_FALSE(sheets.isSheetLoaded("Game/Game.plist")) << round;
+    EXPECT_EQ(textures.textureForKey("Game/GameBG.pvr.ccz"), nullptr) << round;
+    EXPECT_TRUE(sheets.isSheetLoaded("Normal/ScoreNumber.plist")) << "the menu draws the digits too";
+    EXPECT_EQ(dialogTexture(), textures.textureForKey("MainMenu/MainMenu.pvr.ccz")) << round;
+  }
+}
 
 // Plays the layer's game with the scripted player until the stage number passes last or the game ends.
 void playThrough(int last, std::vector<int>* clearsAtStageEnd, std::vector<int>* fishAtStageStart) {
