@@ -1,6 +1,7 @@
 // The desktop player: opens a window and starts the library through its C API (fizzlet/fizzlet.h), as
 // any host would, then drives the frame loop.
 #include <jni.h>
+#include <malloc.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -273,6 +274,16 @@ void limitSoftwareRasteriserThreads() {
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
 }
 
+// Pictures come and go with scenes, and the software GL keeps a copy of each one uploaded, a megabyte or
+// more. glibc raises its threshold for serving blocks from their own mappings each time such a block is
+// freed, so that later ones come from the heap and stay there, as the process's memory, once freed. A fixed
+// threshold keeps big blocks in mappings of their own, which go back to the system as soon as they are freed.
+void returnFreedPicturesToTheSystem() {
+#ifdef __GLIBC__
+  if (!std::getenv("MALLOC_MMAP_THRESHOLD_")) mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +325,7 @@ int main(int argc, char** argv) {
   const std::string content =
       options.resourceDir.empty() ? fizzlet_desktop::defaultContentFolder() : options.resourceDir;
   limitSoftwareRasteriserThreads();
+  returnFreedPicturesToTheSystem();
 
   // Before any window opens: the profile is the one the window's size will choose.
   const std::string contentProblem = StartupContent::check(
