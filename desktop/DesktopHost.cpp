@@ -102,13 +102,17 @@ bool startDesktopHost(const DesktopHostOptions& options) {
       "-Dfizzlet.purchaseDelayMs=" + std::to_string(options.purchaseDelayMs),
       "-Dfizzlet.openLinks=" + std::string(options.openLinks ? "true" : "false"),
       "-Xss2m",
-      // The host is a few small classes: a small heap with the serial collector, the quick compiler only
-      // and no performance-data file keep the JVM's memory and threads down.
-      "-Xms4m",
+      // The host is a few small classes that run now and then: a small heap and young generation with the
+      // serial collector, the interpreter only (no compiler threads or compiled code) and no
+      // performance-data file keep the JVM's memory and threads down. Class-data sharing is off: the
+      // shared archive maps 12 MB, most of it dirtied, for the few hundred classes the host loads (measured
+      // with the game running: RSS 5 MB less without it; an archive of just those classes saved nothing).
+      "-Xshare:off",
+      "-Xint",
+      "-Xms1m",
+      "-Xmn512k",
       "-Xmx48m",
       "-XX:+UseSerialGC",
-      "-XX:TieredStopAtLevel=1",
-      "-XX:CICompilerCount=1",
       "-XX:ReservedCodeCacheSize=16m",
       "-XX:-UsePerfData",
       // The player handles SIGINT and SIGTERM itself (it saves before it ends); the JVM's own handlers
