@@ -1,10 +1,12 @@
-// The desktop sound device on SDL2_mixer.
+// The desktop sound device on SDL2_mixer, loaded when the device opens.
 #include "backends/sdl/SdlAudioEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
@@ -14,6 +16,81 @@ namespace engine {
 
 namespace {
 constexpr int kChannels = 16;
+
+// SDL2_mixer through dlopen: its header gives the types at build time, and the library (with the decoders
+// it pulls in, some forty more) loads on the opener thread, after the first frame, not at the start.
+struct MixerApi {
+  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
+  decltype(&Mix_GetChunk) GetChunk = nullptr;
+  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
+  decltype(&Mix_Init) Init = nullptr;
+  decltype(&Mix_LoadMUS) LoadMUS = nullptr;
+  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&Mix_Pause) Pause = nullptr;
+  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
+  decltype(&Mix_PausedMusic) PausedMusic = nullptr;
+  decltype(&Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
+  decltype(&Mix_Playing) Playing = nullptr;
+  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+  decltype(&Mix_Quit) Quit = nullptr;
+  decltype(&Mix_Resume) Resume = nullptr;
+  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
+  decltype(&Mix_Volume) Volume = nullptr;
+  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
+};
+
+std::unique_ptr<MixerApi>& mixerApi() {
+  static std::unique_ptr<MixerApi> api;
+  return api;
+}
+
+// Every call but the loading's runs once the device is open, so the table is there.
+const MixerApi& mixer() {
+  return *mixerApi();
+}
+
+template <typename F>
+bool lookUp(void* library, const char* name, F* out) {
+  *out = reinterpret_cast<F>(dlsym(library, name));
+  return *out != nullptr;
+}
+
+// On the opener thread; empty when the mixer is usable, else why not. The library stays loaded.
+std::string loadMixer() {
+  if (mixerApi()) return "";
+  void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!library) {
+    const char* reason = dlerror();
+    return std::string("cannot load SDL2_mixer (") + (reason ? reason : "unknown") + ")";
+  }
+  auto api = std::make_unique<MixerApi>();
+  const bool complete =
+      lookUp(library, "Mix_AllocateChannels", &api->AllocateChannels) &&
+      lookUp(library, "Mix_CloseAudio", &api->CloseAudio) && lookUp(library, "Mix_FreeChunk", &api->FreeChunk) &&
+      lookUp(library, "Mix_FreeMusic", &api->FreeMusic) && lookUp(library, "Mix_GetChunk", &api->GetChunk) &&
+      lookUp(library, "Mix_HaltChannel", &api->HaltChannel) && lookUp(library, "Mix_HaltMusic", &api->HaltMusic) &&
+      lookUp(library, "Mix_Init", &api->Init) && lookUp(library, "Mix_LoadMUS", &api->LoadMUS) &&
+      lookUp(library, "Mix_LoadWAV_RW", &api->LoadWAV_RW) && lookUp(library, "Mix_OpenAudio", &api->OpenAudio) &&
+      lookUp(library, "Mix_Pause", &api->Pause) && lookUp(library, "Mix_PauseMusic", &api->PauseMusic) &&
+      lookUp(library, "Mix_PausedMusic", &api->PausedMusic) &&
+      lookUp(library, "Mix_PlayChannelTimed", &api->PlayChannelTimed) &&
+      lookUp(library, "Mix_PlayMusic", &api->PlayMusic) && lookUp(library, "Mix_Playing", &api->Playing) &&
+      lookUp(library, "Mix_PlayingMusic", &api->PlayingMusic) && lookUp(library, "Mix_Quit", &api->Quit) &&
+      lookUp(library, "Mix_Resume", &api->Resume) && lookUp(library, "Mix_ResumeMusic", &api->ResumeMusic) &&
+      lookUp(library, "Mix_Volume", &api->Volume) && lookUp(library, "Mix_VolumeMusic", &api->VolumeMusic);
+  if (!complete) {
+    dlclose(library);
+    return "SDL2_mixer lacks a function it should have";
+  }
+  mixerApi() = std::move(api);
+  return "";
+}
 
 int mixerVolume(float v) {
   return static_cast<int>(AudioEngine::clampVolume(v) * MIX_MAX_VOLUME + 0.5f);
@@ -48,17 +125,20 @@ void SdlAudioEngine::joinOpener() {
 
 // On the opener thread: only SDL and the mixer, no logging (a host's log sink may be bound to its thread).
 void SdlAudioEngine::openDevice() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  const std::string mixerProblem = loadMixer();
+  if (!mixerProblem.empty()) {
+    openError_ = mixerProblem;
+  } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     openError_ = std::string("no audio device (") + SDL_GetError() + ")";
   } else {
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    mixer().Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (mixer().OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
       openError_ = std::string("cannot open the mixer (") + Mix_GetError() + ")";
-      Mix_Quit();
+      mixer().Quit();
       // Shutting a failed device down can wait on the sound system's threads: here, not on the frame.
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
-      Mix_AllocateChannels(kChannels);
+      mixer().AllocateChannels(kChannels);
     }
   }
   opening_ = Opening::Done;
@@ -83,8 +163,8 @@ void SdlAudioEngine::settle() {
   open_ = true;
   channelIds_.assign(kChannels, 0);
   channelChunks_.assign(kChannels, nullptr);
-  Mix_VolumeMusic(mixerVolume(musicVolume_));
-  Mix_Volume(-1, mixerVolume(effectsVolume_));
+  mixer().VolumeMusic(mixerVolume(musicVolume_));
+  mixer().Volume(-1, mixerVolume(effectsVolume_));
   if (!pendingMusic_.empty()) {
     const bool paused = musicPaused_;
     playBackgroundMusic(pendingMusic_, pendingLoop_);
@@ -105,12 +185,12 @@ SdlAudioEngine::~SdlAudioEngine() {
   joinOpener();
   if (opening_ == Opening::Done && openError_.empty()) open_ = true;
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  for (auto& m : music_) Mix_FreeMusic(m.second);
-  for (auto& c : chunks_) Mix_FreeChunk(c.second);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer().HaltChannel(-1);
+  mixer().HaltMusic();
+  for (auto& m : music_) mixer().FreeMusic(m.second);
+  for (auto& c : chunks_) mixer().FreeChunk(c.second);
+  mixer().CloseAudio();
+  mixer().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -129,7 +209,7 @@ Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
   if (it != chunks_.end()) return it->second;
   const std::string path = resolve(file);
   if (path.empty()) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* chunk = mixer().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
   if (!chunk) {
     if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
     return nullptr;
@@ -143,7 +223,7 @@ Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
   if (it != music_.end()) return it->second;
   const std::string path = resolve(file);
   if (path.empty()) return nullptr;
-  Mix_Music* music = Mix_LoadMUS(path.c_str());
+  Mix_Music* music = mixer().LoadMUS(path.c_str());
   if (!music) {
     if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
     return nullptr;
@@ -166,9 +246,9 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   }
   Mix_Music* music = musicFor(file);
   if (!music) return;
-  Mix_HaltMusic();
-  Mix_VolumeMusic(mixerVolume(musicVolume_));
-  if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) {
+  mixer().HaltMusic();
+  mixer().VolumeMusic(mixerVolume(musicVolume_));
+  if (mixer().PlayMusic(music, loop ? -1 : 1) != 0) {
     logWarning("audio: cannot play '%s': %s", file.c_str(), Mix_GetError());
     return;
   }
@@ -179,7 +259,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
 void SdlAudioEngine::stopBackgroundMusic() {
   pendingMusic_.clear();
   if (!ready()) return;
-  Mix_HaltMusic();
+  mixer().HaltMusic();
   musicPaused_ = false;
   currentMusic_.clear();
 }
@@ -189,8 +269,8 @@ void SdlAudioEngine::pauseBackgroundMusic() {
     if (!pendingMusic_.empty()) musicPaused_ = true;
     return;
   }
-  if (!Mix_PlayingMusic()) return;
-  Mix_PauseMusic();
+  if (!mixer().PlayingMusic()) return;
+  mixer().PauseMusic();
   musicPaused_ = true;
 }
 
@@ -200,23 +280,23 @@ void SdlAudioEngine::resumeBackgroundMusic() {
     return;
   }
   if (!musicPaused_) return;
-  Mix_ResumeMusic();
+  mixer().ResumeMusic();
   musicPaused_ = false;
 }
 
 bool SdlAudioEngine::isBackgroundMusicPlaying() const {
   if (!open_) return opening_ != Opening::Settled && !pendingMusic_.empty() && !musicPaused_;
-  return Mix_PlayingMusic() && !Mix_PausedMusic();
+  return mixer().PlayingMusic() && !mixer().PausedMusic();
 }
 
 void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
   musicVolume_ = clampVolume(volume);
-  if (ready()) Mix_VolumeMusic(mixerVolume(musicVolume_));
+  if (ready()) mixer().VolumeMusic(mixerVolume(musicVolume_));
 }
 
 void SdlAudioEngine::setEffectsVolume(float volume) {
   effectsVolume_ = clampVolume(volume);
-  if (ready()) Mix_Volume(-1, mixerVolume(effectsVolume_));
+  if (ready()) mixer().Volume(-1, mixerVolume(effectsVolume_));
 }
 
 void SdlAudioEngine::preloadEffect(const std::string& file) {
@@ -228,12 +308,12 @@ void SdlAudioEngine::unloadEffect(const std::string& file) {
   if (it == chunks_.end()) return;
   for (int ch = 0; ch < kChannels; ++ch) {
     if (channelChunks_[ch] == it->second) {
-      Mix_HaltChannel(ch);
+      mixer().HaltChannel(ch);
       channelChunks_[ch] = nullptr;
       channelIds_[ch] = 0;
     }
   }
-  Mix_FreeChunk(it->second);
+  mixer().FreeChunk(it->second);
   chunks_.erase(it);
 }
 
@@ -241,9 +321,9 @@ unsigned int SdlAudioEngine::playEffect(const std::string& file, bool loop) {
   if (!ready()) return 0;
   Mix_Chunk* chunk = chunkFor(file);
   if (!chunk) return 0;
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+  const int channel = mixer().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the effect is dropped
-  Mix_Volume(channel, mixerVolume(effectsVolume_));
+  mixer().Volume(channel, mixerVolume(effectsVolume_));
   const unsigned int id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
   channelIds_[channel] = id;
@@ -255,7 +335,7 @@ void SdlAudioEngine::stopEffect(unsigned int id) {
   if (!ready() || id == 0) return;
   for (int ch = 0; ch < kChannels; ++ch) {
     if (channelIds_[ch] == id) {
-      if (Mix_Playing(ch) && Mix_GetChunk(ch) == channelChunks_[ch]) Mix_HaltChannel(ch);
+      if (mixer().Playing(ch) && mixer().GetChunk(ch) == channelChunks_[ch]) mixer().HaltChannel(ch);
       channelIds_[ch] = 0;
       channelChunks_[ch] = nullptr;
     }
@@ -267,16 +347,16 @@ void SdlAudioEngine::pauseAllEffects() {
   // The mixer marks a paused channel with the current tick count, and a mark of 0 means "not paused":
   // a pause within the first millisecond of SDL's clock (or at its wrap) would be silently ignored.
   for (int tries = 0; tries < 5 && SDL_GetTicks() == 0; ++tries) SDL_Delay(1);
-  Mix_Pause(-1);
+  mixer().Pause(-1);
 }
 
 void SdlAudioEngine::resumeAllEffects() {
-  if (ready()) Mix_Resume(-1);
+  if (ready()) mixer().Resume(-1);
 }
 
 void SdlAudioEngine::stopAllEffects() {
   if (!ready()) return;
-  Mix_HaltChannel(-1);
+  mixer().HaltChannel(-1);
   std::fill(channelIds_.begin(), channelIds_.end(), 0u);
   std::fill(channelChunks_.begin(), channelChunks_.end(), nullptr);
 }
