@@ -274,6 +274,12 @@ void limitSoftwareRasteriserThreads() {
   if (cores > 0) setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 0);
 }
 
+// The player reads no text, only keys: Xlib's compose table, which it otherwise parses (some 5 ms) while
+// the window opens, is never used. A table the user names is left alone.
+void skipTheComposeTable() {
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
+}
+
 // Pictures come and go with scenes, and the software GL keeps a copy of each one uploaded, a megabyte or
 // more. glibc raises its threshold for serving blocks from their own mappings each time such a block is
 // freed, so that later ones come from the heap and stay there, as the process's memory, once freed. A fixed
@@ -326,6 +332,7 @@ int main(int argc, char** argv) {
       options.resourceDir.empty() ? fizzlet_desktop::defaultContentFolder() : options.resourceDir;
   limitSoftwareRasteriserThreads();
   returnFreedPicturesToTheSystem();
+  skipTheComposeTable();
 
   // Before any window opens: the profile is the one the window's size will choose.
   const std::string contentProblem = StartupContent::check(
