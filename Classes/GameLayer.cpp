@@ -292,7 +292,7 @@ void GameLayer::buildLayout() {
   if (targetLabel_) targetLabel_->setColor(Color3B{255, 127, 0});
   slots[kHudTarget] = targetLabel_;
   scoreLabel_ = ScoreLabel::create(formatText("%d", gameData_->getScore()).c_str(), "ScoreNumber/", kScoreTexture);
-  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+  if (scoreLabel_) scoreLabel_->setShowScore(gameData_->getScore(), false);
   slots[kHudScore] = scoreLabel_;
 
   menu_ = Menu::create();
@@ -434,7 +434,7 @@ void GameLayer::starLayerDidSelectStars(int n) {
 void GameLayer::starLayerGetScore(RefDictionary* group) {
   const int n = group ? static_cast<int>(group->count()) : 0;
   gameData_->setScore(gameData_->getScore() + GameData::scoreWithStarNumber(n));
-  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), true);
+  if (scoreLabel_) scoreLabel_->setShowScore(gameData_->getScore(), true);
   if (gameData_->getIsStageCleared() || gameData_->getScore() < gameData_->getTargetScore()) return;
 
   gameData_->setIsStageCleared(true);
@@ -650,7 +650,7 @@ void GameLayer::starLayerDidEliminateBonusStar(int bonus) {
 
 void GameLayer::enterNextStageGame() {
   if (scoreLabel_) {
-    scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+    scoreLabel_->setShowScore(gameData_->getScore(), false);
     scoreLabel_->startUpdate();
   }
   auto fadeAway = [](Node* node) {
@@ -748,7 +748,7 @@ void GameLayer::continueGame() {
   if (magicFishLabel_) magicFishLabel_->reloadData();
   gameData_->backToBeginGameState();
   replaceStarLayer();
-  if (scoreLabel_) scoreLabel_->setShowScore(static_cast<float>(gameData_->getScore()), false);
+  if (scoreLabel_) scoreLabel_->setShowScore(gameData_->getScore(), false);
   updateStageLabels();
   showStageStart();
 }

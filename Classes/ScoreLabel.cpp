@@ -9,9 +9,9 @@
 namespace {
 
 // Truncated towards zero and kept within int, so that no score can make the conversion undefined.
-int truncatedScore(float score) {
-  if (score >= 2147483520.0f) return 2147483647;
-  if (score <= -2147483648.0f) return -2147483647 - 1;
+int truncatedScore(double score) {
+  if (score >= 2147483647.0) return 2147483647;
+  if (score <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(score);
 }
 
@@ -28,7 +28,7 @@ ScoreLabel* ScoreLabel::create(const std::string& text, const std::string& frame
   return nullptr;
 }
 
-void ScoreLabel::setShowScore(float score, bool animated) {
+void ScoreLabel::setShowScore(double score, bool animated) {
   if (!std::isfinite(score)) {
     engine::logWarning("ScoreLabel: a score that is not a number is ignored");
     return;
@@ -69,7 +69,8 @@ void ScoreLabel::update(float dt) {
     isScheduled_ = false;
     return;
   }
-  showScore_ += countScoreSpeed(targetScore_ - showScore_) * dt;
+  showScore_ += static_cast<double>(countScoreSpeed(static_cast<float>(targetScore_ - showScore_))) * dt;
+  // Ends exactly on the target, so that the next frame finds nothing left and unschedules.
   if (showScore_ > targetScore_) showScore_ = targetScore_;
   showNumber();
 }

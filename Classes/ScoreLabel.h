@@ -9,9 +9,10 @@ class ScoreLabel : public LabelSpriteFrame {
   static ScoreLabel* create(const std::string& text, const std::string& framePrefix, const std::string& textureFile);
 
   // Animated: raises the target only (the display never counts down); otherwise shows score at once.
-  void setShowScore(float score, bool animated);
+  // Counted in double: a float loses the smallest steps above 2^20 and never reaches an 8-digit target.
+  void setShowScore(double score, bool animated);
   int getCurrentShowScore() const;
-  float getTargetScore() const { return targetScore_; }
+  double getTargetScore() const { return targetScore_; }
   // The per-frame update is scheduled the first time; stopping only pauses the counting.
   void startUpdate();
   void stopUpdate() { isUpdating_ = false; }
@@ -27,8 +28,8 @@ class ScoreLabel : public LabelSpriteFrame {
   // Counting runs as a per-frame update only while there is something to count.
   void scheduleCounting();
 
-  float targetScore_ = 0;
-  float showScore_ = 0;
+  double targetScore_ = 0;
+  double showScore_ = 0;
   bool isScheduled_ = false;
   bool isUpdating_ = false;
 };

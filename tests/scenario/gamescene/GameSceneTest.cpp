@@ -10,6 +10,7 @@
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
 #include "ZVAlertLayer.h"
+#include "core/Scheduler.h"
 #include "nodes/Label.h"
 #include "nodes/Menu.h"
 #include "nodes/MenuItemToggle.h"
@@ -178,6 +179,35 @@ TEST_F(GameScene, ScriptedPlayerClearsStageOneAndTwoWithOneClearEachAndAFishAfte
   EXPECT_EQ(text(layer->getStageLabel()), "3");
   EXPECT_EQ(text(layer->getTargetLabel()), std::to_string(GameData::targetScoreForStage(3)));
   EXPECT_EQ(user()->getHighScore(), layer->getGameData()->getScore());
+}
+
+// Above 2^20 a float drops the last steps of the count (2 points per second is below its resolution):
+// the display must end on the very score and stop asking for frames.
+TEST_F(GameScene, LargeScoresCountUpToTheExactScoreAndTheLabelGoesIdle) {
+  const struct { int score, group; } cases[] = {{1234567, 5}, {9000000, 4}, {99999000, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.score);
+    std::vector<std::string> rows = boardWithGroup(c.group);
+    rows[0][0] = rows[0][1] = '4';  // a pair left over, so that the stage goes on after the clear
+    GameData* game = new GameData();
+    setBoard(game, rows);
+    game->setStage(29);
+    game->setScore(c.score);
+    game->setStageStartScore(c.score);
+    GameLayer* layer = startGame(game);
+    game->release();
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(waitUnlocked());
+    clearAt(0, 0);
+    const int expected = c.score + GameData::scoreWithStarNumber(c.group);
+    EXPECT_EQ(layer->getGameData()->getScore(), expected);
+    ASSERT_TRUE(runUntil([&] { return text(layer->getScoreLabel()) == std::to_string(expected); }, 10))
+        << "the display stopped at " << text(layer->getScoreLabel());
+    frames(2);
+    EXPECT_EQ(layer->getScoreLabel()->getCurrentShowScore(), expected);
+    EXPECT_FALSE(Director::shared().getScheduler()->isUpdateScheduled(layer->getScoreLabel()))
+        << "a label with nothing to count keeps the frame loop awake";
+  }
 }
 
 TEST_F(GameScene, PraiseBannerAndGroupScoreFollowTheGroupSize) {
