@@ -312,6 +312,13 @@ void GameLayer::buildLayout() {
   ScreenLayout::build(kHudRows, slots, win);
   scoreBackground_ = static_cast<Sprite*>(slots[kHudScoreBox]);
   const float s = scoreBackground_->getContentSize().height;
+  // The centred score keeps clear of the stage-clear sign's resting place, to 8 digits and beyond.
+  if (scoreLabel_) {
+    Sprite* sign = Sprite::createWithSpriteFrameName(stageClearFrame());
+    const float signLeft =
+        kStageClearSign.x.current() - (sign ? sign->getContentSize().width * kStageClearSign.scale.current() / 2 : 0);
+    scoreLabel_->setMaxWidth(2 * (signLeft - ResolutionHelper::valueFor(6, 4, 9) - scoreLabel_->getPositionX()));
+  }
 
   stageClearSprite_ = nullptr;
   if (gameData_->getIsStageCleared()) {

@@ -2,6 +2,7 @@
 #include "LabelSpriteFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "base/Log.h"
@@ -136,6 +137,23 @@ void LabelSpriteFrame::updateLabel() {
     bottom += lineHeight + characterOffset_.y;
   }
   setContentSize(Size(widest, height));
+  fitWidth();
+}
+
+void LabelSpriteFrame::setMaxWidth(float maxWidth) {
+  if (maxWidth_ <= 0) fullScale_ = getScale();
+  maxWidth_ = maxWidth > 0 && std::isfinite(maxWidth) ? maxWidth : 0;
+  if (maxWidth_ <= 0) {
+    setScale(fullScale_);
+    return;
+  }
+  fitWidth();
+}
+
+void LabelSpriteFrame::fitWidth() {
+  if (maxWidth_ <= 0) return;
+  const float width = getContentSize().width;
+  setScale(width * fullScale_ > maxWidth_ ? maxWidth_ / width : fullScale_);
 }
 
 // A character sprite carries the label's own colour and opacity and inherits what the label inherits,

@@ -25,6 +25,10 @@ class LabelSpriteFrame : public engine::SpriteBatchNode {
   // x: extra space after each character; y: extra space between lines.
   void setCharacterOffset(const engine::Point& offset);
   const engine::Point& getCharacterOffset() const { return characterOffset_; }
+  // From now on the label's width, in its parent's points, stays within maxWidth: a text that would be
+  // wider lowers the label's scale below the scale it has now (0 turns the limit off).
+  void setMaxWidth(float maxWidth);
+  float getMaxWidth() const { return maxWidth_; }
   const std::string& getFramePrefix() const { return framePrefix_; }
   const std::string& getFrameMiddle() const { return frameMiddle_; }
 
@@ -39,6 +43,7 @@ class LabelSpriteFrame : public engine::SpriteBatchNode {
 
  private:
   void updateLabel();
+  void fitWidth();
   void applyLook(engine::Sprite* sprite) const;
 
   std::string text_;
@@ -48,4 +53,6 @@ class LabelSpriteFrame : public engine::SpriteBatchNode {
   // What the displayed colour and opacity were last derived from.
   engine::Color3B inheritedColor_;
   uint8_t inheritedOpacity_ = 255;
+  float maxWidth_ = 0;
+  float fullScale_ = 1;
 };

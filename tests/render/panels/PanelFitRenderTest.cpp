@@ -205,13 +205,13 @@ void drawWithGles() {
   Director::shared().setRenderer(std::move(renderer));
 }
 
-// A game scene in play at the longest values: 7-digit scores, a 6-digit target, a 3-digit stage, 99 fish.
+// A game scene in play at the longest values: 8-digit scores, a 6-digit target, a 3-digit stage, 99 fish.
 GameLayer* gameInPlay() {
   GameUser* user = DataSource::sharedDataSource()->getGameUser();
-  user->setHighScore(9999999);
+  user->setHighScore(99999999);
   user->setMagicStarNumber(99);
   GameData* game = new GameData();
-  game->setScore(9999999);
+  game->setScore(99999999);
   game->setStage(29);
   game->setIsStageCleared(true);  // the stage-clear picture rests in the score panel
   user->setCurrentGame(game);
@@ -222,10 +222,10 @@ GameLayer* gameInPlay() {
   if (!layer) return nullptr;
   for (int i = 0; i < 60 * 12 && layer->getStarLayer()->getIsLock(); ++i) Director::shared().mainLoop(kStep);
   EXPECT_FALSE(layer->getStarLayer()->getIsLock()) << "the board is in play";
-  layer->getHighScoreLabel()->setString("9999999");
+  layer->getHighScoreLabel()->setString("99999999");
   layer->getStageLabel()->setString("999");
   layer->getTargetLabel()->setString("999999");
-  layer->getScoreLabel()->setShowScore(9999999, false);
+  layer->getScoreLabel()->setShowScore(99999999, false);
   run(0.5f);
   drawWithGles();
   return layer;
@@ -248,8 +248,10 @@ void checkHud(Checker& check, const std::string& name, float f) {
   for (Node* title : titlesOf(stageBox, {})) check.textInPanel("stage or target title", title, stageBox, boxCorner);
   check.textInPanel("score", layer->getScoreLabel(), layer->getScoreBackground(), scoreCorner);
   check.textInPanel("stage-clear picture", layer->getStageClearSprite(), layer->getScoreBackground(), scoreCorner);
-  EXPECT_FALSE(overlaps(inkOf(layer->getScoreLabel()), inkOf(layer->getStageClearSprite())))
-      << "the 7-digit score clear of the resting stage-clear picture";
+  // A visible gap, not only no overlap: digits that touch the sign read as one picture.
+  const Box score = inkOf(layer->getScoreLabel()), ribbon = inkOf(layer->getStageClearSprite());
+  EXPECT_GE(ribbon.left - score.right, static_cast<int>(4 * f))
+      << "the 8-digit score " << score.str() << " clear of the resting stage-clear picture " << ribbon.str();
 
   // The fish sign hangs from the top edge; its counter, with the picture (99) and alone (99999), in it.
   Node* sign = layer->getMagicFishLabel()->getParent();
@@ -351,9 +353,9 @@ void checkPicker(Checker& check, const std::string& name, float f) {
     if (item->isVisible()) check.notCut("picker button", item);
 }
 
-// The main menu with every item shown and a 7-digit best score, without the dialogs it may open on entry.
+// The main menu with every item shown and an 8-digit best score, without the dialogs it may open on entry.
 MainMenuLayer* menuShown() {
-  DataSource::sharedDataSource()->getGameUser()->setHighScore(9999999);
+  DataSource::sharedDataSource()->getGameUser()->setHighScore(99999999);
   Director::shared().replaceScene(MainMenuLayer::scene(false));
   Director::shared().mainLoop(kStep);
   auto* menu = dynamic_cast<MainMenuLayer*>(Director::shared().getRunningScene()->getChildren().at(0));

@@ -126,6 +126,25 @@ TEST_F(LabelSpriteFrameTest, OffsetChangeLaysOutAgain) {
   EXPECT_EQ(label->getCharacterOffset(), Point(5, 0));
 }
 
+// The width limit holds for every later text, whoever sets it (a counting action too), and a text
+// that fits again gets the label's own scale back.
+TEST_F(LabelSpriteFrameTest, WidthLimitShrinksOnlyTextsThatWouldBeWider) {
+  label->setCharacterOffset(Point(0, 0));
+  label->setScale(0.5f);
+  label->setMaxWidth(20);
+  const struct {
+    const char* text;
+    float scale;
+  } cases[] = {{"12", 0.5f}, {"1221", 20.0f / 60}, {"1", 0.5f}, {"2222", 20.0f / 80}};
+  for (const auto& c : cases) {
+    label->setString(c.text);
+    EXPECT_FLOAT_EQ(label->getScale(), c.scale) << c.text;
+    EXPECT_LE(label->getContentSize().width * label->getScale(), 20.0001f) << c.text;
+  }
+  label->setMaxWidth(0);
+  EXPECT_FLOAT_EQ(label->getScale(), 0.5f) << "no limit: the label's own scale";
+}
+
 TEST_F(LabelSpriteFrameTest, RealDigitSheetLaysOutEveryDigit) {
   LabelSpriteFrame* score = LabelSpriteFrame::create("9081726354", "ScoreNumber/", "Normal/ScoreNumber.png");
   ASSERT_NE(score, nullptr);
