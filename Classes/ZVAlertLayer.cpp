@@ -89,8 +89,8 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   if (!frames.spriteFrameByName("MainMenu/AlertBG.png"))
     logWarning("ZVAlertLayer: the dialog's frames are not loaded; it shows without its pictures");
   Size box(ResolutionHelper::valueFor(type, 270, 180, 405), ResolutionHelper::valueFor(type, 140, 102, 220));
-  messageLabel_ = Label::create(message, "Arial", ResolutionHelper::valueFor(type, 22, 15, 32), box,
-                                TextHAlignment::Center, TextVAlignment::Center);
+  const float fontSize = ResolutionHelper::valueFor(type, 22, 15, 32);
+  messageLabel_ = Label::create(message, "Arial", fontSize, box, TextHAlignment::Center, TextVAlignment::Center);
   if (!messageLabel_) return false;
   menu_ = Menu::create();
   if (!menu_) return false;
@@ -110,6 +110,14 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   slots[kAlertDone] = doneItem_;
   ScreenLayout::build(kAlertRows, slots, win);
   background_ = static_cast<Sprite*>(slots[kAlertPanel]);
+
+  // The message ends a gap above the buttons; a long one gets a smaller font rather than crowd them.
+  const float buttonsTop = cancelItem_->getPositionY() + cancelItem_->getContentSize().height / 2;
+  const float room = messageLabel_->getPositionY() - buttonsTop - ResolutionHelper::valueFor(type, 10, 6, 15);
+  if (room > 0 && room < box.height) {
+    messageLabel_->setDimensions(Size(box.width, room));
+    messageLabel_->shrinkToFitBox(fontSize * 0.8f);
+  }
 
   setTouchEnabled(true);
   return true;

@@ -87,6 +87,20 @@ void Label::setDimensions(const Size& dimensions) {
   relayout();
 }
 
+void Label::shrinkToFitBox(float minFontSize) {
+  const Size box = dimensions_;
+  if (!(box.height > 0)) return;
+  // Measured without the box's height, which would only report itself.
+  dimensions_ = Size(box.width, 0);
+  relayout();
+  while (getContentSize().height > box.height && fontSize_ - 1 >= minFontSize) {
+    fontSize_ -= 1;
+    relayout();
+  }
+  dimensions_ = box;
+  relayout();
+}
+
 void Label::setHorizontalAlignment(TextHAlignment align) {
   if (align == hAlign_) return;
   hAlign_ = align;

@@ -31,6 +31,9 @@ class Label : public Sprite {
   TextVAlignment getVerticalAlignment() const { return vAlign_; }
   // Lines after wrapping.
   size_t getLineCount() const { return lineCount_; }
+  // With a box of fixed height: lowers the font size a point at a time until the wrapped lines fit
+  // the box's height, never below minFontSize.
+  void shrinkToFitBox(float minFontSize);
 
   // Renders the text now if it changed (drawing does this by itself).
   void updateTexture();

@@ -439,6 +439,9 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
     check.textInPanel("question", alert->getMessageLabel(), alert->getBackground(), 26 * f);
     check.textInPanel("question's cancel button", alert->getCancelItem(), alert->getBackground(), 26 * f);
     check.textInPanel("question's done button", alert->getDoneItem(), alert->getBackground(), 26 * f);
+    const Box message = inkOf(alert->getMessageLabel()), buttons = inkOf(alert->getMenu());
+    EXPECT_GE(message.bottom - buttons.top, static_cast<int>(12 * f))
+        << "the question " << message.str() << " crowds its buttons " << buttons.str();
     alert->removeFromParent();
   }
 }

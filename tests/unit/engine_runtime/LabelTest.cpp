@@ -71,6 +71,29 @@ TEST_F(LabelTest, TextWiderThanItsBoxWrapsIntoLinesOfTheBoxWidth) {
   }
 }
 
+TEST_F(LabelTest, ShrinkingToItsBoxLowersTheFontOnlyWhileTheLinesOverflow) {
+  Label* line = Label::create("word", "Arial", 20);
+  const float lineHeight = line->getContentSize().height;
+  const std::string text = "many words that wrap into several lines in a narrow box";
+  const struct {
+    float boxLines, minSize;
+    bool shrinks;
+  } cases[] = {{20, 10, false}, {3, 10, true}, {0.5f, 18, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.boxLines);
+    const Size box(120, lineHeight * c.boxLines);
+    Label* label = Label::create(text, "Arial", 20, box, TextHAlignment::Center, TextVAlignment::Center);
+    label->shrinkToFitBox(c.minSize);
+    EXPECT_NEAR(label->getContentSize().height, box.height, 1) << "the box keeps its size";
+    EXPECT_EQ(label->getFontSize() < 20, c.shrinks);
+    EXPECT_GE(label->getFontSize(), c.minSize);
+    Label* fitted = Label::create(text, "Arial", label->getFontSize(), Size(box.width, 0), TextHAlignment::Center);
+    if (label->getFontSize() > c.minSize) {
+      EXPECT_LE(fitted->getContentSize().height, box.height);
+    }
+  }
+}
+
 TEST_F(LabelTest, FontNamesMapToBundledOrSystemFonts) {
   TextRasterizer& text = TextRasterizer::shared();
   const struct {
