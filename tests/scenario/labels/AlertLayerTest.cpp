@@ -123,7 +123,10 @@ TEST_F(AlertLayerTest, BuildsTheShadowPictureMessageAndButtons) {
   EXPECT_EQ(message->getParent(), bg);
   EXPECT_EQ(message->getAnchorPoint(), Point(0.5f, 1));
   EXPECT_EQ(message->getPosition(), Point(bs.width / 2, bs.height - 38));
-  EXPECT_EQ(message->getDimensions(), Size(270, 140));
+  // The box is 270 wide and ends 10 points above the buttons (it would reach below their top at 140).
+  const float buttonsTop = 70 + alert->getCancelItem()->getContentSize().height / 2;
+  EXPECT_EQ(message->getDimensions(), Size(270, bs.height - 38 - buttonsTop - 10));
+  EXPECT_LT(message->getDimensions().height, 140);
   EXPECT_FLOAT_EQ(message->getFontSize(), 22);
   EXPECT_EQ(message->getOpacity(), 255);
 

@@ -41,7 +41,8 @@ TEST_F(LargeProfileTest, DialogUsesTheLargeSizes) {
   ASSERT_GT(bs.width, 0);
   Label* message = alert->getMessageLabel();
   EXPECT_FLOAT_EQ(message->getFontSize(), 32);
-  EXPECT_EQ(message->getDimensions(), Size(405, 220));
+  const float buttonsTop = 100 + alert->getCancelItem()->getContentSize().height / 2;
+  EXPECT_EQ(message->getDimensions(), Size(405, bs.height - 56 - buttonsTop - 15));
   EXPECT_EQ(message->getPosition(), Point(bs.width / 2, bs.height - 56));
   EXPECT_EQ(alert->getCancelItem()->getPosition(), Point(bs.width / 2 - 120, 100));
   EXPECT_EQ(alert->getDoneItem()->getPosition(), Point(bs.width / 2 + 120, 100));
