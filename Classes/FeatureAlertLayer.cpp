@@ -118,8 +118,11 @@ std::string FeatureAlertLayer::descriptionText() const {
 
 Node* FeatureAlertLayer::getDescriptionNode() {
   const Size box(ResolutionHelper::valueFor(234, 234, 344), ResolutionHelper::valueFor(118, 118, 182));
-  Label* label = Label::create(descriptionText(), "Normal/x.ttf", ResolutionHelper::valueFor(26, 26, 40), box,
-                               TextHAlignment::Center, TextVAlignment::Center);
+  const float fontSize = ResolutionHelper::valueFor(26, 26, 40);
+  Label* label =
+      Label::create(descriptionText(), "Normal/x.ttf", fontSize, box, TextHAlignment::Center, TextVAlignment::Center);
+  // A long game name gets a smaller font rather than lines cut off by the box.
+  label->shrinkToFitBox(fontSize * 0.6f);
   label->setColor(Color3B(255, 255, 255));
   label->setAnchorPoint(Point(0.5f, 0.5f));
   label->setPosition(ResolutionHelper::valueFor(Point(260, 198), Point(260, 198), Point(372, 286)));

@@ -41,6 +41,12 @@ uint32_t decodeUtf8(const std::string& s, size_t& i, Utf8Rule rule) {
   return cp;
 }
 
+size_t utf8PrefixBytes(const std::string& s, size_t maxCharacters) {
+  size_t i = 0;
+  for (size_t n = 0; n < maxCharacters && i < s.size(); ++n) decodeUtf8(s, i);
+  return i;
+}
+
 void appendUtf8(std::string& out, uint32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);

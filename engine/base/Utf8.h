@@ -21,6 +21,10 @@ enum class Utf8Rule {
 // i must be below s.size().
 uint32_t decodeUtf8(const std::string& s, size_t& i, Utf8Rule rule = Utf8Rule::kWellFormed);
 
+// The length in bytes of s's first maxCharacters characters, as decodeUtf8 steps through them: a cut
+// there never splits a sequence.
+size_t utf8PrefixBytes(const std::string& s, size_t maxCharacters);
+
 // Appends the UTF-8 form of cp (one to four bytes).
 void appendUtf8(std::string& out, uint32_t cp);
 

@@ -2,7 +2,9 @@
 #include "ZVPointWallUnit.h"
 
 #include "ZVCoder.h"
+#include "base/Log.h"
 #include "base/RefString.h"
+#include "base/Utf8.h"
 
 using engine::RefString;
 
@@ -13,6 +15,21 @@ namespace {
 void setText(RefString*& slot, RefString* value) {
   if (slot == value) return;
   engine::assignRetained(slot, value);
+}
+
+// A text the player reads comes from the list or the stored kit file: one far too long would stall the
+// frame that lays it out, so it is cut, on a character boundary, before anything measures it.
+void setShownText(RefString*& slot, RefString* value) {
+  if (value) {
+    const std::string& text = value->getString();
+    const size_t keep = engine::utf8PrefixBytes(text, ZVPointWallUnit::kMaxShownTextLength);
+    if (keep < text.size()) {
+      engine::logWarning("ZVPointWallUnit: a name or description of %zu bytes is cut to %zu characters", text.size(),
+                         ZVPointWallUnit::kMaxShownTextLength);
+      value = RefString::create(text.substr(0, keep) + "...");
+    }
+  }
+  setText(slot, value);
 }
 
 }  // namespace
@@ -37,16 +54,16 @@ void ZVPointWallUnit::setAppUrlScheme(RefString* v) {
   setText(appUrlScheme_, v);
 }
 void ZVPointWallUnit::setAppNameEn(RefString* v) {
-  setText(appNameEn_, v);
+  setShownText(appNameEn_, v);
 }
 void ZVPointWallUnit::setAppNameZh(RefString* v) {
-  setText(appNameZh_, v);
+  setShownText(appNameZh_, v);
 }
 void ZVPointWallUnit::setAppDescriptionEn(RefString* v) {
-  setText(appDescriptionEn_, v);
+  setShownText(appDescriptionEn_, v);
 }
 void ZVPointWallUnit::setAppDescriptionZh(RefString* v) {
-  setText(appDescriptionZh_, v);
+  setShownText(appDescriptionZh_, v);
 }
 void ZVPointWallUnit::setIconUrl(RefString* v) {
   setText(iconUrl_, v);

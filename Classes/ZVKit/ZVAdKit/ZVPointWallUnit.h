@@ -1,5 +1,7 @@
 // One app that installing earns free magic fish for: ids, names, descriptions, icon URL and points.
 #pragma once
+#include <cstddef>
+
 #include "ZVCoding.h"
 
 namespace engine {
@@ -10,6 +12,9 @@ namespace zorviks {
 
 class ZVPointWallUnit : public ZVCoding {
  public:
+  // Names and descriptions longer than this many characters are cut (and end in "...").
+  static constexpr size_t kMaxShownTextLength = 64;
+
   ZVPointWallUnit() = default;
   ~ZVPointWallUnit() override;
   static ZVPointWallUnit* create();

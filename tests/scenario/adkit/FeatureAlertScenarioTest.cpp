@@ -157,6 +157,24 @@ TEST_F(FeatureAlert, DescriptionAndButtonShowTheReward) {
   EXPECT_EQ("安装并打开  获得 0 魔法鱼!", none->descriptionText());
 }
 
+// A 200,000-character name from the list reaches the alert cut short, and the description it makes
+// still fits the alert's box in full lines.
+TEST_F(FeatureAlert, AHugeNameIsCutBeforeTheAlertLaysItOut) {
+  ZVAdUnit* u = unit("huge", 9);
+  u->setAppNameEn(RefString::create(std::string(200000, 'W')));
+  FeatureAlertLayer* alert = shown(u, 0);
+  auto* label = dynamic_cast<Label*>(alert->getDescription());
+  ASSERT_NE(nullptr, label);
+  const std::string cut = std::string(ZVPointWallUnit::kMaxShownTextLength, 'W') + "...";
+  EXPECT_EQ("Install and play " + cut + " to get 9 Magic Fish!", label->getString());
+  EXPECT_LT(label->getFontSize(), 26) << "the long name gets a smaller font";
+  Label* fitted = Label::create(label->getString(), "Normal/x.ttf", label->getFontSize(),
+                                Size(label->getDimensions().width, 0), TextHAlignment::Center);
+  EXPECT_LE(fitted->getContentSize().height, label->getDimensions().height);
+  advance(0.5f);
+  EXPECT_EQ(alert, scene->getChildByTag(FeatureAlertLayer::kTag));
+}
+
 TEST_F(FeatureAlert, ShowsOnceDuringItsAnimationThenTakesTouches) {
   FeatureAlertLayer* alert = shown(unit("a", 4));
   EXPECT_TRUE(alert->isShowing());

@@ -7,6 +7,7 @@
 #include "ZVAdUnit.h"
 #include "base/RefArray.h"
 #include "base/RefDictionary.h"
+#include "base/RefString.h"
 #include "support/KitTestSupport.h"
 #include "support/LocalHttpServer.h"
 
@@ -105,6 +106,30 @@ TEST(FeatureList, PricesGiveCappedRewardsAndOnlyTextsCount) {
     EXPECT_EQ(c.appType, u->getAppType());
     EXPECT_EQ(kZVAdTypeFeature, u->getAdType());
   }
+}
+
+// A name is laid out when the alert opens: one of 200,000 characters must be cut before that, whole
+// characters only; texts read back from the stored kit file go through the same setters.
+TEST(FeatureList, NamesAndDescriptionsAreCutToWholeCharacters) {
+  RecordingKitHost host;
+  host.install();
+  const size_t max = ZVPointWallUnit::kMaxShownTextLength;
+  std::string zh;
+  for (size_t i = 0; i < 100000; ++i) zh += "\xe4\xb8\x83";  // 七
+  const std::string text = list({entry("a", ",\"Name\":\"" + std::string(200000, 'W') + "\",\"NameZh\":\"" + zh + "\""),
+                                 entry("b", ",\"Name\":\"" + std::string(max, 'x') + "\"")});
+  RefArray* units = ZVAdRequestManager::unitsFromList(text.data(), text.size(), nullptr);
+  ASSERT_NE(nullptr, units);
+  ASSERT_EQ(2u, units->count());
+  auto* cut = static_cast<ZVAdUnit*>(units->objectAtIndex(0));
+  EXPECT_EQ(std::string(max, 'W') + "...", cut->getAppNameEn()->getString());
+  EXPECT_EQ(zh.substr(0, 3 * max) + "...", cut->getAppNameZh()->getString());
+  EXPECT_EQ(std::string(max, 'x'), static_cast<ZVAdUnit*>(units->objectAtIndex(1))->getAppNameEn()->getString())
+      << "a name of exactly the limit stays whole";
+
+  ZVAdUnit* stored = ZVAdUnit::create();
+  stored->setAppDescriptionEn(RefString::create(std::string(max, 'a') + "\xc3\xa9tail"));
+  EXPECT_EQ(std::string(max, 'a') + "...", stored->getAppDescriptionEn()->getString());
 }
 
 TEST(FeatureList, TextsThatAreNotTheListFailToParse) {
