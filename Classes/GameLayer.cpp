@@ -820,7 +820,7 @@ bool GameLayer::canShowPlayerNotice() const {
 }
 
 void GameLayer::showPlayerNotice(const std::string& message) {
-  ZVAlertLayer* alert = ZVAlertLayer::create(message);
+  ZVAlertLayer* alert = ZVAlertLayer::createNotice(message);
   if (!alert) return;
   // Held as the scene's dialog, so that the back key closes it and the board waits under it.
   alert->setCanTouchToDismiss(false);

@@ -16,6 +16,7 @@
 #include "HostBridge.h"
 #include "LabelSpriteFrame.h"
 #include "NumberInt.h"
+#include "PlayerNotice.h"
 #include "ResolutionHelper.h"
 #include "ScreenLayout.h"
 #include "StoreAlertLayer.h"
@@ -402,9 +403,7 @@ void MainMenuLayer::onEnterTransitionDidFinish() {
   if (!info->getDidRate()) {
     info->setOpenNumber(info->getOpenNumber() + 1);
     if (info->getOpenNumber() % 6 == 0) {
-      showAlert("跪求5星，如果您喜欢我们的游戏，请花一点点时间给我们个好评吧。非常感谢您的支持！",
-                "If you enjoy playing our game, would you mind taking a moment to rate it? Thanks for your support!",
-                kTagRatingPrompt);
+      showRatingPromptWhenFree();
       return;
     }
   }
@@ -476,6 +475,20 @@ void MainMenuLayer::leaveWith(int pendingAction) {
   menu_->setTouchEnabled(false);
   pendingAction_ = pendingAction;
   dismissAllItems();
+}
+
+// What the player must know about their saved values (read on this very visit, perhaps) comes before
+// the rating prompt: the prompt waits while such a notice is still to be told or open.
+void MainMenuLayer::showRatingPromptWhenFree() {
+  if (pendingAction_ != kPendingNone) return;
+  PlayerNotice::collect();
+  if (PlayerNotice::pendingCount() > 0 || getChildByTag(kTagDefaultAlert)) {
+    scheduleOnce([this](float) { showRatingPromptWhenFree(); }, "ratingPrompt", PlayerNotice::kCheckInterval);
+    return;
+  }
+  showAlert("跪求5星，如果您喜欢我们的游戏，请花一点点时间给我们个好评吧。非常感谢您的支持！",
+            "If you enjoy playing our game, would you mind taking a moment to rate it? Thanks for your support!",
+            kTagRatingPrompt);
 }
 
 void MainMenuLayer::showAlert(const char* chinese, const char* english, int tag) {
@@ -578,7 +591,7 @@ bool MainMenuLayer::canShowPlayerNotice() const {
 
 void MainMenuLayer::showPlayerNotice(const std::string& message) {
   // The default tag: the back key closes it as it closes any dialog here.
-  if (ZVAlertLayer* alert = ZVAlertLayer::create(message)) alert->showInNode(this, kTagDefaultAlert);
+  if (ZVAlertLayer* alert = ZVAlertLayer::createNotice(message)) alert->showInNode(this, kTagDefaultAlert);
 }
 
 void MainMenuLayer::didReceiveAd(RefObject* /*object*/) {

@@ -102,6 +102,7 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public 
   // Asks the ad kit to show a feature alert in this layer; true when one was shown.
   bool showFeatureAlert(bool onRequest);
   void showAlert(const char* chinese, const char* english, int tag);
+  void showRatingPromptWhenFree();
   void leaveWith(int pendingAction);
   float adHeight() const;
   float panelY(float a) const;

@@ -61,9 +61,13 @@ void PlayerNotice::start() {
   check();
 }
 
-void PlayerNotice::check() {
+void PlayerNotice::collect() {
   for (SettingsStore::Notice notice : SettingsStore::shared().takeNotices()) pending().push_back(notice);
   setRetrying(!pending().empty());
+}
+
+void PlayerNotice::check() {
+  collect();
   if (pending().empty()) return;
   PlayerNoticeHost* host = runningHost();
   if (!host || !host->canShowPlayerNotice()) return;

@@ -17,6 +17,8 @@ class PlayerNotice {
   static void start();
   // One check: collects the store's notices and shows the oldest waiting one if the scene can take it.
   static void check();
+  // Takes what the store has to tell into the queue, without showing anything.
+  static void collect();
   // Notices collected but not shown yet.
   static size_t pendingCount();
   static std::string textFor(engine::SettingsStore::Notice notice, bool chinese);

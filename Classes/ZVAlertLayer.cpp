@@ -57,9 +57,11 @@ const LayoutRow kAlertRows[] = {
 
 }  // namespace
 
-ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
+namespace {
+
+ZVAlertLayer* createAlert(const std::string& message, bool withCancel) {
   ZVAlertLayer* alert = new ZVAlertLayer();
-  if (alert->initWithMessage(message)) {
+  if (alert->initWithMessage(message, withCancel)) {
     alert->autorelease();
     return alert;
   }
@@ -67,7 +69,17 @@ ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
   return nullptr;
 }
 
-bool ZVAlertLayer::initWithMessage(const std::string& message) {
+}  // namespace
+
+ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
+  return createAlert(message, true);
+}
+
+ZVAlertLayer* ZVAlertLayer::createNotice(const std::string& message) {
+  return createAlert(message, false);
+}
+
+bool ZVAlertLayer::initWithMessage(const std::string& message, bool withCancel) {
   if (!Layer::init()) return false;
   const Size win = Director::shared().getWinSize();
   ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
@@ -97,8 +109,10 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   menu_->setHandlerPriority(kMenuTouchPriority);
 
   auto pressed = [this](RefObject* item) { buttonAction(item); };
-  cancelItem_ = buttonItem(chinese ? "MainMenu/AlertCancel_Zh.png" : "MainMenu/AlertCancel_En.png", pressed);
-  cancelItem_->setTag(kCancelIndex);
+  if (withCancel) {
+    cancelItem_ = buttonItem(chinese ? "MainMenu/AlertCancel_Zh.png" : "MainMenu/AlertCancel_En.png", pressed);
+    cancelItem_->setTag(kCancelIndex);
+  }
   doneItem_ = buttonItem(chinese ? "MainMenu/AlertDone_Zh.png" : "MainMenu/AlertDone_En.png", pressed);
   doneItem_->setTag(kDoneIndex);
 
@@ -110,9 +124,11 @@ bool ZVAlertLayer::initWithMessage(const std::string& message) {
   slots[kAlertDone] = doneItem_;
   ScreenLayout::build(kAlertRows, slots, win);
   background_ = static_cast<Sprite*>(slots[kAlertPanel]);
+  // A notice's one button stands in the middle.
+  if (!cancelItem_) doneItem_->setPositionX(background_->getContentSize().width / 2);
 
   // The message ends a gap above the buttons; a long one gets a smaller font rather than crowd them.
-  const float buttonsTop = cancelItem_->getPositionY() + cancelItem_->getContentSize().height / 2;
+  const float buttonsTop = doneItem_->getPositionY() + doneItem_->getContentSize().height / 2;
   const float room = messageLabel_->getPositionY() - buttonsTop - ResolutionHelper::valueFor(type, 10, 6, 15);
   if (room > 0 && room < box.height) {
     messageLabel_->setDimensions(Size(box.width, room));
@@ -144,7 +160,7 @@ void ZVAlertLayer::showInNode(Node* node, int tag) {
   isShow_ = true;
   shadow_->setOpacity(0);
   background_->setOpacity(0);
-  cancelItem_->setOpacity(0);
+  if (cancelItem_) cancelItem_->setOpacity(0);
   doneItem_->setOpacity(0);
   messageLabel_->setOpacity(0);
   menu_->setEnabled(false);
@@ -189,6 +205,6 @@ void ZVAlertLayer::fadeAll(uint8_t shadowOpacity, uint8_t opacity) {
   shadow_->runAction(FadeTo::create(kFadeDuration, shadowOpacity));
   background_->runAction(FadeTo::create(kFadeDuration, opacity));
   messageLabel_->runAction(FadeTo::create(kFadeDuration, opacity));
-  cancelItem_->runAction(FadeTo::create(kFadeDuration, opacity));
+  if (cancelItem_) cancelItem_->runAction(FadeTo::create(kFadeDuration, opacity));
   doneItem_->runAction(FadeTo::create(kFadeDuration, opacity));
 }

@@ -1,4 +1,5 @@
-// The modal two-button question dialog: dimmed shadow, picture, message, cancel and done; fades in and out.
+// The modal dialog: dimmed shadow, picture, message, and cancel and done (a question) or done alone (a
+// notice); fades in and out.
 #pragma once
 #include <string>
 
@@ -28,7 +29,9 @@ class ZVAlertLayer : public engine::Layer {
 
   // message is UTF-8. Uses the menu's sheet when it is loaded, else loads the dialog's own (kSheet).
   static ZVAlertLayer* create(const std::string& message);
-  bool initWithMessage(const std::string& message);
+  // A notice that asks nothing: the done button ("OK") alone, in the middle; it reports index 1.
+  static ZVAlertLayer* createNotice(const std::string& message);
+  bool initWithMessage(const std::string& message, bool withCancel = true);
 
   // Not owned.
   void setDelegate(ZVAlertLayerDelegate* delegate) { delegate_ = delegate; }
@@ -59,6 +62,7 @@ class ZVAlertLayer : public engine::Layer {
   engine::Sprite* getBackground() const { return background_; }
   engine::Menu* getMenu() const { return menu_; }
   engine::Label* getMessageLabel() const { return messageLabel_; }
+  // Null for a notice.
   engine::MenuItemSprite* getCancelItem() const { return cancelItem_; }
   engine::MenuItemSprite* getDoneItem() const { return doneItem_; }
 

@@ -164,6 +164,33 @@ TEST_F(AlertLayerTest, ChineseButtonsUseTheChinesePictures) {
   EXPECT_TRUE(done->isFrameDisplayed(SpriteFrameCache::shared().spriteFrameByName("MainMenu/AlertDone_Zh.png")));
 }
 
+// A notice asks nothing: one OK button in the middle, which reports done, and fades like a question.
+TEST_F(AlertLayerTest, NoticeHasOneOkButtonInTheMiddle) {
+  for (LanguageType language : {kLanguageEnglish, kLanguageChinese}) {
+    Application::setCurrentLanguage(language);
+    SCOPED_TRACE(language == kLanguageChinese ? "Chinese" : "English");
+    delegate.calls.clear();
+    ZVAlertLayer* notice = ZVAlertLayer::createNotice("Your progress could not be saved.");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->getCancelItem(), nullptr);
+    ASSERT_EQ(notice->getMenu()->getChildrenCount(), 1u);
+    const Size bs = notice->getBackground()->getContentSize();
+    EXPECT_EQ(notice->getDoneItem()->getPosition(), Point(bs.width / 2, 70));
+    auto* ok = dynamic_cast<Sprite*>(notice->getDoneItem()->getNormalImage());
+    const char* frame = language == kLanguageChinese ? "MainMenu/AlertDone_Zh.png" : "MainMenu/AlertDone_En.png";
+    EXPECT_TRUE(ok->isFrameDisplayed(SpriteFrameCache::shared().spriteFrameByName(frame)));
+    notice->setDelegate(&delegate);
+    notice->showInNode(root);
+    harness.advance(ZVAlertLayer::kFadeDuration);
+    harness.touch(centreOf(notice->getDoneItem()));
+    ASSERT_EQ(delegate.calls.size(), 1u);
+    EXPECT_EQ(delegate.calls[0].second, ZVAlertLayer::kDoneIndex);
+    harness.advance(ZVAlertLayer::kFadeDuration + 0.05f);
+    EXPECT_EQ(root->getChildByTag(ZVAlertLayer::kDefaultTag), nullptr);
+    expectNothingReachedTheScene();
+  }
+}
+
 TEST_F(AlertLayerTest, CallsDuringTheFadeInAreIgnored) {
   ZVAlertLayer* alert = showAlert();
   EXPECT_TRUE(alert->getIsShow());

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "AppInfo.h"
 #include "AppSetting.h"
 #include "DataSource.h"
 #include "GameConfig.h"
@@ -28,6 +29,7 @@
 #include "core/Director.h"
 #include "core/KeypadDispatcher.h"
 #include "nodes/Label.h"
+#include "nodes/Menu.h"
 #include "nodes/MenuItemSprite.h"
 #include "nodes/Scene.h"
 #include "resources/FileUtils.h"
@@ -66,10 +68,11 @@ class PlayerNoticeScenario : public ::testing::Test {
   static SettingsStore& store() { return SettingsStore::shared(); }
   std::string file() const { return folder_.file("Settings.xml"); }
 
-  // Saved values from an earlier run: the sound switched off.
-  void earlierRun() {
+  // Saved values from an earlier run: the sound switched off, and visits to the menu so far.
+  void earlierRun(int menuVisits = 0) {
     store().setBoolForKey("as100", false);
     store().setBoolForKey("ai105", false);
+    store().setIntegerForKey("ai102", menuVisits);
     ASSERT_TRUE(store().flush());
     store().setFilePath(file());  // forgotten, as by a new process
   }
@@ -107,6 +110,10 @@ class PlayerNoticeScenario : public ::testing::Test {
     ZVAlertLayer* alert = openDialog();
     return alert ? alert->getMessageLabel()->getString() : std::string("<none>");
   }
+  // A notice asks nothing: its one button is OK.
+  static bool isNotice(ZVAlertLayer* alert) {
+    return alert && !alert->getCancelItem() && alert->getMenu()->getChildrenCount() == 1;
+  }
   // Presses the dialog's done button once it has faded in, and lets it fade out.
   static void pressDone() {
     ZVAlertLayer* alert = openDialog();
@@ -128,6 +135,7 @@ TEST_F(PlayerNoticeScenario, ADamagedFileIsToldOnceOverTheMainMenuAndTheCopysVal
   ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
   EXPECT_TRUE(mainMenuRuns());
   EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kRestoredFromCopy, false));
+  EXPECT_TRUE(isNotice(openDialog()));
   EXPECT_FALSE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn()) << "the copy's value";
   EXPECT_EQ(access((file() + ".bad-1").c_str(), F_OK), 0);
   pressDone();
@@ -181,6 +189,27 @@ TEST_F(PlayerNoticeScenario, ADamagedBalanceComesBackFromTheCopyAndIsTold) {
   EXPECT_EQ(openDialog(), nullptr) << "told once";
 }
 
+// The sixth visit asks for a rating; the file read on that very visit was damaged: the player hears
+// about the restored values first, and is asked for the rating once that notice is closed.
+TEST_F(PlayerNoticeScenario, OnTheRatingPromptsVisitTheRestoreNoticeComesFirst) {
+  earlierRun(5);
+  testing_support::writeBytes(file(), "<plist><dict><key>as100</key>");
+  boot(kLanguageEnglish);
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no dialog";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kRestoredFromCopy, false));
+  EXPECT_EQ(openDialog()->getTag(), MainMenuLayer::kTagDefaultAlert);
+  ZVAlertLayer* notice = openDialog();
+  ASSERT_TRUE(runUntil([&] { return !notice->getIsShow(); }, 1));
+  frames(60);
+  EXPECT_EQ(openDialog(), notice) << "the prompt waits while the notice is open";
+  notice->buttonAction(notice->getDoneItem());
+  ASSERT_TRUE(runUntil([] { return openDialog() && openDialog()->getTag() == MainMenuLayer::kTagRatingPrompt; }, 2))
+      << "no rating prompt after the notice";
+  EXPECT_EQ(runningLayer()->getChildByTag(MainMenuLayer::kTagDefaultAlert), nullptr) << "the notice has gone";
+  EXPECT_FALSE(isNotice(openDialog())) << "the rating prompt is a question";
+  EXPECT_EQ(DataSource::sharedDataSource()->getAppInfo()->getOpenNumber(), 6u);
+}
+
 TEST_F(PlayerNoticeScenario, BothFilesDamagedAreToldInChineseAndTheGameStartsFromTheDefaults) {
   earlierRun();
   testing_support::writeBytes(file(), "garbage");
@@ -188,6 +217,7 @@ TEST_F(PlayerNoticeScenario, BothFilesDamagedAreToldInChineseAndTheGameStartsFro
   boot(kLanguageChinese);
   ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
   EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kResetToDefaults, true));
+  EXPECT_TRUE(isNotice(openDialog()));
   EXPECT_TRUE(DataSource::sharedDataSource()->getAppSetting()->getIsSoundOn());
   EXPECT_EQ(DataSource::sharedDataSource()->getGameUser()->getMagicStarNumber(), 10);
   // The back key closes it as any dialog of the menu.
@@ -219,6 +249,7 @@ TEST_F(PlayerNoticeScenario, AFailedSaveIsToldOnceDuringTheGameAndTheNextGoodSav
   ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 1)) << "no notice";
   EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kSaveFailed, false));
   EXPECT_EQ(layer()->getAlertLayer(), openDialog()) << "the game holds it as its dialog";
+  EXPECT_TRUE(isNotice(openDialog()));
   pressDone();
   EXPECT_EQ(layer()->getAlertLayer(), nullptr);
   DataSource::saveDataSource();

@@ -105,7 +105,7 @@ class Soak : public ::testing::Test {
           unsigned pick = rng() % 3;
           if (pick == 0)
             harness_.touch(worldCentre(alert->getDoneItem()));
-          else if (pick == 1)
+          else if (pick == 1 && alert->getCancelItem())
             harness_.touch(worldCentre(alert->getCancelItem()));
           else
             Director::shared().getKeypadDispatcher()->queueBackKey();
