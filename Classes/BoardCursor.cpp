@@ -5,6 +5,7 @@
 
 #include "GameData.h"
 #include "ResolutionHelper.h"
+#include "core/Director.h"
 #include "nodes/Sprite.h"
 
 using namespace engine;
@@ -62,6 +63,12 @@ Point BoardCursor::keyCursorPoint() const {
 }
 
 void BoardCursor::place() {
-  const Point world = keyCursorPoint();
+  // The frame is a little larger than a cell: over an edge cell it moves in by the overhang (and a
+  // point more), so the screen's edge never cuts it.
+  Point world = keyCursorPoint();
+  const Size win = Director::shared().getWinSize();
+  const float half = frame_->getContentSize().width * frame_->getScale() / 2 + 1;
+  if (win.width > 2 * half) world.x = std::clamp(world.x, half, win.width - half);
+  if (win.height > 2 * half) world.y = std::clamp(world.y, half, win.height - half);
   frame_->setPosition(getParent() ? convertToNodeSpace(world) : world);
 }

@@ -2,6 +2,8 @@
 #include "nodes/FocusHighlight.h"
 
 #include "nodes/LayerColor.h"
+#include "nodes/Sprite.h"
+#include "resources/SpriteFrame.h"
 
 namespace engine {
 
@@ -12,6 +14,9 @@ const Color4B kFrameColour(255, 214, 94, 255);
 const Color4B kRimColour(61, 43, 82, 255);
 constexpr float kRimPoints = 1.5f;
 const Color4B kFillColour(255, 255, 255, 70);
+// The picture's own colours added at this opacity: a brighter button, in its own outline.
+constexpr uint8_t kLightOpacity = 90;
+constexpr BlendFunc kBlendAdd{blend::kOne, blend::kOne};
 }  // namespace
 
 FocusHighlight* FocusHighlight::create(const Size& size, float scale) {
@@ -48,11 +53,34 @@ bool FocusHighlight::initWithSize(const Size& size, float scale) {
   return true;
 }
 
-void FocusHighlight::show(bool framed, bool lit) {
+void FocusHighlight::show(bool framed, bool lit, Sprite* shape) {
   setVisible(framed || lit);
-  fill_->setVisible(lit || framed);
+  lightShape(framed || lit ? shape : nullptr);
+  fill_->setVisible((lit || framed) && !light_);
   for (LayerColor* rim : rims_) rim->setVisible(framed);
   for (LayerColor* bar : bars_) bar->setVisible(framed);
+}
+
+// A fresh copy each time, placed over the picture as it stands now (a toggle shows another picture).
+void FocusHighlight::lightShape(Sprite* shape) {
+  if (light_) {
+    light_->removeFromParent();
+    light_ = nullptr;
+  }
+  if (!shape || !shape->getTexture()) return;
+  const Size size = shape->getContentSize();
+  if (size.width <= 0 || size.height <= 0) return;
+  light_ = Sprite::createWithSpriteFrame(shape->displayFrame());
+  if (!light_) return;
+  const Point bottomLeft = convertToNodeSpace(shape->convertToWorldSpace(Point(0, 0)));
+  const Point topRight = convertToNodeSpace(shape->convertToWorldSpace(Point(size.width, size.height)));
+  light_->setAnchorPoint(Point(0, 0));
+  light_->setPosition(bottomLeft);
+  light_->setScaleX((topRight.x - bottomLeft.x) / size.width);
+  light_->setScaleY((topRight.y - bottomLeft.y) / size.height);
+  light_->setBlendFunc(kBlendAdd);
+  light_->setOpacity(kLightOpacity);
+  addChild(light_, -1);
 }
 
 }  // namespace engine

@@ -54,7 +54,7 @@ void MenuItem::updateHighlight() {
     if (!highlight_) return;
     addChild(highlight_, 1000);
   }
-  highlight_->show(focused_, hovered_);
+  highlight_->show(focused_, hovered_, highlightShape());
 }
 
 }  // namespace engine

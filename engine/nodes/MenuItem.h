@@ -7,6 +7,7 @@
 namespace engine {
 
 class FocusHighlight;
+class Sprite;
 
 class MenuItem : public Node {
  public:
@@ -32,6 +33,8 @@ class MenuItem : public Node {
   bool isFocused() const { return focused_; }
   void setHovered(bool hovered);
   bool isHovered() const { return hovered_; }
+  // The picture the highlight takes its shape from (null: a box around the item).
+  virtual Sprite* highlightShape() const { return nullptr; }
 
  private:
   void updateHighlight();

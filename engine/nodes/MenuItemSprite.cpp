@@ -1,6 +1,8 @@
 // Image menu item: which of its images is visible follows the item's state.
 #include "nodes/MenuItemSprite.h"
 
+#include "nodes/Sprite.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +19,10 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {
   return create(normal, selected, nullptr, std::move(callback));
+}
+
+Sprite* MenuItemSprite::highlightShape() const {
+  return dynamic_cast<Sprite*>(normal_);
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, Callback callback) {

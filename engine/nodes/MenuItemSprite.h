@@ -21,6 +21,8 @@ class MenuItemSprite : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
+  // The normal picture, when it is a sprite.
+  Sprite* highlightShape() const override;
 
  private:
   void replaceImage(Node*& slot, Node* image, int tag);

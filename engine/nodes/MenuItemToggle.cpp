@@ -50,6 +50,11 @@ MenuItem* MenuItemToggle::getSelectedItem() const {
   return selectedIndex_ < items_.size() ? items_[selectedIndex_] : nullptr;
 }
 
+Sprite* MenuItemToggle::highlightShape() const {
+  MenuItem* shown = getSelectedItem();
+  return shown ? shown->highlightShape() : nullptr;
+}
+
 void MenuItemToggle::activate() {
   if (!isEnabled()) return;
   if (!items_.empty()) setSelectedIndex(static_cast<unsigned int>((selectedIndex_ + 1) % items_.size()));

@@ -29,6 +29,8 @@ class MenuItemToggle : public MenuItem {
   void selected() override;
   void unselected() override;
   void setEnabled(bool enabled) override;
+  // The shown sub-item's picture.
+  Sprite* highlightShape() const override;
 
  private:
   std::vector<MenuItem*> items_;  // retained
