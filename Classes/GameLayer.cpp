@@ -258,9 +258,11 @@ bool GameLayer::init() {
   starLayer_->starLayerLock();
   addChild(starLayer_, 1);
 
-  // Keys reach the board while no question or store prompt covers it (the picker leaves it open).
-  boardCursor_ = BoardCursor::create([this] { return static_cast<Node*>(starLayer_); },
-                                     [this] { return !alertLayer_ && !getChildByTag(StoreAlertLayer::kTag); });
+  // Keys reach the board while no question or store prompt covers it (the picker leaves it open) and
+  // while it is in play: not during the stage's end, when its last cats go and its texts show.
+  boardCursor_ =
+      BoardCursor::create([this] { return static_cast<Node*>(starLayer_); },
+                          [this] { return !alertLayer_ && !getChildByTag(StoreAlertLayer::kTag) && !bonusLabel_; });
   if (boardCursor_) addChild(boardCursor_, 50);
 
   setTouchEnabled(true);

@@ -7,6 +7,7 @@
 #include "base/MainThreadQueue.h"
 #include "core/GLView.h"
 #include "core/InputStream.h"
+#include "core/KeyNavigator.h"
 #include "core/KeypadDispatcher.h"
 #include "core/Scheduler.h"
 #include "core/TouchDispatcher.h"
@@ -155,6 +156,9 @@ void Director::mainLoop(float dt) {
     setNextScene();
     changed = true;
   }
+  // The keyboard's and the pointer's marks follow what this frame covered or uncovered.
+  KeyNavigator::shared().update();
+  changed |= needsRedraw_;
   changed |= !(view->getViewPortRect() == drawnViewport_) || !(view->getFrameSize() == drawnFramebuffer_);
   // Read last: a timer's call-back or a task that changed a node marked it during this frame.
   changed |= needsRedraw_;
@@ -224,6 +228,7 @@ void Director::reset() {
   keypadDispatcher_.reset(new KeypadDispatcher());
   getView()->resetTouches();
   InputStream::shared().reset();
+  KeyNavigator::shared().reset();
   displayStats_ = false;
   animating_ = true;
   ended_ = false;

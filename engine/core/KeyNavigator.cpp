@@ -31,6 +31,19 @@ std::vector<Menu*> reachableMenus() {
   return menus;
 }
 
+// Every menu of the running scene, reachable or not (a covered menu may have stopped taking touches).
+std::vector<Menu*> allMenus() {
+  std::vector<Menu*> menus;
+  std::function<void(Node*)> visit = [&](Node* node) {
+    if (Menu* menu = dynamic_cast<Menu*>(node)) menus.push_back(menu);
+    for (Node* child : node->getChildren()) visit(child);
+  };
+  if (Scene* scene = Director::shared().getRunningScene()) visit(scene);
+  return menus;
+}
+
+const Point kNowhere(-1e9f, -1e9f);
+
 bool holds(const std::vector<MenuItem*>& items, const MenuItem* item) {
   for (const MenuItem* i : items)
     if (i == item) return true;
@@ -61,7 +74,12 @@ Menu* KeyNavigator::activeMenu() const {
 }
 
 void KeyNavigator::key(NavigationKey key) {
+  used_ = true;
+  keyboardMode_ = true;
+  cursorSuspended_ = false;
   Menu* menu = activeMenu();
+  // A key can come before the frame that would see a new panel: what it covers is known from here on.
+  if (menu != activeMenu_) activeMenuChanged(menu);
   // Focus lives in one menu only: a dialog that opened takes it from the scene below.
   for (Menu* other : reachableMenus())
     if (other != menu) other->focusItem(nullptr);
@@ -136,8 +154,11 @@ void KeyNavigator::pointerMoved(float xPixels, float yPixels) {
   GLView* view = GLView::shared();
   if (!view) return;
   const Point world = view->convertToDesign(xPixels, yPixels);
+  pointer_ = world;
+  pointerKnown_ = true;
   Menu* menu = activeMenu();
-  for (Menu* m : reachableMenus()) m->hoverAt(m == menu ? world : Point(-1e9f, -1e9f));
+  if (menu != activeMenu_) activeMenuChanged(menu);
+  for (Menu* m : reachableMenus()) m->hoverAt(m == menu ? world : kNowhere);
 }
 
 void KeyNavigator::pointerUsed() {
@@ -145,8 +166,84 @@ void KeyNavigator::pointerUsed() {
 }
 
 void KeyNavigator::hideKeyboardHighlights() {
+  used_ = true;
+  keyboardMode_ = false;
+  cursorSuspended_ = false;
   for (Menu* menu : reachableMenus()) menu->focusItem(nullptr);
   if (cursor_) cursor_->keyCursorShow(false);
+}
+
+void KeyNavigator::update() {
+  if (!used_) return;
+  Menu* active = activeMenu();
+  if (active != activeMenu_) activeMenuChanged(active);
+  if (!cursor_) return;
+  const bool available = cursor_->keyCursorAvailable();
+  if (!available && cursor_->keyCursorShown()) {
+    cursor_->keyCursorShow(false);
+    cursorSuspended_ = true;
+  } else if (available && cursorSuspended_) {
+    cursorSuspended_ = false;
+    if (keyboardMode_ && !(active && active->getFocusedItem())) cursor_->keyCursorShow(true);
+  }
+}
+
+void KeyNavigator::reset() {
+  for (auto& [menu, item] : covered_) {
+    menu->release();
+    item->release();
+  }
+  covered_.clear();
+  releaseAndClear(activeMenu_);
+  used_ = keyboardMode_ = pointerKnown_ = cursorSuspended_ = false;
+}
+
+void KeyNavigator::activeMenuChanged(Menu* active) {
+  // The menu that had the keys keeps in mind which button had the focus, for when it has them again.
+  if (activeMenu_ && activeMenu_->isRunning() && activeMenu_->getFocusedItem() && keyboardMode_) {
+    activeMenu_->retain();
+    activeMenu_->getFocusedItem()->retain();
+    covered_.push_back({activeMenu_, activeMenu_->getFocusedItem()});
+  }
+  // Nothing under a panel shows a mark: the marks are the active menu's alone.
+  for (Menu* menu : allMenus()) {
+    if (menu == active) continue;
+    menu->focusItem(nullptr);
+    menu->hoverAt(kNowhere);
+  }
+  // Back on a menu that a panel covered: its button gets the focus again.
+  MenuItem* giveBack = nullptr;
+  for (size_t i = covered_.size(); i-- > 0;) {
+    if (covered_[i].first != active) continue;
+    giveBack = covered_[i].second;
+    giveBack->retain();
+    for (size_t j = i; j < covered_.size(); ++j) {
+      covered_[j].first->release();
+      covered_[j].second->release();
+    }
+    covered_.resize(i);
+    break;
+  }
+  if (active && giveBack && keyboardMode_ && !active->getFocusedItem() && holds(active->focusableItems(), giveBack)) {
+    active->focusItem(giveBack);
+    if (cursor_) cursor_->keyCursorShow(false);
+  } else if (active && pointerKnown_ && !keyboardMode_) {
+    active->hoverAt(pointer_);
+  }
+  if (giveBack) giveBack->release();
+  // Menus that have left the stage are forgotten.
+  for (size_t i = 0; i < covered_.size();) {
+    if (covered_[i].first->isRunning()) {
+      ++i;
+      continue;
+    }
+    covered_[i].first->release();
+    covered_[i].second->release();
+    covered_.erase(covered_.begin() + static_cast<long>(i));
+  }
+  if (active) active->retain();
+  if (activeMenu_) activeMenu_->release();
+  activeMenu_ = active;
 }
 
 void KeyNavigator::press(const Point& world) {

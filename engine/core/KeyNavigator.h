@@ -2,6 +2,9 @@
 // a key cursor over the board, and a light on the button under the pointer. A press is a touch at the
 // button's (or the cursor's) place, sent through the view like a finger's, so every touch rule holds.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "base/Geometry.h"
 #include "core/NavigationKey.h"
 
@@ -9,6 +12,7 @@ namespace engine {
 
 class KeyCursorDelegate;
 class Menu;
+class MenuItem;
 
 class KeyNavigator {
  public:
@@ -32,6 +36,13 @@ class KeyNavigator {
   void pointerMoved(float xPixels, float yPixels);
   // A touch by pointer or finger began: keyboard focus and the cursor hide.
   void pointerUsed();
+  // Once a frame, after the scene's changes: a menu that a panel now covers loses its focus and light,
+  // and when the panel has gone, the button that had the focus gets it back (for a keyboard player) or
+  // the button under the pointer lights again; the cursor hides while its board is gone and comes back
+  // with it. Does nothing until the host has sent a key or a pointer move.
+  void update();
+  // Forgets every menu it holds and what the host has sent (the director's reset).
+  void reset();
 
   // The menu keys go to: among the running, visible menus that take touches, the one served first.
   Menu* activeMenu() const;
@@ -41,8 +52,19 @@ class KeyNavigator {
   void focusBoard();
   void press(const Point& world);
   void hideKeyboardHighlights();
+  void activeMenuChanged(Menu* active);
 
   KeyCursorDelegate* cursor_ = nullptr;
+  bool used_ = false;
+  // The last input was a key (not the pointer): focus and the cursor are what the player follows.
+  bool keyboardMode_ = false;
+  bool pointerKnown_ = false;
+  Point pointer_;
+  Menu* activeMenu_ = nullptr;  // retained: the menu keys went to at the last update
+  // Menus covered while they had the focus, with the item that had it (both retained), oldest first.
+  std::vector<std::pair<Menu*, MenuItem*>> covered_;
+  // The cursor was hidden because its board went away, not by the player.
+  bool cursorSuspended_ = false;
 };
 
 }  // namespace engine

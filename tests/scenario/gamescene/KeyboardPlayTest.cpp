@@ -201,3 +201,21 @@ TEST_F(KeyboardPlay, TheContinueQuestionTakesTheFocusAndEnterAnswersIt) {
   EXPECT_EQ(user()->getMagicStarNumber(), 0) << "done: five fish paid";
   EXPECT_EQ(layer->getGameData()->getScore(), 1200) << "and the stage replays from its start";
 }
+
+// The cursor goes with the board: when the stage ends (its texts show, its cats go) it hides by itself,
+// and the next stage's board brings it back for the keyboard player.
+TEST_F(KeyboardPlay, CursorHidesWhileTheStageEndsAndComesBackWithTheNextBoard) {
+  GameLayer* layer = startGameWithBoard({"1111111111", "1111111111"});
+  ASSERT_TRUE(waitUnlocked());
+  BoardCursor* cursor = layer->getBoardCursor();
+  pressCell(3, 1);
+  pressCell(3, 1);  // the whole board, 2000 points: the stage is won and ends
+  ASSERT_TRUE(runUntil([&] { return layer->getBonusLabel() != nullptr; }, 8)) << "the stage's end";
+  frames(1);
+  EXPECT_FALSE(cursor->keyCursorShown()) << "no cursor over a board that is gone";
+  EXPECT_FALSE(cursor->isVisible());
+  ASSERT_TRUE(runUntil([&] { return layer->getGameData()->getStage() == 2 && !layer->getBonusLabel(); }, 12));
+  frames(1);
+  EXPECT_TRUE(cursor->keyCursorShown()) << "the next board brings the cursor back";
+  EXPECT_TRUE(cursor->isVisible());
+}

@@ -674,3 +674,49 @@ TEST_F(MainMenuScenario, KeysMoveOverTheButtonsAndTheQuestionAndPressThem) {
   frames(1);
   EXPECT_EQ(menu->getPendingAction(), MainMenuLayer::kPendingNewGame) << "done: a new game";
 }
+
+// The store panel over the menu, opened by keyboard and then by the pointer: the covered store button
+// shows neither its focus frame nor its light under the shadow, and when the panel closes, the focus
+// (for the keyboard) or the light (for the pointer still over it) comes back to that button.
+TEST_F(MainMenuScenario, TheStorePanelTakesTheMarksOfItsButtonAndGivesThemBack) {
+  freshRecords();
+  records()->getAppInfo()->setDidRate(true);
+  MainMenuLayer* menu = enter(true);
+  ASSERT_NE(menu, nullptr);
+  menu->retain();
+  std::unique_ptr<MainMenuLayer, void (*)(MainMenuLayer*)> keep(menu, [](MainMenuLayer* m) { m->release(); });
+  seconds(2.1f);
+  KeyNavigator& keys = KeyNavigator::shared();
+  MenuItem* store = menu->getStoreItem();
+  ASSERT_NE(store, nullptr);
+  auto storeOpen = [&] { return menu->getChildByTag(MainMenuLayer::kTagStorePrompt) != nullptr; };
+  auto closeStore = [&] {
+    seconds(0.6f);  // its fade-in
+    EXPECT_FALSE(store->isFocused() || store->isHovered()) << "none while the panel is open";
+    backKey();
+    seconds(1.0f);
+    ASSERT_FALSE(storeOpen());
+  };
+
+  for (int guard = 0; guard < 12 && menu->getMenu()->getFocusedItem() != store; ++guard) keys.key(NavigationKey::Next);
+  ASSERT_EQ(menu->getMenu()->getFocusedItem(), store);
+  keys.key(NavigationKey::Activate);
+  frames(2);
+  ASSERT_TRUE(storeOpen()) << "Enter on the store button opens the store";
+  EXPECT_FALSE(store->isFocused()) << "no focus frame under the panel's shadow";
+  EXPECT_NE(keys.activeMenu(), menu->getMenu());
+  closeStore();
+  EXPECT_EQ(menu->getMenu()->getFocusedItem(), store) << "the focus is back on the button that opened it";
+
+  const Point at = centre(store);
+  keys.pointerMoved(at.x, 800 - at.y);
+  EXPECT_TRUE(store->isHovered());
+  EXPECT_FALSE(store->isFocused()) << "the pointer takes over from the keyboard";
+  tap(at);
+  frames(1);
+  ASSERT_TRUE(storeOpen()) << "a click on the store button opens the store";
+  EXPECT_FALSE(store->isHovered()) << "no light under the panel's shadow";
+  closeStore();
+  EXPECT_TRUE(store->isHovered()) << "the pointer is still over the button";
+  EXPECT_FALSE(store->isFocused());
+}
