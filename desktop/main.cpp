@@ -27,6 +27,7 @@
 #include "ResolutionHelper.h"
 #include "SessionControl.h"
 #include "StartupContent.h"
+#include "StartupMessage.h"
 #include "TemporaryFolder.h"
 #include "backends/sdl/SdlAudioEngine.h"
 #include "backends/sdl/SdlInput.h"
@@ -335,14 +336,18 @@ int main(int argc, char** argv) {
   skipTheComposeTable();
 
   // Before any window opens: the profile is the one the window's size will choose.
+  // Failures before the window opens are told in a message box too when someone would watch the window.
+  const bool windowed = !options.offscreen && options.frames <= 0;
   const std::string contentProblem = StartupContent::check(
       content,
       ResolutionHelper::searchDirectoryFor(ResolutionHelper::chooseResolutionType(options.width, options.height)));
   if (!contentProblem.empty()) {
-    std::fprintf(stderr, "fizzlet: %s\n%s\n", contentProblem.c_str(),
-                 options.resourceDir.empty()
-                     ? "Build the content (cmake --build build), or name the Resources folder with --resources."
-                     : "--resources must name the Resources folder of a build or an install.");
+    fizzlet_desktop::tellStartupFailure(
+        contentProblem + "\n" +
+            (options.resourceDir.empty()
+                 ? "Build the content (cmake --build build), or name the Resources folder with --resources."
+                 : "--resources must name the Resources folder of a build or an install."),
+        windowed);
     return kExitContentMissing;
   }
   // A replay never touches the player's own saves: without --data-dir it plays in a temporary folder,
@@ -367,7 +372,7 @@ int main(int argc, char** argv) {
   const std::unique_ptr<fizzlet_desktop::InstanceLock> lock =
       fizzlet_desktop::InstanceLock::acquire(dataDir, &lockError);
   if (!lock) {
-    std::fprintf(stderr, "fizzlet: %s\n", lockError.c_str());
+    fizzlet_desktop::tellStartupFailure(lockError, windowed);
     return kExitDataFolderInUse;
   }
   log(LogLevel::Debug, "player: process %d holds the data folder %s", static_cast<int>(getpid()), dataDir.c_str());

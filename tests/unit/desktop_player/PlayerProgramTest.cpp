@@ -1,10 +1,12 @@
 // The built player as a desktop program: its version, its refusals (no display, incomplete content, a
 // data folder in use) with their messages and exit codes, and what a signal leaves in the data folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,57 @@ std::string freshFolder(const std::string& name) {
 }
 
 const std::vector<std::string> kOffscreen = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+
+// A private X server (Xvfb on a display number it picks itself) for a test that needs a real display.
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    if (std::system("command -v Xvfb > /dev/null && command -v xwininfo > /dev/null") != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      freopen("/dev/null", "w", stderr);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it takes connections.
+    char number[16] = {};
+    const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    close(fds[0]);
+    if (n > 0) name_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+  }
+  ~PrivateDisplay() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  // ":N", or empty when no X server could be started here.
+  const std::string& name() const { return name_; }
+  // Whether a window with that title shows on the display within the time.
+  bool waitForWindow(const std::string& title, double seconds = 20) const {
+    const std::string command = "xwininfo -display " + name_ + " -root -tree 2>/dev/null";
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+         std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+      FILE* out = popen(command.c_str(), "r");
+      if (!out) return false;
+      std::string tree;
+      char buffer[4096];
+      for (size_t got; (got = fread(buffer, 1, sizeof buffer, out)) > 0;) tree.append(buffer, got);
+      pclose(out);
+      if (tree.find("\"" + title + "\"") != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+};
 
 }  // namespace
 
@@ -88,6 +141,50 @@ TEST(PlayerProgram, ASecondPlayerOnTheSameDataFolderIsRefused) {
   first.wait();
   PlayerProcess after({"--no-host", "--data-dir", data, "--frames", "3"}, kOffscreen);
   EXPECT_EQ(after.run(), 0) << "a killed player leaves no stale lock: " << after.err();
+}
+
+// Started from the desktop's menu, nobody reads standard error: a player that cannot start says why in a
+// message box on the display as well, and waits for it to be closed. A run that nobody watches (with
+// --frames or --offscreen) shows no box and ends at once.
+TEST(PlayerProgram, AStartUpFailureOnADisplayIsToldInAMessageBoxToo) {
+  const PrivateDisplay display;
+  if (display.name().empty()) GTEST_SKIP() << "no Xvfb and xwininfo to give the player a display";
+  const std::string data = freshFolder("box_lock");
+  PlayerProcess holder({"--no-host", "--offscreen", "--data-dir", data, "--first-frame-line"}, kOffscreen);
+  ASSERT_TRUE(holder.start());
+  ASSERT_TRUE(holder.waitForOutput("first frame")) << holder.err();
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"another player on the folder", {"--data-dir", data}, 5, "another Fizzlet player"},
+      {"missing content",
+       {"--data-dir", freshFolder("box_data"), "--resources", freshFolder("box_empty")},
+       4,
+       "is incomplete"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--no-host"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    PlayerProcess windowed(args, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+    ASSERT_TRUE(windowed.start());
+    ASSERT_TRUE(windowed.waitForOutput("in a message box")) << windowed.err();
+    EXPECT_TRUE(display.waitForWindow("Fizzlet")) << "the box is on the display: " << windowed.err();
+    EXPECT_NE(windowed.err().find(c.says), std::string::npos) << "and the message on standard error";
+    windowed.signal(SIGKILL);  // nobody is there to press OK
+    windowed.wait();
+
+    args.insert(args.end(), {"--frames", "3"});
+    PlayerProcess unwatched(args, {"DISPLAY=" + display.name(), "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(unwatched.run(), c.exitCode) << unwatched.err();
+    EXPECT_NE(unwatched.err().find(c.says), std::string::npos) << unwatched.err();
+    EXPECT_EQ(unwatched.err().find("message box"), std::string::npos) << unwatched.err();
+  }
+  holder.signal(SIGTERM);
+  EXPECT_EQ(holder.wait(), 0) << holder.err();
 }
 
 TEST(PlayerProgram, EveryWayOutSaves) {
