@@ -101,6 +101,7 @@ bool startDesktopHost(const DesktopHostOptions& options) {
       "-Dfizzlet.adKitFolder=" + options.adKitFolder,
       "-Dfizzlet.purchaseDelayMs=" + std::to_string(options.purchaseDelayMs),
       "-Dfizzlet.openLinks=" + std::string(options.openLinks ? "true" : "false"),
+      "-Dfizzlet.quiet=" + std::string(options.quiet ? "true" : "false"),
       "-Xss2m",
       // The host is a few small classes that run now and then: a small heap and young generation with the
       // serial collector, the interpreter only (no compiler threads or compiled code) and no

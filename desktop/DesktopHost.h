@@ -15,6 +15,9 @@ struct DesktopHostOptions {
   std::string adKitFolder;
   int purchaseDelayMs = 1500;
   bool openLinks = true;
+  // The host classes keep their lines ([host], [analytics]) to themselves, as the player's log does
+  // below warnings.
+  bool quiet = false;
 };
 
 // Starts the JVM on the calling thread (the engine's main thread), binds the host class's native

@@ -62,15 +62,29 @@ void SessionControl::begin(int width, int height, const PlayerOptions& options) 
 
 bool SessionControl::frame(float* dt) {
   if (!replayer_) return true;
-  if (replayOver_) {
-    ++framesAfterReplay_;
-    return true;
-  }
+  if (replayOver_) return true;
   if (replayer_->nextFrame(dt)) return true;
   replayOver_ = true;
   engine::logInfo("replay: the recording is over after %llu frames",
                   static_cast<unsigned long long>(replayer_->framesPlayed()));
+  // The verdict now, while the game is as the recorded frames left it: in a window the player plays on.
+  verdict_ = judgeReplay();
   return false;
+}
+
+int SessionControl::judgeReplay() const {
+  const engine::InputRecording& r = replayer_->recording();
+  if (r.finalState.empty()) return 0;
+  const std::string replayed = summariseGame();
+  if (replayed == r.finalState) {
+    std::printf("replay: the game ends as recorded: %s\n", replayed.c_str());
+    std::fflush(stdout);
+    return 0;
+  }
+  std::printf("replay: the game ends otherwise than recorded\n  recorded: %s\n  replayed: %s\n", r.finalState.c_str(),
+              replayed.c_str());
+  std::fflush(stdout);
+  return 7;
 }
 
 int SessionControl::finish() {
@@ -79,18 +93,8 @@ int SessionControl::finish() {
     recording_ = false;
     return 0;
   }
-  if (!replayer_) return 0;
-  const engine::InputRecording& r = replayer_->recording();
-  // Only a replay that ran exactly the recorded frames can be held to the recorded end.
-  if (!replayOver_ || framesAfterReplay_ > 0 || r.finalState.empty()) return 0;
-  const std::string replayed = summariseGame();
-  if (replayed == r.finalState) {
-    std::printf("replay: the game ends as recorded: %s\n", replayed.c_str());
-    return 0;
-  }
-  std::printf("replay: the game ends otherwise than recorded\n  recorded: %s\n  replayed: %s\n", r.finalState.c_str(),
-              replayed.c_str());
-  return 7;
+  // Only a replay that ran all the recorded frames was judged.
+  return replayer_ && replayOver_ ? verdict_ : 0;
 }
 
 }  // namespace fizzlet_desktop

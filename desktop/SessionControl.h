@@ -34,16 +34,18 @@ class SessionControl {
   bool isRecording() const { return recording_; }
   // When the loop ends: a replay that played all its frames hands on the events recorded after them.
   void endReplay();
-  // After the exit's save: a recording gets its end; a replay that ran to its end compares the game
-  // with the recorded one and says so. Non-zero when a whole replay came out otherwise.
+  // After the exit's save: a recording gets its end. A replay is judged when its frames run out (the
+  // game compared with the recorded end, and said so); non-zero when a whole replay came out otherwise.
   int finish();
 
  private:
+  int judgeReplay() const;
+
   std::unique_ptr<engine::InputReplayer> replayer_;
   bool recording_ = false;
   engine::SdlInput::Sink engine_;
   bool replayOver_ = false;
-  uint64_t framesAfterReplay_ = 0;
+  int verdict_ = 0;
 };
 
 }  // namespace fizzlet_desktop

@@ -72,6 +72,9 @@ void installStopHandlers() {
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
+// Whether the Java host's own lines are dropped as the log's info lines are.
+bool gQuietHost = false;
+
 // --quiet and --verbose win over FIZZLET_LOG, which wins over the default (info). Returns the C API's level.
 int applyLogLevel(const PlayerOptions& options) {
   LogLevel level = LogLevel::Info;
@@ -86,6 +89,7 @@ int applyLogLevel(const PlayerOptions& options) {
   if (options.logLevel == 0) level = LogLevel::Debug;
   if (options.logLevel == 3) level = LogLevel::Error;
   setLogLevel(level);
+  gQuietHost = level > LogLevel::Info;
   switch (level) {
     case LogLevel::Debug:
       return FIZZLET_LOG_DEBUG;
@@ -148,6 +152,7 @@ void afterFirstFrame(const PlayerOptions& options) {
   host.channel = options.channel >= 0 ? options.channel : GameConfig::shared().getDesktopChannel();
   host.version = FIZZ_VERSION;
   host.adKitFolder = FileUtils::shared().getWritablePath() + "ZVAdKit";
+  host.quiet = gQuietHost;
   if (!startDesktopHost(host)) logWarning("player: no Java host; the game runs on the bridge's defaults");
 }
 

@@ -325,4 +325,18 @@ TEST(PlayerProgram, QuietAndVerboseSetTheLog) {
     EXPECT_EQ(player.err().find("[fizzlet I]") != std::string::npos, c.info) << what << player.err();
     EXPECT_EQ(player.err().find("[fizzlet D]") != std::string::npos, c.debug) << what << player.err();
   }
+  // The Java host's lines follow the log: --quiet keeps them back too (the host speaks once the splash
+  // has gone, after half a second).
+  for (bool quiet : {false, true}) {
+    std::vector<std::string> args = {"--data-dir", freshFolder("log_host"), "--frames", "90"};
+    if (quiet) args.push_back("--quiet");
+    PlayerProcess player(args, kOffscreen);
+    EXPECT_EQ(player.run(), 0) << player.err();
+    const std::string out = player.out();
+    EXPECT_EQ(out.find("[host]") != std::string::npos, !quiet) << "quiet " << quiet << ": " << out;
+    EXPECT_EQ(out.find("[analytics]") != std::string::npos, !quiet) << "quiet " << quiet << ": " << out;
+    if (quiet) {
+      EXPECT_EQ(out + player.err(), "") << "--quiet prints nothing when all is well";
+    }
+  }
 }

@@ -79,6 +79,23 @@ TEST(Replay, TheCommittedGameEndsWithTheSameBoardAndScore) {
       << "the replay saved the game in progress, as the recorded session did";
 }
 
+// In a window the player plays on once the recording is over: the verdict comes when the recorded
+// frames run out, not only when the window closes (nor a second time then).
+TEST(Replay, AWindowedReplayGivesItsVerdictWhenItsFramesRunOut) {
+  // A second of play (a window replays at the recorded pace), past the splash into the main menu.
+  const std::string file = scratch("windowed.rec");
+  PlayerProcess record({"--frames", "60", "--data-dir", freshFolder("windowed_recorded"), "--record", file},
+                       kOffscreen);
+  ASSERT_EQ(record.run(), 0) << record.err();
+  PlayerProcess player({"--replay", file, "--data-dir", freshFolder("windowed")}, kOffscreen);
+  ASSERT_TRUE(player.start());
+  ASSERT_TRUE(player.waitForOutput("replay: the game ends as recorded")) << player.out() << player.err();
+  player.signal(SIGTERM);  // the window closed, long after the replay
+  EXPECT_EQ(player.wait(), 0) << player.err();
+  const std::string out = player.out();
+  EXPECT_EQ(out.find("ends as recorded"), out.rfind("ends as recorded")) << "one verdict: " << out;
+}
+
 TEST(Replay, AFreshRecordingReplaysToItsOwnEndAndSaves) {
   const std::string recorded = freshFolder("fresh_recorded");
   const std::string file = scratch("fresh.rec");

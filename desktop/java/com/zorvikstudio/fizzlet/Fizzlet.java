@@ -27,7 +27,11 @@ public class Fizzlet {
     private static final ConcurrentLinkedQueue<Runnable> pending = new ConcurrentLinkedQueue<>();
     private static final Timer timer = new Timer("fizzlet-host", true);
 
-    private static void say(String text) { System.out.println("[host] " + text); }
+    private static final boolean QUIET = Boolean.getBoolean("fizzlet.quiet");
+
+    private static void say(String text) {
+        if (!QUIET) System.out.println("[host] " + text);
+    }
 
     // Queues an answer and asks the engine to call runPending() on its main thread.
     private static void answerLater(long delayMs, Runnable answer) {

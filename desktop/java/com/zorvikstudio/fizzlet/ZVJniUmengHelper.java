@@ -4,7 +4,11 @@ package com.zorvikstudio.fizzlet;
 import java.util.Arrays;
 
 public class ZVJniUmengHelper {
-    private static void say(String text) { System.out.println("[analytics] " + text); }
+    private static final boolean QUIET = Boolean.getBoolean("fizzlet.quiet");
+
+    private static void say(String text) {
+        if (!QUIET) System.out.println("[analytics] " + text);
+    }
 
     public static void beginLogPageView(String page) { say("page begin " + page); }
     public static void endLogPageView(String page) { say("page end " + page); }
