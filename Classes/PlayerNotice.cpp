@@ -16,9 +16,36 @@ using engine::SettingsStore;
 
 namespace {
 
-std::deque<SettingsStore::Notice>& pending() {
-  static std::deque<SettingsStore::Notice> notices;
+struct Waiting {
+  SettingsStore::Notice notice;
+  SettingsStore::SaveFailure cause;
+};
+
+std::deque<Waiting>& pending() {
+  static std::deque<Waiting> notices;
   return notices;
+}
+
+std::string saveFailedText(SettingsStore::SaveFailure cause, bool zh) {
+  switch (cause) {
+    case SettingsStore::SaveFailure::kNoSpace:
+      return zh ? "无法保存游戏进度：设备的存储空间已满。游戏会继续尝试，请清理一些空间。"
+                : "Your progress could not be saved: the device is full. The game will try again; please free "
+                  "some space.";
+    case SettingsStore::SaveFailure::kNotAllowed:
+      return zh ? "无法保存游戏进度：游戏没有写入存档文件夹的权限。游戏会继续尝试。"
+                : "Your progress could not be saved: the game is not allowed to write to its save folder. The "
+                  "game will try again.";
+    case SettingsStore::SaveFailure::kFolderGone:
+      return zh ? "无法保存游戏进度：存档文件夹已不存在（存储设备是否已被移除？）。游戏会继续尝试。"
+                : "Your progress could not be saved: its save folder is gone (was a drive removed?). The game "
+                  "will try again.";
+    case SettingsStore::SaveFailure::kNone:
+    case SettingsStore::SaveFailure::kOther:
+      break;
+  }
+  return zh ? "无法保存游戏进度：写入存档时出错。游戏会继续尝试。"
+            : "Your progress could not be saved: writing the save failed. The game will try again.";
 }
 
 PlayerNoticeHost* runningHost() {
@@ -62,7 +89,8 @@ void PlayerNotice::start() {
 }
 
 void PlayerNotice::collect() {
-  for (SettingsStore::Notice notice : SettingsStore::shared().takeNotices()) pending().push_back(notice);
+  SettingsStore& store = SettingsStore::shared();
+  for (SettingsStore::Notice notice : store.takeNotices()) pending().push_back({notice, store.lastSaveFailure()});
   setRetrying(!pending().empty());
 }
 
@@ -71,18 +99,18 @@ void PlayerNotice::check() {
   if (pending().empty()) return;
   PlayerNoticeHost* host = runningHost();
   if (!host || !host->canShowPlayerNotice()) return;
-  SettingsStore::Notice notice = pending().front();
+  const Waiting waiting = pending().front();
   pending().pop_front();
   setRetrying(!pending().empty());
-  engine::logInfo("PlayerNotice: telling the player about the saved values (%d)", static_cast<int>(notice));
-  host->showPlayerNotice(textFor(notice, engine::Application::isChinese()));
+  engine::logInfo("PlayerNotice: telling the player about the saved values (%d)", static_cast<int>(waiting.notice));
+  host->showPlayerNotice(textFor(waiting.notice, engine::Application::isChinese(), waiting.cause));
 }
 
 size_t PlayerNotice::pendingCount() {
   return pending().size();
 }
 
-std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
+std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh, SettingsStore::SaveFailure cause) {
   switch (notice) {
     case SettingsStore::Notice::kRestoredFromCopy:
       return zh ? "存档文件已损坏，已从备份恢复。最近几步的进度可能丢失。"
@@ -91,8 +119,7 @@ std::string PlayerNotice::textFor(SettingsStore::Notice notice, bool zh) {
       return zh ? "存档文件已损坏，无法恢复。游戏将重新开始。"
                 : "Your saved game was damaged and could not be restored. The game starts afresh.";
     case SettingsStore::Notice::kSaveFailed:
-      return zh ? "无法保存游戏进度。游戏会继续尝试，请检查设备的存储空间。"
-                : "Your progress could not be saved. The game will try again; please free some space.";
+      return saveFailedText(cause, zh);
     case SettingsStore::Notice::kCopySetAside:
       return zh ? "存档的备份已损坏，已移到一旁并重新备份。你的游戏进度没有受到影响。"
                 : "The backup of your saved game was damaged and has been put aside; a new backup was made. "

@@ -21,5 +21,7 @@ class PlayerNotice {
   static void collect();
   // Notices collected but not shown yet.
   static size_t pendingCount();
-  static std::string textFor(engine::SettingsStore::Notice notice, bool chinese);
+  // A failed save's text names its cause (what the store saw when the notice was collected).
+  static std::string textFor(engine::SettingsStore::Notice notice, bool chinese,
+                             engine::SettingsStore::SaveFailure cause = engine::SettingsStore::SaveFailure::kOther);
 };

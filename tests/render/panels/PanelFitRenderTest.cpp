@@ -30,6 +30,7 @@
 #include "MagicFishLabel.h"
 #include "MagicStarLayer.h"
 #include "MainMenuLayer.h"
+#include "PlayerNotice.h"
 #include "ResolutionHelper.h"
 #include "ScoreLabel.h"
 #include "StarLayer.h"
@@ -443,6 +444,25 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
     EXPECT_GE(message.bottom - buttons.top, static_cast<int>(12 * f))
         << "the question " << message.str() << " crowds its buttons " << buttons.str();
     alert->removeFromParent();
+  }
+  // The notices about saved values, in the one-button dialog: each fits, its OK button too.
+  using engine::SettingsStore;
+  const SettingsStore::Notice notices[] = {SettingsStore::Notice::kRestoredFromCopy, SettingsStore::Notice::kSaveFailed,
+                                           SettingsStore::Notice::kCopySetAside, SettingsStore::Notice::kUnreadable,
+                                           SettingsStore::Notice::kValueReset};
+  for (SettingsStore::Notice kind : notices) {
+    ZVAlertLayer* notice =
+        ZVAlertLayer::createNotice(PlayerNotice::textFor(kind, chinese, SettingsStore::SaveFailure::kFolderGone));
+    ASSERT_NE(notice, nullptr);
+    notice->showInNode(Director::shared().getRunningScene());
+    run(0.6f);
+    save(name + "_notice_" + std::to_string(static_cast<int>(kind)));
+    check.textInPanel("notice", notice->getMessageLabel(), notice->getBackground(), 26 * f);
+    check.textInPanel("notice's OK button", notice->getDoneItem(), notice->getBackground(), 26 * f);
+    const Box message = inkOf(notice->getMessageLabel()), button = inkOf(notice->getMenu());
+    EXPECT_GE(message.bottom - button.top, static_cast<int>(12 * f))
+        << "the notice " << message.str() << " crowds its button " << button.str();
+    notice->removeFromParent();
   }
 }
 

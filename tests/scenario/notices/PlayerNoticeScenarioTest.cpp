@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <string>
@@ -247,7 +248,8 @@ TEST_F(PlayerNoticeScenario, AFailedSaveIsToldOnceDuringTheGameAndTheNextGoodSav
   DataSource::saveDataSource();
   DataSource::saveDataSource();
   ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 1)) << "no notice";
-  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kSaveFailed, false));
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kSaveFailed, false, SettingsStore::SaveFailure::kNotAllowed))
+      << "a folder that may not be written is named as the cause";
   EXPECT_EQ(layer()->getAlertLayer(), openDialog()) << "the game holds it as its dialog";
   EXPECT_TRUE(isNotice(openDialog()));
   pressDone();
@@ -264,6 +266,56 @@ TEST_F(PlayerNoticeScenario, AFailedSaveIsToldOnceDuringTheGameAndTheNextGoodSav
   store().reload();
   EXPECT_TRUE(store().getBoolForKey("GameUser_CurrentGame"));
   EXPECT_FALSE(store().getBoolForKey("as100", true));
+}
+
+// What the store saw goes into the words: a full disk, a folder that is gone, any other error; each in
+// the player's language. (One cause per process: a failed save is told once a run.)
+struct SaveFailureCase {
+  int error;
+  SettingsStore::SaveFailure cause;
+  bool chinese;
+};
+
+class SaveFailureNotice : public PlayerNoticeScenario, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+TEST_P(SaveFailureNotice, NamesTheCauseTheStoreSaw) {
+  const SaveFailureCase c = GetParam();
+  earlierRun();
+  boot(c.chinese ? kLanguageChinese : kLanguageEnglish);
+  ASSERT_TRUE(runUntil(mainMenuRuns, 3));
+  FileUtils::shared().failStep(1, FileStep::kOpen, c.error, true);
+  DataSource::saveDataSource();
+  ASSERT_TRUE(runUntil([] { return openDialog() != nullptr; }, 6)) << "no notice";
+  EXPECT_EQ(dialogText(), PlayerNotice::textFor(Notice::kSaveFailed, c.chinese, c.cause));
+  EXPECT_TRUE(isNotice(openDialog()));
+}
+
+std::string caseName(const ::testing::TestParamInfo<SaveFailureCase>& info) {
+  const char* const causes[] = {"None", "NoSpace", "NotAllowed", "FolderGone", "Other"};
+  return std::string(causes[static_cast<int>(info.param.cause)]) + (info.param.chinese ? "_Chinese" : "_English");
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, SaveFailureNotice,
+                         ::testing::Values(SaveFailureCase{ENOSPC, SettingsStore::SaveFailure::kNoSpace, false},
+                                           SaveFailureCase{ENOENT, SettingsStore::SaveFailure::kFolderGone, true},
+                                           SaveFailureCase{EIO, SettingsStore::SaveFailure::kOther, false}),
+                         caseName);
+
+// Each cause has words of its own in both languages.
+TEST(SaveFailureTexts, EveryCauseHasItsOwnTextInBothLanguages) {
+  using F = SettingsStore::SaveFailure;
+  for (bool chinese : {false, true}) {
+    std::vector<std::string> texts;
+    for (F cause : {F::kNoSpace, F::kNotAllowed, F::kFolderGone, F::kOther}) {
+      const std::string text = PlayerNotice::textFor(Notice::kSaveFailed, chinese, cause);
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), text), 0) << text;
+      texts.push_back(text);
+    }
+    EXPECT_EQ(PlayerNotice::textFor(Notice::kSaveFailed, chinese, F::kNone),
+              PlayerNotice::textFor(Notice::kSaveFailed, chinese, F::kOther))
+        << "a cause no longer known gets the general words";
+  }
 }
 
 }  // namespace
