@@ -80,9 +80,12 @@ void KeyNavigator::key(NavigationKey key) {
   Menu* menu = activeMenu();
   // A key can come before the frame that would see a new panel: what it covers is known from here on.
   if (menu != activeMenu_) activeMenuChanged(menu);
-  // Focus lives in one menu only: a dialog that opened takes it from the scene below.
-  for (Menu* other : reachableMenus())
+  // Focus lives in one menu only: a dialog that opened takes it from the scene below. The keyboard takes
+  // over from the pointer, whose light goes until it moves again.
+  for (Menu* other : reachableMenus()) {
     if (other != menu) other->focusItem(nullptr);
+    other->hoverAt(kNowhere);
+  }
   const bool cursorOk = cursor_ && cursor_->keyCursorAvailable();
   if (cursor_ && !cursorOk) cursor_->keyCursorShow(false);
   MenuItem* focused = menu ? menu->getFocusedItem() : nullptr;

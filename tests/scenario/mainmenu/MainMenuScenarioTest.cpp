@@ -719,4 +719,6 @@ TEST_F(MainMenuScenario, TheStorePanelTakesTheMarksOfItsButtonAndGivesThemBack) 
   closeStore();
   EXPECT_TRUE(store->isHovered()) << "the pointer is still over the button";
   EXPECT_FALSE(store->isFocused());
+  keys.key(NavigationKey::Next);
+  EXPECT_FALSE(store->isHovered()) << "a key takes over from the pointer: one light at a time";
 }
