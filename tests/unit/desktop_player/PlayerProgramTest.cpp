@@ -52,7 +52,13 @@ class PrivateDisplay {
     char number[16] = {};
     const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
     close(fds[0]);
-    if (n > 0) name_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    if (n <= 0) return;
+    name_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+    // Taken only once a client gets an answer from it.
+    const std::string probe = "xwininfo -display " + name_ + " -root > /dev/null 2>&1";
+    for (int i = 0; i < 100 && std::system(probe.c_str()) != 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (std::system(probe.c_str()) != 0) name_.clear();
   }
   ~PrivateDisplay() {
     if (pid_ <= 0) return;
