@@ -56,31 +56,31 @@ bool FocusHighlight::initWithSize(const Size& size, float scale) {
 void FocusHighlight::show(bool framed, bool lit, Sprite* shape) {
   setVisible(framed || lit);
   lightShape(framed || lit ? shape : nullptr);
-  fill_->setVisible((lit || framed) && !light_);
+  fill_->setVisible((lit || framed) && !(light_ && light_->isVisible()));
   for (LayerColor* rim : rims_) rim->setVisible(framed);
   for (LayerColor* bar : bars_) bar->setVisible(framed);
 }
 
-// A fresh copy each time, placed over the picture as it stands now (a toggle shows another picture).
+// One copy, given the picture as it stands now each time (a toggle shows another picture).
 void FocusHighlight::lightShape(Sprite* shape) {
-  if (light_) {
-    light_->removeFromParent();
-    light_ = nullptr;
+  const Size size = shape ? shape->getContentSize() : Size();
+  if (!shape || !shape->getTexture() || size.width <= 0 || size.height <= 0) {
+    if (light_) light_->setVisible(false);
+    return;
   }
-  if (!shape || !shape->getTexture()) return;
-  const Size size = shape->getContentSize();
-  if (size.width <= 0 || size.height <= 0) return;
-  light_ = Sprite::createWithSpriteFrame(shape->displayFrame());
-  if (!light_) return;
+  if (!light_) {
+    light_ = Sprite::create();
+    light_->setAnchorPoint(Point(0, 0));
+    light_->setBlendFunc(kBlendAdd);
+    light_->setOpacity(kLightOpacity);
+    addChild(light_, -1);
+  }
+  light_->setDisplayFrame(shape->displayFrame());
   const Point bottomLeft = convertToNodeSpace(shape->convertToWorldSpace(Point(0, 0)));
   const Point topRight = convertToNodeSpace(shape->convertToWorldSpace(Point(size.width, size.height)));
-  light_->setAnchorPoint(Point(0, 0));
   light_->setPosition(bottomLeft);
   light_->setScaleX((topRight.x - bottomLeft.x) / size.width);
   light_->setScaleY((topRight.y - bottomLeft.y) / size.height);
-  light_->setBlendFunc(kBlendAdd);
-  light_->setOpacity(kLightOpacity);
-  addChild(light_, -1);
+  light_->setVisible(true);
 }
-
 }  // namespace engine
