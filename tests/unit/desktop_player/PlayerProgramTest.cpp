@@ -36,35 +36,10 @@ class PrivateDisplay {
  public:
   PrivateDisplay() {
     if (std::system("command -v Xvfb > /dev/null && command -v xwininfo > /dev/null") != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      freopen("/dev/null", "w", stderr);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // Xvfb writes its display number once it takes connections.
-    char number[16] = {};
-    const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
-    close(fds[0]);
-    if (n <= 0) return;
-    name_ = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
-    // Taken only once a client gets an answer from it.
-    const std::string probe = "xwininfo -display " + name_ + " -root > /dev/null 2>&1";
-    for (int i = 0; i < 100 && std::system(probe.c_str()) != 0; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (std::system(probe.c_str()) != 0) name_.clear();
+    // A server that never answers (seen once in many runs on a loaded machine) is replaced by another.
+    for (int attempt = 0; attempt < 3 && name_.empty(); ++attempt) start();
   }
-  ~PrivateDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
+  ~PrivateDisplay() { stop(); }
   // ":N", or empty when no X server could be started here.
   const std::string& name() const { return name_; }
   // Whether a window with that title shows on the display within the time.
@@ -84,6 +59,43 @@ class PrivateDisplay {
   }
 
  private:
+  void start() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      if (!freopen("/dev/null", "w", stderr)) _exit(127);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "1024x768x24",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // Xvfb writes its display number once it takes connections.
+    char number[16] = {};
+    const ssize_t n = pid_ > 0 ? read(fds[0], number, sizeof number - 1) : -1;
+    close(fds[0]);
+    if (n > 0) {
+      const std::string name = ":" + std::string(number, static_cast<size_t>(n - (number[n - 1] == '\n' ? 1 : 0)));
+      // Taken only once a client gets an answer from it.
+      const std::string probe = "xwininfo -display " + name + " -root > /dev/null 2>&1";
+      for (int i = 0; i < 50; ++i, std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+        if (std::system(probe.c_str()) != 0) continue;
+        name_ = name;
+        return;
+      }
+    }
+    stop();
+  }
+  void stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+    pid_ = -1;
+  }
+
   pid_t pid_ = -1;
   std::string name_;
 };
