@@ -1,19 +1,23 @@
-// The browser page's program: gives the library its world through the C API (content preloaded under
-// /Resources, saves in IndexedDB under /fizzlet, the browser's language, the console as log, Web Audio,
-// the page's JavaScript host), opens the WebGL canvas and drives one frame per animation frame.
+// The browser page's program: gives the library its world through the C API (content unpacked under
+// /Resources by the page, saves in IndexedDB under /fizzlet, the browser's language, the console as log,
+// Web Audio, the page's JavaScript host), opens the WebGL canvas at the size the page chose and draws only
+// when the library says a frame is due.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
 
+#include "DataSource.h"
 #include "EngineAudioCallbacks.h"
+#include "ResolutionHelper.h"
 #include "WebHostCallbacks.h"
 #include "backends/web/WebAudioEngine.h"
 #include "backends/web/WebCanvas.h"
 #include "backends/web/WebInput.h"
 #include "backends/web/WebStorage.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "fizzlet/fizzlet.h"
 
 using namespace engine;
@@ -23,15 +27,21 @@ namespace {
 const char* const kCanvas = "#canvas";
 const char* const kContentFolder = "/Resources";
 const char* const kDataFolder = "/fizzlet";
-// The page's drawing buffer: the 480 × 800 profile, the one whose content the page carries. The page's
-// style scales the canvas to the window.
-constexpr int kWidth = 480;
-constexpr int kHeight = 800;
+// With nothing due, the loop still looks in this often: answers posted from the browser's own callbacks
+// (HTTP) wait in the main-thread queue, which the delay then reports.
+constexpr int kIdleCheckMs = 1000;
+// The director's frame interval (1/60 s) in whole milliseconds, as the delay is given.
+constexpr int kFrameMs = 17;
 
 std::unique_ptr<WebCanvas> gCanvas;
 std::unique_ptr<WebInput> gInput;
-bool gEnded = false;
 bool gContextLost = false;
+// The loop: a frame asked of the browser, or a timer until the next check.
+bool gFrameAsked = false;
+long gTimer = 0;
+bool gTimerRunsFrame = false;
+bool gMoving = false;
+bool gInputSinceSave = false;
 
 // clang-format off
 EM_JS(char*, fizz_page_language, (void), {
@@ -46,41 +56,117 @@ EM_JS(void, fizz_page_console, (int level, const char* line), {
   if (level >= 6) console.error(text); else if (level == 5) console.warn(text); else console.log(text);
 });
 
-// Frame statistics for the page (and its tests): frames, the time spent in them, the longest one, and
-// the time from one frame's start to the next's (the rate the browser gives).
-EM_JS(void, fizz_page_frame, (double start, double ms), {
-  var s = Module.fizzletStats || (Module.fizzletStats = { frames: 0, totalMs: 0, maxMs: 0, intervalMs: 0, last: 0 });
+// Frame statistics for the page (and its tests): frames run and drawn, the time spent in them, the
+// longest one, and the time from one frame's start to the next's.
+EM_JS(void, fizz_page_frame, (double start, double ms, int drawn), {
+  var s = Module.fizzletStats ||
+          (Module.fizzletStats = { frames: 0, drawn: 0, totalMs: 0, maxMs: 0, intervalMs: 0, last: 0 });
   if (s.frames > 0) s.intervalMs += start - s.last;
   s.last = start;
   s.frames++; s.totalMs += ms; if (ms > s.maxMs) s.maxMs = ms;
+  if (drawn) { s.drawn++; if (window.fizzletLoader) fizzletLoader.frameDrawn(); }
+});
+
+// What the loop was told last (ms; -1 nothing due) and the saves made at a settle, for the page's tests.
+EM_JS(void, fizz_page_delay, (int delayMs, int saved), {
+  var s = Module.fizzletStats;
+  if (!s) return;
+  s.delayMs = delayMs;
+  if (saved) s.settleSaves = (s.settleSaves || 0) + 1;
 });
 
 EM_JS(void, fizz_page_started, (const char* adKitFolder, int persistent), {
   Module.fizzletAdKitFolder = UTF8ToString(adKitFolder);
   Module.fizzletPersistent = !!persistent;
-  if (Module.onFizzletStarted) Module.onFizzletStarted();
+  if (window.fizzletLoader) fizzletLoader.started(!!persistent);
 });
 
-EM_JS(void, fizz_page_ended, (void), {
-  if (Module.onFizzletEnded) Module.onFizzletEnded();
+EM_JS(void, fizz_page_no_webgl, (void), {
+  if (window.fizzletLoader) fizzletLoader.noWebGL();
+});
+
+EM_JS(int, fizz_page_buffer_width, (void), {
+  return (window.fizzletLoader && fizzletLoader.state.buffer) ? fizzletLoader.state.buffer.width : 480;
+});
+EM_JS(int, fizz_page_buffer_height, (void), {
+  return (window.fizzletLoader && fizzletLoader.state.buffer) ? fizzletLoader.state.buffer.height : 800;
 });
 // clang-format on
 
-void frame() {
-  if (fizzlet_has_ended()) {
-    // The back key on the main menu ended the game; the records were saved and the host told.
-    if (!gEnded) {
-      gEnded = true;
-      emscripten_cancel_main_loop();
-      fizz_page_ended();
-    }
-    return;
-  }
+void schedule();
+void wake();
+
+void runFrame() {
   // The loss shows at once, its event only later: no frame may try to rebuild on a lost context.
   if (gContextLost || (gCanvas && gCanvas->isContextLost()) || (gInput && gInput->inBackground())) return;
+  // The back key on the main menu asks the host to leave; the game has saved, and a page cannot leave:
+  // the request is withdrawn and the menu stays, playable.
+  if (fizzlet_has_ended()) {
+    Director::shared().withdrawEnd();
+    logInfo("web: the game asked to leave; a page stays on its main menu");
+  }
   const double start = emscripten_get_now();
-  fizzlet_frame();
-  fizz_page_frame(start, emscripten_get_now() - start);
+  const int drawn = fizzlet_frame();
+  fizz_page_frame(start, emscripten_get_now() - start, drawn == 1 ? 1 : 0);
+}
+
+EM_BOOL animationFrame(double, void*) {
+  gFrameAsked = false;
+  runFrame();
+  schedule();
+  return EM_FALSE;
+}
+
+void timerFired(void*) {
+  gTimer = 0;
+  if (gTimerRunsFrame) {
+    gTimerRunsFrame = false;
+    gFrameAsked = true;
+    emscripten_request_animation_frame(animationFrame, nullptr);
+    return;
+  }
+  schedule();
+}
+
+// Asks the library when the next frame is due: at the next display refresh, after a pause (a slow
+// decoration), or not until something happens (a touch, a key, a host answer wakes the loop).
+void schedule() {
+  if (gFrameAsked || gTimer || !gCanvas) return;
+  if (gInput && gInput->inBackground()) return;  // a hidden tab draws nothing; showing it wakes the loop
+  const int delayMs = fizzlet_next_frame_delay();
+  // Due within a frame interval: something moves, and the next display refresh draws it.
+  const bool moving = delayMs >= 0 && delayMs <= kFrameMs;
+  // A settled board, purchase or fish change after the player acted is saved at once, as the desktop
+  // saves: a tab killed without its leave events keeps the last move.
+  const bool save = gMoving && !moving && gInputSinceSave;
+  if (save) {
+    gInputSinceSave = false;
+    DataSource::saveDataSource();
+  }
+  fizz_page_delay(delayMs, save ? 1 : 0);
+  gMoving = moving;
+  if (moving) {
+    gFrameAsked = true;
+    emscripten_request_animation_frame(animationFrame, nullptr);
+    return;
+  }
+  gTimerRunsFrame = delayMs > 0 && delayMs <= kIdleCheckMs;
+  gTimer = emscripten_set_timeout(timerFired, gTimerRunsFrame ? delayMs : kIdleCheckMs, nullptr);
+}
+
+void wake() {
+  gInputSinceSave = true;
+  if (gTimer) {
+    emscripten_clear_timeout(gTimer);
+    gTimer = 0;
+    gTimerRunsFrame = false;
+  }
+  schedule();
+  // Input reaches the library only after this event's own handlers ran: a frame is asked anyway.
+  if (!gFrameAsked && gCanvas && !(gInput && gInput->inBackground())) {
+    gFrameAsked = true;
+    emscripten_request_animation_frame(animationFrame, nullptr);
+  }
 }
 
 // A lost WebGL context (a GPU reset, a browser reclaiming memory) is a recreated surface, as on Android:
@@ -94,7 +180,8 @@ EM_BOOL contextLost(int, const void*, void*) {
 
 EM_BOOL contextRestored(int, const void*, void*) {
   gContextLost = false;
-  fizzlet_surface_created(kWidth, kHeight);
+  fizzlet_surface_created(gCanvas->width(), gCanvas->height());
+  wake();
   return EM_TRUE;
 }
 
@@ -122,22 +209,59 @@ void startLibrary() {
 
 void storageReady(bool persistent) {
   startLibrary();
-  gCanvas = WebCanvas::create(kCanvas, kWidth, kHeight);
-  if (!gCanvas) return;  // logged: the page shows that it needs WebGL
+  gCanvas = WebCanvas::create(kCanvas, fizz_page_buffer_width(), fizz_page_buffer_height());
+  if (!gCanvas) {
+    fizz_page_no_webgl();  // logged; the page says what is missing
+    return;
+  }
   // The tab's visibility reaches the game through the C API, as a phone's does; touches and keys go into
   // the engine's input stream by the translator's rules.
   WebInput::Sink sink = WebInput::engineSink();
   sink.background = [] { fizzlet_pause(); };
-  sink.foreground = [] { fizzlet_resume(); };
-  gInput = std::make_unique<WebInput>(kCanvas, kWidth, kHeight, sink);
+  sink.foreground = [] {
+    fizzlet_resume();
+    wake();
+  };
+  gInput = std::make_unique<WebInput>(kCanvas, gCanvas->width(), gCanvas->height(), sink);
   emscripten_set_webglcontextlost_callback(kCanvas, nullptr, EM_TRUE, contextLost);
   emscripten_set_webglcontextrestored_callback(kCanvas, nullptr, EM_TRUE, contextRestored);
-  fizzlet_surface_created(kWidth, kHeight);
+  fizzlet_surface_created(gCanvas->width(), gCanvas->height());
   fizz_page_started((std::string(kDataFolder) + "/ZVAdKit").c_str(), persistent ? 1 : 0);
-  emscripten_set_main_loop(frame, 0, 0);
+  schedule();
 }
 
 }  // namespace
+
+extern "C" {
+
+// The profile the game's own rule chooses for a drawing buffer of w × h pixels: its folder and design
+// size ("7201280 720 1280"), for the page to fetch that profile's content and shape the canvas.
+EMSCRIPTEN_KEEPALIVE const char* fizzlet_page_profile(int w, int h) {
+  static std::string answer;
+  const ResolutionType type = ResolutionHelper::chooseResolutionType(static_cast<float>(w), static_cast<float>(h));
+  const Size design = ResolutionHelper::designResolutionFor(type);
+  answer = std::string(ResolutionHelper::searchDirectoryFor(type)) + " " +
+           std::to_string(static_cast<int>(design.width)) + " " + std::to_string(static_cast<int>(design.height));
+  return answer.c_str();
+}
+
+// Something happened that may need a frame (input, a host answer, the tab shown): ask again now.
+EMSCRIPTEN_KEEPALIVE void fizzlet_page_wake() {
+  wake();
+}
+
+// The page resized the canvas's drawing buffer (a turned phone, a resized window); the profile stays.
+EMSCRIPTEN_KEEPALIVE void fizzlet_page_resize(int w, int h) {
+  if (!gCanvas || w <= 0 || h <= 0 || w > 8192 || h > 8192) {
+    logWarning("web: a canvas size of %dx%d refused", w, h);
+    return;
+  }
+  if (!gCanvas->resize(w, h)) return;
+  fizzlet_surface_changed(w, h);
+  wake();
+}
+
+}  // extern "C"
 
 // clang-format off
 EM_JS(void, fizz_page_version, (const char* version), { Module.fizzletVersion = UTF8ToString(version); });

@@ -50,6 +50,8 @@ class Director {
   // The host should stop calling mainLoop and quit.
   void end() { ended_ = true; }
   bool isEnded() const { return ended_; }
+  // A host that cannot quit (a browser page) takes the request back: the game goes on where it was.
+  void withdrawEnd() { ended_ = false; }
   // Pausing stops the scheduler's time (actions and updates) but keeps drawing.
   void pause() { paused_ = true; }
   void resume() { paused_ = false; }

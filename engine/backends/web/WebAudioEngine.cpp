@@ -84,6 +84,11 @@ EM_JS(void, fizz_audio_install, (void), {
     if (a.ctx && a.ctx.state === 'suspended') a.ctx.resume();
   };
   ['pointerdown', 'keydown', 'touchend'].forEach(function(type) { window.addEventListener(type, gesture, true); });
+  // A hidden tab is silent and costs nothing: the context is suspended until the tab shows again.
+  document.addEventListener('visibilitychange', function() {
+    if (!a.ctx) return;
+    if (document.hidden) a.ctx.suspend(); else a.ctx.resume();
+  });
 });
 
 EM_JS(void, fizz_audio_play_music, (const char* path, int loop), {

@@ -44,6 +44,16 @@ WebCanvas::~WebCanvas() {
   if (context_ > 0) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_));
 }
 
+bool WebCanvas::resize(int width, int height) {
+  if (emscripten_set_canvas_element_size(selector_.c_str(), width, height) != EMSCRIPTEN_RESULT_SUCCESS) {
+    logWarning("web: the canvas cannot be sized %dx%d", width, height);
+    return false;
+  }
+  width_ = width;
+  height_ = height;
+  return true;
+}
+
 bool WebCanvas::isContextLost() const {
   return emscripten_is_webgl_context_lost(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(context_)) != 0;
 }

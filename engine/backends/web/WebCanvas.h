@@ -17,6 +17,8 @@ class WebCanvas {
   const std::string& selector() const { return selector_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  // Sizes the drawing buffer anew (the page resized the canvas); false (logged) when refused.
+  bool resize(int width, int height);
   // True while the context lives (a lost context gives false until the browser restores it).
   bool isContextLost() const;
 

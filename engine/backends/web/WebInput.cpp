@@ -94,12 +94,15 @@ WebInput::~WebInput() {
   emscripten_set_beforeunload_callback(nullptr, nullptr);
 }
 
-// The canvas is shown scaled by the page's style; events come in CSS pixels of the canvas.
+// The canvas is shown scaled by the page's style; events come in CSS pixels of the canvas. The buffer's
+// size is read each time: the page resizes it when the window changes.
 void WebInput::toBuffer(float cssX, float cssY, float* x, float* y) const {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(selector_.c_str(), &cssWidth, &cssHeight);
-  *x = cssWidth > 0 ? static_cast<float>(cssX * bufferWidth_ / cssWidth) : cssX;
-  *y = cssHeight > 0 ? static_cast<float>(cssY * bufferHeight_ / cssHeight) : cssY;
+  int width = bufferWidth_, height = bufferHeight_;
+  emscripten_get_canvas_element_size(selector_.c_str(), &width, &height);
+  *x = cssWidth > 0 ? static_cast<float>(cssX * width / cssWidth) : cssX;
+  *y = cssHeight > 0 ? static_cast<float>(cssY * height / cssHeight) : cssY;
 }
 
 void WebInput::mouse(int phase, int button, float cssX, float cssY) {

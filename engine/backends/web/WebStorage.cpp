@@ -24,32 +24,61 @@ EMSCRIPTEN_KEEPALIVE void fizz_storage_opened(int persistent) {
 // clang-format off
 EM_JS(void, fizz_storage_mount, (const char* folder), {
   var path = UTF8ToString(folder);
-  var state = Module.fizzletStorage = { path: path, running: false, again: false, flushes: 0, failures: 0 };
+  var state = Module.fizzletStorage = { path: path, mounted: false, running: false, again: false, flushes: 0, failures: 0 };
   try { FS.mkdirTree(path); } catch (e) {}
+  // No IndexedDB at all (some private modes, a setting): IDBFS would assert at its first use, so the
+  // folder stays in memory and the game runs unsaved.
+  var idb = null;
+  try { idb = window.indexedDB || null; } catch (e) { idb = null; }
+  if (!idb) {
+    console.warn('fizzlet: this browser gives no IndexedDB; the game is not saved');
+    setTimeout(function() { Module._fizz_storage_opened(0); }, 0);
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, path);
   } catch (e) {
     console.warn('fizzlet: no IndexedDB storage: ' + e);
-    Module._fizz_storage_opened(0);
+    setTimeout(function() { Module._fizz_storage_opened(0); }, 0);
     return;
   }
-  FS.syncfs(true, function(err) {
-    if (err) console.warn('fizzlet: saved data could not be read: ' + err);
-    Module._fizz_storage_opened(err ? 0 : 1);
-  });
+  var answered = false;
+  var answer = function(ok) {
+    if (answered) return;
+    answered = true;
+    state.mounted = ok;
+    Module._fizz_storage_opened(ok ? 1 : 0);
+  };
+  try {
+    FS.syncfs(true, function(err) {
+      if (err) console.warn('fizzlet: saved data could not be read (storage blocked?): ' + err);
+      answer(!err);
+    });
+  } catch (e) {
+    console.warn('fizzlet: IndexedDB refused: ' + e);
+    answer(false);
+  }
 });
 
 EM_JS(void, fizz_storage_flush, (void), {
   var state = Module.fizzletStorage;
-  if (!state) return;
+  if (!state || !state.mounted) return;
   if (state.running) { state.again = true; return; }
   state.running = true;
-  FS.syncfs(false, function done(err) {
-    if (err) { state.failures++; console.warn('fizzlet: saving to IndexedDB failed: ' + err); }
-    else state.flushes++;
-    if (state.again) { state.again = false; FS.syncfs(false, done); return; }
+  var done = function(err) {
+    if (err) {
+      state.failures++;
+      console.warn('fizzlet: saving to IndexedDB failed: ' + err);
+      // Told once on the page, as the game tells a failed save.
+      if (state.failures === 1 && window.fizzletLoader) fizzletLoader.saveFailed();
+    } else state.flushes++;
+    if (state.again) { state.again = false; sync(); return; }
     state.running = false;
-  });
+  };
+  var sync = function() {
+    try { FS.syncfs(false, done); } catch (e) { done(e); }
+  };
+  sync();
 });
 
 EM_JS(int, fizz_storage_flushes, (void), {
