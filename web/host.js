@@ -37,6 +37,8 @@ var fizzletPage = (function() {
   function game(name, types, args) {
     if (typeof Module === 'undefined' || !Module.ccall) return;
     Module.ccall(name, null, types, args);
+    // An answer may change the picture of a game at rest: its loop looks again.
+    if (Module._fizzlet_page_wake) Module._fizzlet_page_wake();
   }
 
   var params = new URLSearchParams(window.location.search);

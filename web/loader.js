@@ -206,10 +206,22 @@ var fizzletLoader = (function() {
     window.addEventListener(t, wake, true);
   });
 
+  // The service worker keeps the shared files; the profile's own, chosen here, join them in its cache.
+  function keepForOffline(files) {
+    if (!('caches' in window) || !navigator.serviceWorker) return;
+    caches.open('fizzlet-' + config.build).then(function(c) { return c.addAll(files); })
+      .catch(function(e) { console.warn('fizzlet page: not kept for offline use: ' + e); });
+  }
+
   // ---- start ----
   function start() {
     var splashProfile = (Math.min(window.innerWidth, window.innerHeight) * (window.devicePixelRatio || 1)) > 600 ? '7201280' : '480800';
-    loader.style.backgroundImage = 'url("' + config.splash[splashProfile] + '")';
+    var splash = new Image();
+    splash.onload = function() {
+      loader.style.backgroundImage = 'url("' + splash.src + '")';
+      state.splashShownAt = performance.now();
+    };
+    splash.src = config.splash[splashProfile];
     document.getElementById('loading').textContent = T.loading;
     if ('serviceWorker' in navigator && window.isSecureContext) {
       navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('fizzlet page: no offline copy: ' + e); });
@@ -238,6 +250,7 @@ var fizzletLoader = (function() {
             place();
             state.started = true;
             Module.callMain([]);
+            keepForOffline([pkg.file, config.splash[profile.folder]]);
           }, failed);
         },
         onAbort: function(what) { crashed('abort: ' + what); },

@@ -27,13 +27,20 @@ function hueKind(r, g, b) {
 }
 
 class Picture {
+  // Positions are given in the 480 x 800 layout; a wider profile's picture (720 x 1280) is read through its
+  // board's scale, anchored at the bottom as the board is (the board's reads hold; the score's do not).
   constructor(width, height, rgba) {
     this.width = width;
     this.height = height;
     this.rgba = rgba;
+    this.scale = width / 480;
   }
 
   pixel(x, y) {
+    if (this.scale !== 1) {
+      x *= this.scale;
+      y = this.height - (800 - y) * this.scale;
+    }
     const i = (Math.round(y) * this.width + Math.round(x)) * 4;
     return [this.rgba[i], this.rgba[i + 1], this.rgba[i + 2]];
   }
