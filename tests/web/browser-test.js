@@ -343,8 +343,9 @@ async function run() {
     check(savedMove.ok, 'the settled move is flushed to IndexedDB without the tab being left');
     const downloadBytes = server.bytesServed();
     const cdp = await page.target().createCDPSession();
-    await cdp.send('Page.crash').catch(() => {});
-    await page.close().catch(() => {});
+    const gone = new Promise((resolve) => page.once('error', resolve));
+    cdp.send('Page.crash').catch(() => {});  // answered by no one: the renderer is gone
+    await gone;
     page = await openPage(browser, { width: 480, height: 800 }, problems);
     await page.goto(url, { waitUntil: 'load' });
     const again = await waitFor(page, menuShown, 20000);
@@ -371,6 +372,7 @@ async function run() {
       await page.mouse.click(cell.x, cell.y);
       await sleep(300);
       playing = (await settled(page, 15000)).picture;
+      if (process.env.FIZZ_WEB_VERBOSE) console.log(`  move ${moves} settled at ${((Date.now() - testStart) / 1000).toFixed(1)} s`);
     }
     await save(page, 'stage-played');
     const leftovers = playing.board().filter((k) => k !== null).length;
