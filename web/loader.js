@@ -182,7 +182,7 @@ var fizzletLoader = (function() {
     var sx = backdrop.width / f.viewport.w, sy = backdrop.height / f.viewport.h;
     var x = f.css.x * sx, y = f.css.y * sy, w = f.css.w * sx, h = f.css.h * sy;
     var cw = canvas.width, ch = canvas.height, edge = 2;
-    g.filter = 'blur(' + Math.max(2, Math.round(backdrop.width / 60)) + 'px)';
+    g.filter = 'blur(' + Math.max(4, Math.round(Math.max(backdrop.width, backdrop.height) / 40)) + 'px)';
     if (y > 0.5) {
       g.drawImage(canvas, 0, 0, cw, edge, x, 0, w, y + 2);
       g.drawImage(canvas, 0, ch - edge, cw, edge, x, y + h - 2, w, backdrop.height - y - h + 2);
