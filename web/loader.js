@@ -206,11 +206,36 @@ var fizzletLoader = (function() {
     window.addEventListener(t, wake, true);
   });
 
-  // The service worker keeps the shared files; the profile's own, chosen here, join them in its cache.
-  function keepForOffline(files) {
+  // The service worker keeps the shared files; the profile's package, chosen here, joins them in its
+  // cache from the bytes in hand (not downloaded twice).
+  function keepForOffline(file, bytes) {
     if (!('caches' in window) || !navigator.serviceWorker) return;
-    caches.open('fizzlet-' + config.build).then(function(c) { return c.addAll(files); })
+    var response = new Response(bytes, { headers: { 'Content-Type': 'application/octet-stream', 'Content-Length': String(bytes.length) } });
+    caches.open('fizzlet-' + config.build).then(function(c) { return c.put(file, response); })
       .catch(function(e) { console.warn('fizzlet page: not kept for offline use: ' + e); });
+  }
+
+  // The sounds follow the start: a game without them plays silent until they are in.
+  function loadSounds() {
+    var pkg = config.packages.sound;
+    var bytes = fetch(pkg.file).then(function(r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    });
+    bytes.then(function(b) {
+      if (b.byteLength !== pkg.size) throw new Error('incomplete');
+      unpack(pkg, new Uint8Array(b));
+      state.soundsIn = true;
+      if (Module._fizz_audio_sounds_arrived) Module._fizz_audio_sounds_arrived();
+    }).catch(function(e) { console.warn('fizzlet page: the sounds could not be loaded; the game plays silent: ' + e); })
+      .then(registerWorker);
+  }
+
+  // Once everything is in: the worker's copies then come from the browser's cache, not a second download
+  // competing with the first.
+  function registerWorker() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('fizzlet page: no offline copy: ' + e); });
   }
 
   // ---- start ----
@@ -223,11 +248,11 @@ var fizzletLoader = (function() {
     };
     splash.src = config.splash[splashProfile];
     document.getElementById('loading').textContent = T.loading;
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('sw.js').catch(function(e) { console.warn('fizzlet page: no offline copy: ' + e); });
-    }
-    // The profile's package is counted from the start with the likelier size, corrected once known.
-    progress.sizes.profile = config.packages[splashProfile].size;
+    // The likelier profile's package is fetched from the start, beside the program; the game's own rule
+    // decides once the program runs, and a wrong guess is fetched anew.
+    var guess = config.packages[splashProfile];
+    var guessed = download(guess.file, guess.size);
+    guessed.catch(function() {});
     var wasm = download(config.wasm.file, config.wasm.size);
     var common = download(config.packages.common.file, config.packages.common.size);
     var failed = function(e) {
@@ -241,16 +266,17 @@ var fizzletLoader = (function() {
           var profile = chooseProfile();
           state.profile = profile.folder;
           state.design = profile;
-          delete progress.sizes.profile;
           var pkg = config.packages[profile.folder];
           if (!pkg) { crashed('no package for profile ' + profile.folder); return; }
-          Promise.all([common, download(pkg.file, pkg.size)]).then(function(b) {
+          if (pkg !== guess) delete progress.sizes[guess.file];
+          Promise.all([common, pkg === guess ? guessed : download(pkg.file, pkg.size)]).then(function(b) {
             unpack(config.packages.common, b[0]);
             unpack(pkg, b[1]);
             place();
             state.started = true;
             Module.callMain([]);
-            keepForOffline([pkg.file, config.splash[profile.folder]]);
+            keepForOffline(pkg.file, b[1]);
+            loadSounds();
           }, failed);
         },
         onAbort: function(what) { crashed('abort: ' + what); },

@@ -109,7 +109,9 @@ def main():
     config["script"] = versioned(a.out, "fizzlet", ".js", read(os.path.join(a.program, "index.js")))
     wasm = read(os.path.join(a.program, "index.wasm"))
     config["wasm"] = {"file": versioned(a.out, "fizzlet", ".wasm", wasm), "size": len(wasm)}
-    config["packages"]["common"] = pack(a.out, "common", a.resources, ["Fonts", "Sound"])
+    # The fonts are needed to start; the sounds come after (no sound plays before the first touch anyway).
+    config["packages"]["common"] = pack(a.out, "common", a.resources, ["Fonts"])
+    config["packages"]["sound"] = pack(a.out, "sound", a.resources, ["Sound"])
     for profile in PROFILES:
         config["packages"][profile] = pack(a.out, profile, a.resources, [profile])
         splash = read(os.path.join(a.resources, profile, "Splash", "Splash.jpg"))
@@ -138,7 +140,8 @@ def main():
 
     # Everything of this build but the content the chosen profile does not need: a visit caches what it
     # used, so the worker precaches the shared files and fetches the profile's package as asked.
-    shared = ["./", config["script"], config["wasm"]["file"], config["packages"]["common"]["file"], host, loader,
+    shared = ["./", config["script"], config["wasm"]["file"], config["packages"]["common"]["file"],
+              config["packages"]["sound"]["file"], host, loader,
               icons[192], icons[512], "manifest.webmanifest"]
     versioned_files = shared + [config["packages"][pr]["file"] for pr in PROFILES] + list(config["splash"].values())
     worker = read(os.path.join(a.source, "sw.js")).decode()

@@ -6,7 +6,7 @@ var BUILD = '{{BUILD}}';
 var CACHE = 'fizzlet-' + BUILD;
 var FILES = {{FILES}};
 // The profile packages are cached when the page first uses one, not all up front.
-var PRECACHE = FILES.filter(function(f) { return !/^content-(?!common)/.test(f) && !/^splash-/.test(f); });
+var PRECACHE = FILES.filter(function(f) { return !/^content-(?!common|sound)/.test(f); });
 
 function own(url) {
   var u = new URL(url);

@@ -305,6 +305,9 @@ async function run() {
     await save(page, 'store');
     const purchases = await page.evaluate(() => fizzletPage.purchases.length);
     check(purchases === 2, `sandbox purchases go through the page's host and back (${purchases} of 3 presses reached the host; 2 should)`);
+    // The sounds arrive after the start; once in, the menu's music plays (the clicks allowed sound).
+    const music = await poll(page, () => !!(Module.fizzletAudio.wantedMusic && Module.fizzletAudio.wantedMusic.source), (v) => v, 10000);
+    check(music.ok, 'the sounds arrive after the start and the music plays');
     await page.mouse.click(CLOSE_STORE.x, CLOSE_STORE.y);
     await sleep(1000);
 

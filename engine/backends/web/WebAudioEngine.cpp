@@ -131,10 +131,33 @@ std::string pathOf(const std::string& file) {
   return FileUtils::shared().fullPathForFilename(file);
 }
 
+WebAudioEngine* gEngine = nullptr;
+
 }  // namespace
+}  // namespace engine
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void fizz_audio_sounds_arrived() {
+  if (engine::gEngine) engine::gEngine->soundsArrived();
+}
+
+}  // extern "C"
+
+namespace engine {
 
 WebAudioEngine::WebAudioEngine() {
   fizz_audio_install();
+  gEngine = this;
+}
+
+void WebAudioEngine::soundsArrived() {
+  if (pendingMusic_.empty() || !musicOn_) return;
+  const std::string file = pendingMusic_;
+  const bool paused = musicPaused_;
+  pendingMusic_.clear();
+  playBackgroundMusic(file, pendingLoop_);
+  if (paused) pauseBackgroundMusic();
 }
 
 void WebAudioEngine::preloadBackgroundMusic(const std::string& file) {
@@ -144,13 +167,22 @@ void WebAudioEngine::preloadBackgroundMusic(const std::string& file) {
 
 void WebAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   const std::string path = pathOf(file);
-  if (path.empty()) return;
+  pendingMusic_.clear();
+  if (path.empty()) {
+    // Not in yet (or missing): tried again when the page's sounds arrive.
+    pendingMusic_ = file;
+    pendingLoop_ = loop;
+    musicOn_ = true;
+    musicPaused_ = false;
+    return;
+  }
   fizz_audio_play_music(path.c_str(), loop ? 1 : 0);
   musicOn_ = true;
   musicPaused_ = false;
 }
 
 void WebAudioEngine::stopBackgroundMusic() {
+  pendingMusic_.clear();
   fizz_audio_stop_music();
   musicOn_ = false;
   musicPaused_ = false;

@@ -28,6 +28,8 @@ class WebAudioEngine : public AudioEngine {
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void stopAllEffects() override;
+  // The page's sounds are in: music asked for before then starts.
+  void soundsArrived();
 
  private:
   float musicVolume_ = 1;
@@ -35,6 +37,9 @@ class WebAudioEngine : public AudioEngine {
   bool musicOn_ = false;
   bool musicPaused_ = false;
   unsigned int nextEffect_ = 1;
+  // Music asked for before its file was in (the page loads the sounds after the start).
+  std::string pendingMusic_;
+  bool pendingLoop_ = false;
 };
 
 }  // namespace engine
