@@ -99,15 +99,15 @@ void wake();
 void runFrame() {
   // The loss shows at once, its event only later: no frame may try to rebuild on a lost context.
   if (gContextLost || (gCanvas && gCanvas->isContextLost()) || (gInput && gInput->inBackground())) return;
+  const double start = emscripten_get_now();
+  const int drawn = fizzlet_frame();
+  fizz_page_frame(start, emscripten_get_now() - start, drawn == 1 ? 1 : 0);
   // The back key on the main menu asks the host to leave; the game has saved, and a page cannot leave:
-  // the request is withdrawn and the menu stays, playable.
+  // the request is withdrawn before the delay is asked, and the menu stays, playable.
   if (fizzlet_has_ended()) {
     Director::shared().withdrawEnd();
     logInfo("web: the game asked to leave; a page stays on its main menu");
   }
-  const double start = emscripten_get_now();
-  const int drawn = fizzlet_frame();
-  fizz_page_frame(start, emscripten_get_now() - start, drawn == 1 ? 1 : 0);
 }
 
 EM_BOOL animationFrame(double, void*) {
