@@ -1,4 +1,5 @@
-// The start-up content check: every file the splash and the main menu load, probed before they load.
+// The start-up content check: every file the splash, the main menu and the game scene they lead to load,
+// probed before the first of them loads.
 #include "StartupContent.h"
 
 #include <sys/stat.h>
@@ -9,10 +10,13 @@
 
 namespace {
 
-// The splash picture, the main menu's sheets, textures and pictures, and the digit sheet.
+// The splash picture, the main menu's sheets, textures and pictures, the digit sheet, and the game scene's
+// sheet, pictures and the bursts of its first move: a game that starts must be playable.
 const char* const kProfileFiles[] = {
-    "Splash/Splash.jpg",  "MainMenu/MainMenu.plist",  "MainMenu/MainMenu.pvr.ccz", "MainMenu/MainLight.pvr.ccz",
-    "MainMenu/Cloud.png", "Normal/ScoreNumber.plist", "Normal/ScoreNumber.png",
+    "Splash/Splash.jpg",       "MainMenu/MainMenu.plist",  "MainMenu/MainMenu.pvr.ccz", "MainMenu/MainLight.pvr.ccz",
+    "MainMenu/Cloud.png",      "Normal/ScoreNumber.plist", "Normal/ScoreNumber.png",    "Game/Game.plist",
+    "Game/Game.pvr.ccz",       "Game/GameBG.pvr.ccz",      "Game/MagicStarBG.png",      "Normal/Explode1.pvr.ccz",
+    "Normal/Explode2.pvr.ccz", "Normal/Explode3.pvr.ccz",  "Normal/Explode4.pvr.ccz",   "Normal/Explode5.pvr.ccz",
 };
 // Labels fall back to system fonts, but a copied player without its fonts shows boxes for Chinese.
 const char* const kSharedFiles[] = {

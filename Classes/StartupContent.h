@@ -1,4 +1,4 @@
-// What the first scenes (splash and main menu) need from the content folder, and whether it is there.
+// What the first scenes (splash, main menu and game) need from the content folder, and whether it is there.
 #pragma once
 #include <string>
 #include <vector>

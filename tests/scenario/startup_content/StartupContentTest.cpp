@@ -62,9 +62,12 @@ TEST(StartupContent, NamesTheFolderAndWhatIsWrong) {
          fs::create_directory(r + "/Fonts/wqy-microhei.ttc");
        },
        {"Fonts/wqy-microhei.ttc (not a file)"}},
+      {"the game scene's sheet",
+       [](const std::string& r) { fs::remove(r + "/480800/Game/Game.plist"); },
+       {"480800/Game/Game.plist (missing)"}},
       {"a whole profile gone",
        [](const std::string& r) { fs::remove_all(r + "/480800"); },
-       {"480800/Splash/Splash.jpg (missing)", "and 4 more"}},
+       {"480800/Splash/Splash.jpg (missing)", "and 13 more"}},
   };
   for (const Case& c : cases) {
     const std::string root = fakeContent("startup_content_case");
