@@ -385,6 +385,10 @@ int HostCore::runFrame(const char* function, float step) {
     refuse(function, "called from inside the library (a callback during a frame)");
     return FIZZLET_REFUSED;
   }
+  if (std::this_thread::get_id() != drawingThread_.load() && hasSurface_) {
+    refuse(function, "not the drawing thread (the one that called fizzlet_surface_created)");
+    return FIZZLET_REFUSED;
+  }
   if (rendering_.exchange(true)) {
     refuse(function, "another thread is rendering now; only the drawing thread draws");
     return FIZZLET_REFUSED;
@@ -398,7 +402,7 @@ int HostCore::runFrame(const char* function, float step) {
     refuse(function, "there is no surface (fizzlet_surface_created first)");
     return 0;
   }
-  if (std::this_thread::get_id() != drawingThread_) {
+  if (std::this_thread::get_id() != drawingThread_.load()) {
     refuse(function, "not the drawing thread (the one that called fizzlet_surface_created)");
     return FIZZLET_REFUSED;
   }

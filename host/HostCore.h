@@ -89,7 +89,9 @@ class HostCore {
   // Held while the engine runs (a frame, a new surface, a save); never held while waiting on the host.
   std::mutex engineMutex_;
   std::atomic<bool> rendering_{false};
-  std::thread::id drawingThread_;
+  // Read without the engine lock too: a thread that is not the drawing thread is refused before it can
+  // hold up the drawing thread.
+  std::atomic<std::thread::id> drawingThread_{};
   std::atomic<bool> hasSurface_{false};
   bool everHadSurface_ = false;  // under the engine lock
   bool backgrounded_ = false;    // under the engine lock: the game was told it went to the background
