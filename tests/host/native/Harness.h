@@ -1,0 +1,75 @@
+/* The native host test's host: the library started on a pbuffer, the log captured, a render-on-demand loop,
+ * touches in surface pixels and what the picture shows. */
+#ifndef FIZZ_TEST_HARNESS_H
+#define FIZZ_TEST_HARNESS_H
+
+#include <stdint.h>
+
+#include "Pbuffer.h"
+#include "fizzlet/fizzlet.h"
+
+enum { kWidth = 480, kHeight = 800, kCell = 48, kSide = 10 };
+
+/* Set by main: the built content, and a scratch folder of this case's own. */
+extern const char* g_content;
+extern const char* g_scratch;
+extern int g_failures;
+
+#define CHECK(cond, ...) check_that((cond) != 0, #cond, __FILE__, __LINE__, __VA_ARGS__)
+void check_that(int ok, const char* cond, const char* file, int line, const char* format, ...)
+    __attribute__((format(printf, 5, 6)));
+
+/* ---- The log ---- */
+/* The log callback every case gives (it may be wrapped); lines are kept in order, from any thread. */
+void test_log(void* user, int level, const char* line);
+/* Lines that hold `part` (since the last log_clear). */
+int log_count(const char* part);
+void log_clear(void);
+void log_print(void);
+
+/* ---- Start ---- */
+/* A start info on g_content, `writable` (null: g_scratch/data) and English with the test log. */
+fizzlet_start_info start_info(const char* writable);
+/* Starts, makes the pbuffer and the first surface of kWidth x kHeight; null on failure (checked). */
+Pbuffer* start_on_pbuffer(const fizzlet_start_info* info);
+
+/* ---- The loop ---- */
+/* The host's render-on-demand loop for `ms` of real time: sleeps for the library's delay (on -1, until the
+ * end), renders, swaps what was drawn. Returns the frames drawn. */
+int run_for(Pbuffer* pb, int ms);
+/* Runs until nothing moves at 60 frames a second (no frame due within 100 ms) after at least `min_ms`, or
+ * `timeout_ms`; 1 when it came to rest. */
+int run_until_rest(Pbuffer* pb, int min_ms, int timeout_ms);
+/* A tap at surface pixels (origin top-left), with a few frames between press and release. */
+void tap(Pbuffer* pb, float x, float y);
+/* The first real frame after the splash and the menu's entrance: when the menu's buttons answer. */
+void reach_menu(Pbuffer* pb);
+/* New game from the menu, until its board is at rest. */
+int start_new_game(Pbuffer* pb);
+
+/* ---- The picture ---- */
+typedef struct {
+  double r, g, b;
+} Rgb;
+/* Mean colour of a rectangle in design points (origin bottom-left) of a picture of w x h. */
+Rgb mean_rgb(const uint8_t* pixels, int w, int h, double x, double y, double width, double height, double scale);
+Rgb mean_rgb_at(const uint8_t* pixels, int w, int h, double x, double y, double width, double height, double scale,
+                double ox, double oy);
+/* Hue 0..360 and saturation 0..1. */
+double hue_of(Rgb c);
+double saturation_of(Rgb c);
+/* What a person names the cat in a cell (1 red, 2 yellow, 3 green, 4 blue, 5 purple; 0 none of them),
+ * from the middle of the cell; `scale` is surface pixels per design point. */
+typedef int Board[kSide][kSide]; /* [column][row], row 0 at the bottom */
+void read_board(const uint8_t* pixels, int w, int h, double scale, Board board);
+/* The same where the design area sits at (ox, oy) surface pixels, bottom-left (a letterboxed surface). */
+void read_board_at(const uint8_t* pixels, int w, int h, double scale, double ox, double oy, Board board);
+/* Cells that hold a cat of one of the five colours. */
+int board_cats(const Board board);
+/* A cell of a group of two or more of one colour, or 0 when there is none. */
+int find_pair(const Board board, int* x, int* y);
+/* Surface pixels (origin top-left) of a cell's middle at scale 1. */
+float cell_px(int x);
+float cell_py(int y);
+
+#endif
