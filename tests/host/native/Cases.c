@@ -72,42 +72,10 @@ static int file_exists(const char* path) {
   return stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-/* Share of the pixels in design rows [y0, y1) that differ by more than 40 in a channel. */
-static double share_different(const uint8_t* a, const uint8_t* b, int y0, int y1) {
-  long differ = 0, n = 0;
-  for (int y = y0; y < y1; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const uint8_t* p = a + ((size_t)y * kWidth + x) * 4;
-      const uint8_t* q = b + ((size_t)y * kWidth + x) * 4;
-      int d = 0;
-      for (int c = 0; c < 3; ++c) d |= abs(p[c] - q[c]) > 40;
-      differ += d;
-      ++n;
-    }
-  }
-  return n ? (double)differ / n : 0;
-}
-
-/* The menu's New Game button, bright pink at the left end of its frame. */
-static int shows_new_game(const uint8_t* picture) {
-  const Rgb c = mean_rgb(picture, kWidth, kHeight, 140, 352, 24, 20, 1);
-  const double hue = hue_of(c);
-  return saturation_of(c) > 0.3 && (hue > 320 || hue < 15) && c.r > 180;
-}
-
 /* The menu as a person sees it: the pink New Game button, and Continue grey until a game is saved. */
 static void check_menu(const uint8_t* picture, int can_continue) {
-  const Rgb new_game = mean_rgb(picture, kWidth, kHeight, 140, 352, 24, 20, 1);
-  const Rgb resume = mean_rgb(picture, kWidth, kHeight, 140, 260, 24, 20, 1);
-  fprintf(stderr, "menu: new game %.0f %.0f %.0f hue %.0f sat %.2f; continue %.0f %.0f %.0f sat %.2f\n", new_game.r,
-          new_game.g, new_game.b, hue_of(new_game), saturation_of(new_game), resume.r, resume.g, resume.b,
-          saturation_of(resume));
   CHECK(shows_new_game(picture), "New Game is pink");
-  if (can_continue) {
-    CHECK(saturation_of(resume) > 0.3, "Continue is in colour");
-  } else {
-    CHECK(saturation_of(resume) < 0.2, "Continue is grey");
-  }
+  CHECK(continue_in_colour(picture) == can_continue, can_continue ? "Continue is in colour" : "Continue is grey");
 }
 
 static void print_board(const char* what, const Board board) {
