@@ -1,6 +1,7 @@
 // A host that is not the desktop player: a fresh JVM in an empty folder loads libfizzlet.so by its
-// absolute path and calls the entry points in the order an Android activity does. Run twice: "first"
-// plays and pauses, "second" (a new JVM) starts again on the same folders and must read the same values.
+// absolute path and calls the entry points in the order an Android activity does, drawing real frames into
+// a GL surface of its own. Run twice: "first" plays a move and pauses, "second" (a new JVM) starts again
+// on the same folders, must read the same values, and continues the same board.
 package com.zorvikstudio.fizzlet.test;
 
 import static com.zorvikstudio.fizzlet.test.Check.eq;
@@ -13,6 +14,7 @@ import java.io.File;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.util.ArrayList;
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.List;
 import java.util.Map;
@@ -41,11 +43,15 @@ public final class ForeignHostTests {
         String library = args[1];
         String content = args[2];
         String data = args[3];
+        String surface = args[4];
         Check check = new Check();
         String[] cwd = new File(".").getAbsoluteFile().list();
         check.run("the host starts in an empty folder", () -> eq(0, cwd.length, "files in the working folder"));
 
         System.load(library);
+        // The GL context an activity's GLSurfaceView makes current on its drawing thread (this one).
+        System.load(surface);
+        check.run("the host has a GL surface", () -> yes(TestSurface.create(WIDTH, HEIGHT), "EGL pbuffer"));
         // Billing SDKs ask in the activity's onCreate, before anything else of the library has run.
         String key = Fizzlet.getMMAppKey();
         String secret = Fizzlet.getMMAppSecret();
@@ -89,11 +95,26 @@ public final class ForeignHostTests {
             yes(alerts.get(1).endsWith("|恭喜|您免费获得了 3 魔法鱼.|确定"), alerts.get(1));
         });
 
+        check.run("the menu is drawn, Continue grey", () -> eq(1, TestSurface.menu(), "menu"));
+
         // The main menu's new-game button (design centre 240, 362 from the bottom; touches are in pixels from the top).
-        renderer.nativeTouchesBegin(0, 240, HEIGHT - 362);
-        frames(renderer, 2);
-        renderer.nativeTouchesEnd(0, 240, HEIGHT - 362);
-        frames(renderer, 90);
+        tap(renderer, 240, HEIGHT - 362);
+        check.run("the new board comes to rest", () -> yes(untilRest(renderer, 1000, 15000), "at rest"));
+        int[] dealt = TestSurface.board();
+        check.run("the board is drawn: 100 cats of the five colours", () -> eq(100, cats(dealt), "cats"));
+        int pair = pair(dealt);
+        check.run("a group of two to clear", () -> yes(pair >= 0, "pair"));
+        if (pair >= 0) {
+            // Touch once to select the group, again to clear it.
+            float x = 24 + 48 * (pair / 10), y = HEIGHT - (24 + 48 * (pair % 10));
+            tap(renderer, x, y);
+            frames(renderer, 20);
+            tap(renderer, x, y);
+        }
+        check.run("the board settles after the move", () -> yes(untilRest(renderer, 1000, 15000), "at rest"));
+        int[] afterMove = TestSurface.board();
+        check.run("the group is gone from the picture", () -> yes(cats(afterMove) <= 98, "cats " + cats(afterMove)));
+        Files.write(new File(data, "../first-board.txt").toPath(), Arrays.toString(afterMove).getBytes(StandardCharsets.UTF_8));
         renderer.nativeOnPause();
 
         check.run("the game's sounds reach the host's sound class, files by absolute path", () -> {
@@ -141,14 +162,64 @@ public final class ForeignHostTests {
         check.run("a new process reads back the same values and writes them again", () ->
             eq(before, playerValues(data).toString(), "player values"));
         check.run("points paid in the first run are not paid again", () -> eq(0, calls("showAlertStatic").size(), "alerts"));
+
+        // Back in the foreground: Continue, as a player does, shows the board the first process left.
+        String board = new String(Files.readAllBytes(new File(data, "../first-board.txt").toPath()), StandardCharsets.UTF_8);
+        renderer.nativeOnResume();
+        untilRest(renderer, 2700, 15000);
+        check.run("the menu offers Continue in colour", () -> eq(2, TestSurface.menu(), "menu"));
+        tap(renderer, 240, HEIGHT - 270);
+        check.run("the continued board comes to rest", () -> yes(untilRest(renderer, 1000, 15000), "at rest"));
+        check.run("the same board as the first process left", () -> eq(board, Arrays.toString(TestSurface.board()), "board"));
     }
 
-    // Frames at about 60 a second: the engine measures real time between them.
+    // Frames at about 60 a second: the engine measures real time between them. The host presents each.
     static void frames(EngineRenderer renderer, int count) throws InterruptedException {
         for (int i = 0; i < count; i++) {
             renderer.nativeRender();
+            TestSurface.swap();
             Thread.sleep(16);
         }
+    }
+
+    // Renders on demand, as RENDERMODE_WHEN_DIRTY with the library's delay, until no frame is due within
+    // 100 ms after at least minMs; false at the timeout.
+    static boolean untilRest(EngineRenderer renderer, long minMs, long timeoutMs) throws InterruptedException {
+        long start = System.nanoTime() / 1000000;
+        for (;;) {
+            long now = System.nanoTime() / 1000000;
+            if (now - start > timeoutMs) return false;
+            int delay = renderer.nativeGetFrameDelay();
+            if (now - start >= minMs && (delay < 0 || delay >= 100)) return true;
+            Thread.sleep(delay < 0 ? 50 : Math.max(16, Math.min(delay, 100)));
+            if (delay >= 0) {
+                renderer.nativeRender();
+                TestSurface.swap();
+            }
+        }
+    }
+
+    static void tap(EngineRenderer renderer, float x, float y) throws InterruptedException {
+        renderer.nativeTouchesBegin(0, x, y);
+        frames(renderer, 3);
+        renderer.nativeTouchesEnd(0, x, y);
+        frames(renderer, 3);
+    }
+
+    static int cats(int[] board) {
+        int n = 0;
+        for (int c : board) if (c != 0) n++;
+        return n;
+    }
+
+    // A cell (column * 10 + row) of a group of two or more of one colour, or -1.
+    static int pair(int[] board) {
+        for (int i = 0; i < board.length; i++) {
+            if (board[i] == 0) continue;
+            boolean up = i % 10 < 9 && board[i + 1] == board[i], right = i + 10 < board.length && board[i + 10] == board[i];
+            if (up || right) return i;
+        }
+        return -1;
     }
 
     static List<String> calls(String method) {
