@@ -120,6 +120,7 @@ bool startDesktopHost(const DesktopHostOptions& options) {
       // would end the process from under it.
       "-Xrs",
   };
+  if (options.checkJni) texts.push_back("-Xcheck:jni");
   std::vector<JavaVMOption> vmOptions;
   for (std::string& t : texts) vmOptions.push_back({&t[0], nullptr});
   JavaVMInitArgs args{};

@@ -18,6 +18,8 @@ struct DesktopHostOptions {
   // The host classes keep their lines ([host], [analytics]) to themselves, as the player's log does
   // below warnings.
   bool quiet = false;
+  // The JVM checks every JNI call and warns on a wrong one (tests fail on its warnings).
+  bool checkJni = false;
 };
 
 // Starts the JVM on the calling thread (the engine's main thread), binds the host class's native

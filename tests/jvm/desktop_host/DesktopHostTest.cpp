@@ -32,6 +32,7 @@ DesktopHostOptions testOptions() {
   o.version = "2.1.0";
   o.purchaseDelayMs = 50;
   o.openLinks = false;
+  o.checkJni = true;
   return o;
 }
 

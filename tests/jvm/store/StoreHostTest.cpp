@@ -44,10 +44,12 @@ JNIEnv* startJvm() {
     auto create = reinterpret_cast<CreateVm>(dlsym(library, "JNI_CreateJavaVM"));
     if (!create) return nullptr;
     std::string classPath = std::string("-Djava.class.path=") + FIZZ_STORE_HOST_CLASSES;
-    JavaVMOption options[] = {{&classPath[0], nullptr}};
+    // Every JNI call checked: a wrong one prints a warning that fails the test.
+    std::string checkJni = "-Xcheck:jni";
+    JavaVMOption options[] = {{&classPath[0], nullptr}, {&checkJni[0], nullptr}};
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
-    args.nOptions = 1;
+    args.nOptions = 2;
     args.options = options;
     JavaVM* vm = nullptr;
     JNIEnv* e = nullptr;
@@ -85,9 +87,12 @@ class StoreHostTest : public StoreFixture {
   }
 
   static JNIEnv* env() { return startJvm(); }
+  // Every call into Java is checked before the next JNI call, as -Xcheck:jni asks; a Java exception fails.
+  static void checked(const char* what) { EXPECT_FALSE(JniHelper::clearException(env(), what)) << what; }
   static void callStatic(const char* cls, const char* method) {
     jclass c = env()->FindClass(cls);
     env()->CallStaticVoidMethod(c, env()->GetStaticMethodID(c, method, "()V"));
+    checked(method);
     env()->DeleteLocalRef(c);
   }
   static jobject list(const char* cls) {
@@ -100,6 +105,7 @@ class StoreHostTest : public StoreFixture {
     jobject l = list(cls);
     jclass listClass = env()->FindClass("java/util/List");
     env()->CallVoidMethod(l, env()->GetMethodID(listClass, "clear", "()V"));
+    checked("List.clear");
     env()->DeleteLocalRef(listClass);
     env()->DeleteLocalRef(l);
   }
@@ -110,8 +116,11 @@ class StoreHostTest : public StoreFixture {
     jclass listClass = env()->FindClass("java/util/List");
     jmethodID size = env()->GetMethodID(listClass, "size", "()I");
     jmethodID get = env()->GetMethodID(listClass, "get", "(I)Ljava/lang/Object;");
-    for (jint i = 0, n = env()->CallIntMethod(l, size); i < n; ++i) {
+    const jint n = env()->CallIntMethod(l, size);
+    checked("List.size");
+    for (jint i = 0; i < n; ++i) {
       auto text = static_cast<jstring>(env()->CallObjectMethod(l, get, i));
+      checked("List.get");
       out.push_back(JniHelper::jstringToString(env(), text));
       env()->DeleteLocalRef(text);
     }
@@ -135,6 +144,7 @@ class StoreHostTest : public StoreFixture {
     jclass c = env()->FindClass(kHost);
     jstring text = env()->NewStringUTF(id);
     env()->CallStaticVoidMethod(c, env()->GetStaticMethodID(c, method, "(Ljava/lang/String;)V"), text);
+    checked(method);
     env()->DeleteLocalRef(text);
     env()->DeleteLocalRef(c);
     // The answer is queued for the next frame's start.
