@@ -101,7 +101,6 @@ static void continue_first(void) {
   uint8_t* dealt = pbuffer_read(pb);
   Board board;
   read_board(dealt, kWidth, kHeight, 1, board);
-  print_board("dealt", board);
   CHECK(board_cats(board) == 100, "100 cats of the five colours drawn, not %d", board_cats(board));
   int x = 0, y = 0;
   CHECK(find_pair(board, &x, &y), "a group of two to clear");
@@ -113,7 +112,6 @@ static void continue_first(void) {
   uint8_t* played = pbuffer_read(pb);
   Board after;
   read_board(played, kWidth, kHeight, 1, after);
-  print_board("played", after);
   CHECK(board_cats(after) <= 98 && board_cats(after) >= 50, "the group is gone: %d cats", board_cats(after));
   CHECK(share_different(dealt, played, 480, kHeight) > 0.001, "the score above the board changed");
   fizzlet_pause();
@@ -139,10 +137,9 @@ static void continue_second(void) {
   Board a, b;
   read_board(first, kWidth, kHeight, 1, a);
   read_board(continued, kWidth, kHeight, 1, b);
-  print_board("continued", b);
+  if (memcmp(a, b, sizeof a) != 0) print_board("first", a), print_board("continued", b);
   CHECK(memcmp(a, b, sizeof a) == 0, "the same board as the first process left");
   const double hud = share_different(first, continued, 480, kHeight);
-  fprintf(stderr, "continue: %.4f of the picture above the board differs\n", hud);
   CHECK(hud < 0.01, "the same score and stage above the board (%.4f differs)", hud);
   free(first), free(menu), free(continued);
   pbuffer_destroy(pb);
@@ -210,7 +207,8 @@ static void threads_case(void) {
   run_for(pb, 100); /* launched: input counts from here */
   pthread_t thread;
   CHECK(pthread_create(&thread, NULL, input_thread, NULL) == 0, "second thread");
-  const int drawn = run_for(pb, 1500);
+  int drawn = 0;
+  while (!g_thread_done) drawn += run_for(pb, 100);
   pthread_join(thread, NULL);
   CHECK(g_thread_done, "all %d calls returned", kThreadCalls);
   CHECK(drawn > 10, "frames drawn meanwhile: %d", drawn);
@@ -639,6 +637,8 @@ static void idle_cpu_case(void) {
   Pbuffer* pb = start_on_pbuffer(&info);
   Board board;
   if (!pb || !board_in_play(pb, board)) return;
+  g_real_time = 1;
+  run_for(pb, 200);
   struct timespec a, b;
   clock_gettime(CLOCK_MONOTONIC, &a);
   const double before = cpu_seconds();

@@ -110,41 +110,56 @@ static void sleep_ms(double ms) {
   nanosleep(&t, NULL);
 }
 
+int g_real_time;
+static double g_virtual_ms;
+
+static double clock_ms(void) {
+  return g_real_time ? now_ms() : g_virtual_ms;
+}
+
+static void wait_ms(double ms) {
+  if (g_real_time) {
+    sleep_ms(ms);
+  } else if (ms > 0) {
+    g_virtual_ms += ms;
+  }
+}
+
 /* One step of the loop: waits for the library's delay (a vsync at least; on -1 a while, asking again), then
- * renders when a frame is due. Returns 1 when a picture was drawn. */
+ * renders when a frame is due, stepped by the time waited. Returns 1 when a picture was drawn. */
 static int step(Pbuffer* pb, double end, int* delay_out) {
   const int delay = fizzlet_next_frame_delay();
   if (delay_out) *delay_out = delay;
-  const double left = end - now_ms();
+  const double left = end - clock_ms();
   if (delay < 0) {
     /* Nothing to draw: a phone host sleeps until input; this one asks again now and then. */
-    sleep_ms(left < 50 ? left : 50);
+    wait_ms(left < 50 ? left : 50);
     return 0;
   }
   const double wait = delay < 16 ? 16 : delay;
   if (wait > left) {
-    sleep_ms(left);
+    wait_ms(left);
     return 0;
   }
-  sleep_ms(wait);
-  const int drawn = fizzlet_frame();
+  wait_ms(wait);
+  const int drawn = g_real_time ? fizzlet_frame() : fizzlet_frame_step((float)(wait / 1000.0));
   if (drawn == 1) pbuffer_swap(pb);
   return drawn == 1;
 }
 
 int run_for(Pbuffer* pb, int ms) {
-  const double end = now_ms() + ms;
+  const double end = clock_ms() + ms;
   int drawn = 0;
-  while (now_ms() < end) drawn += step(pb, end, NULL);
+  while (clock_ms() < end) drawn += step(pb, end, NULL);
   return drawn;
 }
 
 int run_until_rest(Pbuffer* pb, int min_ms, int timeout_ms) {
-  const double start = now_ms(), end = start + timeout_ms;
-  while (now_ms() < end) {
+  const double start = clock_ms(), end = start + timeout_ms;
+  while (clock_ms() < end) {
     int delay = 0;
     step(pb, end, &delay);
-    if (now_ms() - start >= min_ms && (delay < 0 || delay >= 100) && fizzlet_next_frame_delay() != 0) return 1;
+    if (clock_ms() - start >= min_ms && (delay < 0 || delay >= 100) && fizzlet_next_frame_delay() != 0) return 1;
   }
   return 0;
 }

@@ -33,8 +33,12 @@ fizzlet_start_info start_info(const char* writable);
 Pbuffer* start_on_pbuffer(const fizzlet_start_info* info);
 
 /* ---- The loop ---- */
-/* The host's render-on-demand loop for `ms` of real time: sleeps for the library's delay (on -1, until the
- * end), renders, swaps what was drawn. Returns the frames drawn. */
+/* 0 (the default): the loop's clock is the game's own, each frame stepped by the delay it waited
+ * (fizzlet_frame_step), so that seconds of play take a fraction of a second; 1: real time, sleeping for
+ * the delay and rendering with fizzlet_frame, as a phone host does. */
+extern int g_real_time;
+/* The host's render-on-demand loop for `ms`: waits for the library's delay (on -1, asks again every 50 ms),
+ * renders, swaps what was drawn. Returns the frames drawn. */
 int run_for(Pbuffer* pb, int ms);
 /* Runs until nothing moves at 60 frames a second (no frame due within 100 ms) after at least `min_ms`, or
  * `timeout_ms`; 1 when it came to rest. */
