@@ -259,6 +259,9 @@ bool HostCore::hasEnded() const {
 void HostCore::installRenderer(bool recreated) {
   Renderer* renderer = Director::shared().getRenderer();
   if (recreated) {
+    // A new surface on the context we drew on (an activity's onSurfaceChanged after a rotation): the
+    // objects are all there, and forgetting them would leak every texture.
+    if (renderer && renderer->ownsCurrentContext()) return;
     // Every GPU object of the old context is gone.
     if (renderer) renderer->contextLost();
     TextureCache::shared().invalidateRendererHandles();

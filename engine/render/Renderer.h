@@ -45,6 +45,9 @@ class Renderer {
 
   // The GL context was lost: forget every GPU object (textures upload again on next use).
   virtual void contextLost() {}
+  // Whether the context current now is the one this renderer set up (its objects are still there): a host
+  // may announce a new surface that kept its context, where forgetting the objects would leak them.
+  virtual bool ownsCurrentContext() const { return false; }
   // What the last frame showed, as an image (null where nothing is drawn, as in the null renderer).
   virtual Image* readFramebuffer() { return nullptr; }
 

@@ -246,6 +246,11 @@ void Gles2Renderer::sweepUnusedTextures() {
   if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
 }
 
+bool Gles2Renderer::ownsCurrentContext() const {
+  return contextValid_ && glIsProgram(program_) && glIsBuffer(vertexBuffer_) && glIsBuffer(indexBuffer_) &&
+         glIsTexture(whiteTexture_);
+}
+
 void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   quads_ = 0;
   drawCalls_ = 0;

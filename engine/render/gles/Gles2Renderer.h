@@ -21,6 +21,7 @@ class Gles2Renderer : public Renderer {
   void drawQuads(Texture2D* texture, const Quad* quads, size_t count, const BlendFunc& blend) override;
   void endFrame() override;
   void contextLost() override;
+  bool ownsCurrentContext() const override;
   Image* readFramebuffer() override;
 
   // Largest number of quads sent in one draw call.
