@@ -509,6 +509,24 @@ static void surface_lost_case(void) {
   pbuffer_destroy(pb);
 }
 
+/* A new surface announced on the context it drew on (an activity's renderer calling the surface entry again
+ * after a rotation): drawn as before, and no texture left behind in the context. */
+static void surface_again_case(void) {
+  fizzlet_start_info info = start_info(NULL);
+  Pbuffer* pb = start_on_pbuffer(&info);
+  Board board;
+  if (!pb || !board_in_play(pb, board)) return;
+  const int before = pbuffer_live_textures();
+  for (int i = 0; i < 5; ++i) {
+    CHECK(fizzlet_surface_created(kWidth, kHeight) == FIZZLET_OK, "the surface again");
+    run_until_rest(pb, 100, 5000);
+  }
+  expect_board(pb, board, 1, 0, 0, "after the surface came again");
+  const int after = pbuffer_live_textures();
+  CHECK(after <= before, "no textures leak: %d alive before, %d after", before, after);
+  pbuffer_destroy(pb);
+}
+
 /* Texts of every shape where the host hands texts in. */
 static void strings_case(void) {
   static char long_text[100001];
@@ -665,6 +683,7 @@ static const HostCase kCases[] = {
     {"zero_surface", zero_surface_case, 30, 0},
     {"resize", resize_case, 40, 0},
     {"surface_lost", surface_lost_case, 40, 0},
+    {"surface_again", surface_again_case, 30, 0},
     {"strings", strings_case, 30, 0},
     {"writable_missing", writable_missing_case, 30, 0},
     {"writable_unwritable", writable_unwritable_case, 30, 0},

@@ -85,6 +85,12 @@ uint8_t* pbuffer_read(const Pbuffer* p) {
   return pixels;
 }
 
+int pbuffer_live_textures(void) {
+  int live = 0;
+  for (GLuint name = 1; name <= 4096; ++name) live += glIsTexture(name) == GL_TRUE;
+  return live;
+}
+
 int pbuffer_width(const Pbuffer* p) {
   return p->width;
 }

@@ -16,6 +16,8 @@ int pbuffer_resize(Pbuffer* pbuffer, int width, int height);
 void pbuffer_swap(Pbuffer* pbuffer);
 /* The surface's pixels, RGBA, bottom row first; malloc'd, width * height * 4 bytes. */
 uint8_t* pbuffer_read(const Pbuffer* pbuffer);
+/* Texture names alive in the current context (of the first 4096): what a leak of textures makes grow. */
+int pbuffer_live_textures(void);
 int pbuffer_width(const Pbuffer* pbuffer);
 int pbuffer_height(const Pbuffer* pbuffer);
 /* Releases the context and the surface (the surface and its context are gone, as when an activity goes). */
