@@ -1,30 +1,38 @@
-// The HTTP client's queue and worker: one transfer at a time through the transport, results posted to
-// the main-thread queue.
+// The HTTP client's rules, the same over every transport: which URLs go out, the limits each transfer
+// gets, and what shutdown does to the transfers under way.
 #include "services/HttpClient.h"
 
-#include <memory>
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
-#include "services/CurlTransport.h"
-#include "services/HttpDelivery.h"
 #include "services/HttpRequest.h"
+#include "services/HttpTransfer.h"
+#include "services/HttpTransport.h"
 
 namespace engine {
 
-using http::deliver;
-using http::failure;
+namespace {
+
+bool startsWithNoCase(const std::string& s, const char* prefix) {
+  for (size_t i = 0; prefix[i]; ++i)
+    if (i >= s.size() || std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  return true;
+}
+
+}  // namespace
 
 HttpClient* HttpClient::getInstance() {
   static HttpClient instance;
   return &instance;
 }
 
-HttpClient::HttpClient() : HttpClient(std::make_unique<CurlTransport>()) {}
+HttpClient::HttpClient() : HttpClient(HttpTransport::createForPlatform()) {}
 
 HttpClient::HttpClient(std::unique_ptr<HttpTransport> transport) : transport_(std::move(transport)) {
-  // The queue must outlive this client, which posts to it until its worker has joined.
+  // The queue must outlive this client, whose transfers post to it until shutdown has ended.
   MainThreadQueue::shared();
 }
 
@@ -32,76 +40,62 @@ HttpClient::~HttpClient() {
   shutdown();
 }
 
-void HttpClient::send(HttpRequest* request) {
-  if (!request) return;
-  request->retain();
-  if (!isAllowedUrl(request->getUrl())) {
-    logWarning("HttpClient: refused a request that is not plain http or https");
-    deliver(this, failure(request, "unsupported URL"));
-    return;
-  }
-  if (transport_ && !stopping_) transport_->prepare();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!stopping_) {
-      queue_.push_back(request);
-      if (!worker_.joinable()) worker_ = std::thread(&HttpClient::workerLoop, this);
-      wake_.notify_one();
-      return;
-    }
-  }
-  deliver(this, failure(request, "cancelled"));
+bool HttpClient::isAllowedUrl(const std::string& url) {
+  if (!startsWithNoCase(url, "http://") && !startsWithNoCase(url, "https://")) return false;
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return url.size() <= 8192;
 }
 
-void HttpClient::shutdown() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    wake_.notify_all();
-  }
-  if (worker_.joinable()) worker_.join();
-  std::deque<HttpRequest*> left;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    left.swap(queue_);
-  }
-  for (HttpRequest* request : left) deliver(this, failure(request, "cancelled"));
-}
-
-void HttpClient::workerLoop() {
-  for (;;) {
-    HttpRequest* request = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (stopping_) return;
-      request = queue_.front();
-      queue_.pop_front();
-    }
-    perform(request);
-  }
-}
-
-void HttpClient::perform(HttpRequest* request) {
-  auto response = std::make_unique<HttpResponse>();
-  response->request = request;
+HttpTransferOptions HttpClient::optionsFor(const HttpRequest* request) const {
   HttpTransferOptions options;
   options.connectTimeout = connectTimeout_.load();
   options.totalTimeout = totalTimeout_.load();
   options.maxBodyBytes = maxBodyBytes_.load();
   if (request->getMaxBodyBytes() > 0 && request->getMaxBodyBytes() < options.maxBodyBytes)
     options.maxBodyBytes = request->getMaxBodyBytes();
-  options.cancelled = &stopping_;
-  if (transport_) {
-    transport_->perform(request->getUrl(), options, response.get());
-  } else {
-    response->error = "HTTP library not available";
+  return options;
+}
+
+void HttpClient::send(HttpRequest* request) {
+  if (!request) return;
+  request->retain();
+  auto transfer = std::make_shared<HttpTransfer>(this, request, optionsFor(request));
+  if (!isAllowedUrl(transfer->url())) {
+    logWarning("HttpClient: refused a request that is not plain http or https");
+    transfer->fail("unsupported URL");
+    return;
   }
-  if (!response->succeeded) {
-    response->data.clear();
-    logWarning("HttpClient: transfer failed: %s", response->error.c_str());
+  if (!transport_) {
+    transfer->finish({0, "HTTP library not available", {}});
+    return;
   }
-  deliver(this, std::move(response));
+  if (!stopping_) transport_->prepare();
+  // Under the lock, so that a shutdown on another thread either cancels this transfer or is ahead of it.
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (stopping_) {
+    transfer->fail("cancelled");
+    return;
+  }
+  underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(), [](auto& t) { return t.expired(); }),
+                  underWay_.end());
+  underWay_.push_back(transfer);
+  transport_->start(std::move(transfer));
+}
+
+void HttpClient::shutdown() {
+  std::vector<std::shared_ptr<HttpTransfer>> underWay;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    for (auto& weak : underWay_)
+      if (auto transfer = weak.lock()) underWay.push_back(std::move(transfer));
+    underWay_.clear();
+  }
+  for (auto& transfer : underWay) transfer->cancel();
+  if (transport_) transport_->stop();
+  // What the transport did not report (queued, or a fetch the page cannot abort) ends here.
+  for (auto& transfer : underWay) transfer->fail("cancelled");
 }
 
 }  // namespace engine

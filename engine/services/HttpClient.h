@@ -1,18 +1,18 @@
-// Asynchronous HTTP GET on one worker thread; every response is handed to the main thread.
+// Asynchronous HTTP GET over this build's transport; every response is handed to the main thread.
 #pragma once
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
+#include <vector>
 
 namespace engine {
 
 class HttpRequest;
+class HttpTransfer;
 class HttpTransport;
+struct HttpTransferOptions;
 
 class HttpClient {
  public:
@@ -20,10 +20,11 @@ class HttpClient {
   static constexpr long kDefaultTotalTimeout = 30;    // seconds
   static constexpr size_t kDefaultMaxBodyBytes = 4u << 20;
 
-  // Made on first use; its worker stops and joins at process exit.
+  // Made on first use; shut down at process exit.
   static HttpClient* getInstance();
 
-  // Transfers go through libcurl, loaded with the first one (see CurlTransport).
+  // Transfers go through the build's transport: libcurl, loaded with the first one, on a worker
+  // thread (see CurlTransport), or the browser's fetch on the page.
   HttpClient();
   // Transfers go through the given transport (a browser's fetch, or a test's).
   explicit HttpClient(std::unique_ptr<HttpTransport> transport);
@@ -44,20 +45,18 @@ class HttpClient {
   void setMaxBodyBytes(size_t bytes) { maxBodyBytes_ = bytes; }
   size_t getMaxBodyBytes() const { return maxBodyBytes_; }
 
-  // Stops the worker: the transfer under way is aborted, queued ones fail as "cancelled" (their
-  // responses still reach the main thread). Later sends fail the same way.
+  // Transfers under way are aborted and fail as "cancelled" (their responses still reach the main
+  // thread), and so do later sends. Once it returns the transport reports nothing more.
   void shutdown();
 
  private:
-  void workerLoop();
-  void perform(HttpRequest* request);
   static bool isAllowedUrl(const std::string& url);
+  HttpTransferOptions optionsFor(const HttpRequest* request) const;
 
   std::unique_ptr<HttpTransport> transport_;
   std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<HttpRequest*> queue_;
-  std::thread worker_;
+  // The transfers started and still held by the transport, for shutdown to cancel.
+  std::vector<std::weak_ptr<HttpTransfer>> underWay_;
   std::atomic<bool> stopping_{false};
   std::atomic<long> connectTimeout_{kDefaultConnectTimeout};
   std::atomic<long> totalTimeout_{kDefaultTotalTimeout};

@@ -2,7 +2,7 @@
 // machine has one: a wrong option number would set some other option at run time.
 #include <gtest/gtest.h>
 
-#include "services/CurlAbi.h"
+#include "services/native/CurlAbi.h"
 
 #if __has_include(<curl/curl.h>)
 #include <curl/curl.h>

@@ -6,43 +6,16 @@
 #include <memory>
 #include <utility>
 
-#include "base/AutoreleasePool.h"
 #include "base/Log.h"
-#include "services/CurlTransport.h"
 #include "services/HttpClient.h"
-#include "services/HttpRequest.h"
+#include "services/native/CurlTransport.h"
+#include "support/HttpOutcome.h"
 #include "support/LocalHttpServer.h"
 #include "support/MainThreadPump.h"
 
 using namespace engine;
 
 namespace {
-
-struct Outcome {
-  bool done = false;
-  bool succeeded = false;
-  std::string error;
-  std::string body;
-  bool onMainThread = false;
-};
-
-std::shared_ptr<Outcome> fetch(HttpClient* client, const std::string& url, size_t cap = 0) {
-  auto outcome = std::make_shared<Outcome>();
-  HttpRequest* request = HttpRequest::create();
-  request->setUrl(url);
-  request->setMaxBodyBytes(cap);
-  std::thread::id main = std::this_thread::get_id();
-  request->setResponseCallback([outcome, main](HttpClient*, HttpResponse* r) {
-    outcome->done = true;
-    outcome->succeeded = r->succeeded;
-    outcome->error = r->error;
-    outcome->body.assign(r->data.begin(), r->data.end());
-    outcome->onMainThread = std::this_thread::get_id() == main;
-  });
-  client->send(request);
-  AutoreleasePool::current().drain();
-  return outcome;
-}
 
 bool curlLoaded() {
   for (const std::string& name : CurlTransport::defaultLibraryNames())
@@ -63,7 +36,7 @@ TEST(HttpClient, LibcurlIsLoadedOnlyByTheFirstTransfer) {
   HttpClient client;
   EXPECT_FALSE(curlLoaded());
   auto outcome = fetch(&client, server.url("/ok"));
-  ASSERT_TRUE(pumpUntil([&] { return outcome->done; }));
+  ASSERT_TRUE(pumpUntil([&] { return outcome->done(); }));
   EXPECT_TRUE(outcome->succeeded) << outcome->error;
   EXPECT_TRUE(curlLoaded());
 }
@@ -86,7 +59,7 @@ TEST(HttpClient, WithoutAUsableLibcurlEveryTransferFailsAndTheLogSaysWhyOnce) {
     HttpClient client(std::make_unique<CurlTransport>(std::vector<std::string>{c.first}));
     auto first = fetch(&client, server.url("/ok"));
     auto second = fetch(&client, server.url("/ok"));
-    ASSERT_TRUE(pumpUntil([&] { return first->done && second->done; }));
+    ASSERT_TRUE(pumpUntil([&] { return first->done() && second->done(); }));
     client.shutdown();
     setLogSink(previous);
     for (auto* o : {first.get(), second.get()}) {
@@ -141,11 +114,11 @@ TEST(HttpClient, AnswersArriveOnTheMainThreadWithTheirOutcome) {
       {"file:///etc/passwd", false, "unsupported URL", ""},
       {"http://127.0.0.1:1/closed", false, "", ""},
   };
-  std::vector<std::shared_ptr<Outcome>> outcomes;
+  std::vector<std::shared_ptr<HttpOutcome>> outcomes;
   for (const Case& c : cases) outcomes.push_back(fetch(&client, c.url, c.cap));
   ASSERT_TRUE(pumpUntil([&] {
     for (auto& o : outcomes)
-      if (!o->done) return false;
+      if (!o->done()) return false;
     return true;
   }));
   for (size_t i = 0; i < outcomes.size(); ++i) {
@@ -171,7 +144,7 @@ TEST(HttpClient, ShutdownAbortsTheTransferUnderWayAndFailsTheQueue) {
   ASSERT_TRUE(pumpUntil([&] { return server.hits("/slow") == 1; }));
   client->shutdown();
   auto late = fetch(client.get(), server.url("/slow"));
-  ASSERT_TRUE(pumpUntil([&] { return first->done && second->done && late->done; }));
+  ASSERT_TRUE(pumpUntil([&] { return first->done() && second->done() && late->done(); }));
   for (auto* o : {first.get(), second.get(), late.get()}) {
     EXPECT_FALSE(o->succeeded);
     EXPECT_EQ("cancelled", o->error);

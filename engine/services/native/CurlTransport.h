@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "services/HttpTransport.h"
+#include "services/native/BlockingHttpTransport.h"
 
 namespace engine {
 
 // libcurl brings in its TLS, Kerberos and LDAP libraries; loading it with the first request keeps
 // them out of every start-up that fetches nothing. When it cannot be loaded (or lacks a function),
 // the failure is logged once and every transfer fails with "HTTP library not available".
-class CurlTransport : public HttpTransport {
+class CurlTransport : public BlockingHttpTransport {
  public:
   // The file names tried in turn; the default is the platform's libcurl.
   explicit CurlTransport(std::vector<std::string> libraryNames = defaultLibraryNames());
@@ -22,7 +22,10 @@ class CurlTransport : public HttpTransport {
 
   // Loads libcurl and runs its global initialisation, on the first call only.
   void prepare() override;
-  void perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) override;
+
+ protected:
+  // One easy transfer on the worker; the progress callback aborts it once the transfer is cancelled.
+  HttpTransferResult perform(const HttpTransfer& transfer) override;
 
  private:
   struct Api;

@@ -1,12 +1,12 @@
 // libcurl through dlopen: CurlAbi gives the types and constants at build time, the functions are
 // looked up by name when the first request is sent, each one checked.
-#include "services/CurlTransport.h"
+#include "services/native/CurlTransport.h"
 
 #include <dlfcn.h>
 
 #include "base/Log.h"
-#include "services/CurlAbi.h"
-#include "services/HttpRequest.h"
+#include "services/HttpTransfer.h"
+#include "services/native/CurlAbi.h"
 
 namespace engine {
 
@@ -34,7 +34,7 @@ struct Transfer {
   std::vector<unsigned char>* body;
   size_t maxBytes;
   bool overflow;
-  const std::atomic<bool>* cancelled;
+  const HttpTransfer* transfer;
 };
 
 size_t writeBody(char* data, size_t size, size_t count, void* user) {
@@ -50,7 +50,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
 
 int progress(void* user, Offset, Offset, Offset, Offset) {
   auto* t = static_cast<Transfer*>(user);
-  return t->cancelled && t->cancelled->load() ? 1 : 0;
+  return t->transfer->cancelled() ? 1 : 0;
 }
 
 template <typename F>
@@ -62,14 +62,21 @@ bool lookUp(void* library, const char* name, F* out) {
 
 }  // namespace
 
+std::unique_ptr<HttpTransport> HttpTransport::createForPlatform() {
+  return std::make_unique<CurlTransport>();
+}
+
 std::vector<std::string> CurlTransport::defaultLibraryNames() {
   return {"libcurl.so.4", "libcurl.so"};
 }
 
 CurlTransport::CurlTransport(std::vector<std::string> libraryNames) : libraryNames_(std::move(libraryNames)) {}
 
-// The library stays loaded: its threads or exit handlers may still run code from it.
-CurlTransport::~CurlTransport() = default;
+// The worker stops before the functions it calls go. The library stays loaded: its threads or exit
+// handlers may still run code from it.
+CurlTransport::~CurlTransport() {
+  stop();
+}
 
 const CurlTransport::Api* CurlTransport::api() {
   std::call_once(loadOnce_, [this] {
@@ -112,20 +119,22 @@ void CurlTransport::prepare() {
   api();
 }
 
-void CurlTransport::perform(const std::string& url, const HttpTransferOptions& options, HttpResponse* response) {
+HttpTransferResult CurlTransport::perform(const HttpTransfer& transfer) {
+  HttpTransferResult result;
   const Api* curl = api();
   if (!curl) {
-    response->error = "HTTP library not available";
-    return;
+    result.error = "HTTP library not available";
+    return result;
   }
   Handle* handle = curl->easy_init();
   if (!handle) {
-    response->error = "cannot start a transfer";
-    return;
+    result.error = "cannot start a transfer";
+    return result;
   }
-  Transfer transfer{&response->data, options.maxBodyBytes, false, options.cancelled};
+  const HttpTransferOptions& options = transfer.options();
+  Transfer state{&result.body, options.maxBodyBytes, false, &transfer};
   char errorText[kErrorSize] = {0};
-  curl->easy_setopt(handle, kUrl, url.c_str());
+  curl->easy_setopt(handle, kUrl, transfer.url().c_str());
   curl->easy_setopt(handle, kHttpGet, 1L);
   curl->easy_setopt(handle, kNoSignal, 1L);
   // Only http and https, redirects included: a library that cannot be told so is not used. The names
@@ -137,36 +146,33 @@ void CurlTransport::perform(const std::string& url, const HttpTransferOptions& o
                  curl->easy_setopt(handle, kRedirProtocols, kProtoHttp | kProtoHttps) == kOk;
   if (!restricted) {
     curl->easy_cleanup(handle);
-    response->error = "HTTP library too old";
-    return;
+    result.error = "HTTP library too old";
+    return result;
   }
   curl->easy_setopt(handle, kFollowLocation, 1L);
   curl->easy_setopt(handle, kMaxRedirs, 3L);
   curl->easy_setopt(handle, kConnectTimeout, options.connectTimeout);
   curl->easy_setopt(handle, kTimeout, options.totalTimeout);
-  curl->easy_setopt(handle, kMaxFileSizeLarge, static_cast<Offset>(transfer.maxBytes));
+  curl->easy_setopt(handle, kMaxFileSizeLarge, static_cast<Offset>(state.maxBytes));
   curl->easy_setopt(handle, kWriteFunction, static_cast<WriteCallback>(writeBody));
-  curl->easy_setopt(handle, kWriteData, &transfer);
+  curl->easy_setopt(handle, kWriteData, &state);
   curl->easy_setopt(handle, kNoProgress, 0L);
   curl->easy_setopt(handle, kXferInfoFunction, static_cast<XferInfoCallback>(progress));
-  curl->easy_setopt(handle, kXferInfoData, &transfer);
+  curl->easy_setopt(handle, kXferInfoData, &state);
   curl->easy_setopt(handle, kErrorBuffer, errorText);
 
   Code code = curl->easy_perform(handle);
-  curl->easy_getinfo(handle, kResponseCode, &response->statusCode);
+  curl->easy_getinfo(handle, kResponseCode, &result.statusCode);
   curl->easy_cleanup(handle);
 
-  if (transfer.overflow || code == kFileSizeExceeded) {
-    response->error = "body too large";
-  } else if (code == kAbortedByCallback) {
-    response->error = "cancelled";
-  } else if (code != kOk) {
-    response->error = errorText[0] ? errorText : curl->easy_strerror(code);
-  } else if (response->statusCode < 200 || response->statusCode > 299) {
-    response->error = "HTTP " + std::to_string(response->statusCode);
-  } else {
-    response->succeeded = true;
-  }
+  // The status and size rules are the client's; only how the exchange broke off is said here.
+  if (state.overflow || code == kFileSizeExceeded)
+    result.error = "body too large";
+  else if (code == kAbortedByCallback)
+    result.error = "cancelled";
+  else if (code != kOk)
+    result.error = errorText[0] ? errorText : curl->easy_strerror(code);
+  return result;
 }
 
 }  // namespace engine
