@@ -11,7 +11,7 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const { launch } = require('./chromium');
 const { serve } = require('./serve');
 const { Picture, BOARD } = require('./picture');
 
@@ -32,23 +32,6 @@ function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}  [${((Date.now() - testStart) / 1000).toFixed(1)} s]`);
   if (!ok) failures++;
   return ok;
-}
-
-function chromium() {
-  for (const p of [process.env.CHROMIUM, '/usr/bin/chromium', '/usr/bin/chromium-browser'])
-    if (p && fs.existsSync(p)) return p;
-  throw new Error('no Chromium: install Debian\'s chromium package (scripts/setup does, for the web step)');
-}
-
-async function launch(userDataDir) {
-  const args = [
-    '--headless=new', '--disable-gpu', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
-    '--disable-quic', '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--window-size=480,800'
-  ];
-  // Chromium's sandbox cannot start for root; any other user keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: chromium(), userDataDir, args, headless: true });
 }
 
 // The canvas as a Picture (the last frame; the context keeps its drawing buffer).
