@@ -71,16 +71,22 @@ void HttpClient::send(HttpRequest* request) {
     return;
   }
   if (!stopping_) transport_->prepare();
-  // Under the lock, so that a shutdown on another thread either cancels this transfer or is ahead of it.
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (stopping_) {
-    transfer->fail("cancelled");
-    return;
+  // Listed under the lock, so that a shutdown on another thread either cancels this transfer or is
+  // ahead of it; started outside it, since the transport may report (and log) at once.
+  bool stopped;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopped = stopping_;
+    if (!stopped) {
+      underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(), [](auto& t) { return t.expired(); }),
+                      underWay_.end());
+      underWay_.push_back(transfer);
+    }
   }
-  underWay_.erase(std::remove_if(underWay_.begin(), underWay_.end(), [](auto& t) { return t.expired(); }),
-                  underWay_.end());
-  underWay_.push_back(transfer);
-  transport_->start(std::move(transfer));
+  if (stopped)
+    transfer->fail("cancelled");
+  else
+    transport_->start(std::move(transfer));
 }
 
 void HttpClient::shutdown() {

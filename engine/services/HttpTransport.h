@@ -39,7 +39,8 @@ class HttpTransport {
   // transport has not reported by the end of stop() the client fails as "cancelled".
   virtual void start(std::shared_ptr<HttpTransfer> transfer) = 0;
   // From the client's shutdown, after every transfer under way was cancelled: returns once the
-  // transport will report none of them any more. Nothing is started afterwards.
+  // transport will report none of them any more. A start() that raced with it (a send on another
+  // thread) brings a transfer already cancelled and failed, to be dropped.
   virtual void stop() {}
 };
 

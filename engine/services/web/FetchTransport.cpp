@@ -48,6 +48,7 @@ std::unique_ptr<HttpTransport> HttpTransport::createForPlatform() {
 }
 
 void FetchTransport::start(std::shared_ptr<HttpTransfer> transfer) {
+  if (transfer->cancelled()) return;
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "GET");
