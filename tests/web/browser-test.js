@@ -9,9 +9,8 @@
 // Usage: node browser-test.js <page folder> [<folder for the pictures it looked at>]
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { launch } = require('./chromium');
+const { check, runChecks } = require('./harness');
 const { serve } = require('./serve');
 const { Picture, BOARD } = require('./picture');
 
@@ -26,13 +25,6 @@ const BUY_SIX = { x: 377, y: 262 };
 const CLOSE_STORE = { x: 430, y: 195 };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let failures = 0;
-const testStart = Date.now();
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}  [${((Date.now() - testStart) / 1000).toFixed(1)} s]`);
-  if (!ok) failures++;
-  return ok;
-}
 
 // The canvas as a Picture (the last frame; the context keeps its drawing buffer).
 async function grab(page) {
@@ -223,11 +215,9 @@ async function failuresTold(browser, url) {
   }
 }
 
-async function run() {
+async function run(browser) {
   const server = await serve(pageDir);
   const url = `http://127.0.0.1:${server.port}/`;
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fizzlet-chromium-'));
-  const browser = await launch(userDataDir);
   const problems = [];
   try {
     let page = await openPage(browser, { width: 480, height: 800 }, problems);
@@ -389,16 +379,8 @@ async function run() {
     await failuresTold(browser, url);
   } finally {
     check(problems.length === 0, `no console error${problems.length ? ': ' + problems.join(' | ') : ''}`);
-    await browser.close();
     server.server.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }
 
-run().then(() => {
-  console.log(failures === 0 ? 'browser test: all checks hold' : `browser test: ${failures} check(s) failed`);
-  process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
-  console.error(`browser test: ${e && e.stack ? e.stack : e}`);
-  process.exit(1);
-});
+runChecks('browser test', run);

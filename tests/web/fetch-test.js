@@ -4,19 +4,12 @@
 // Usage: node fetch-test.js <probe page folder>
 'use strict';
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const { launch } = require('./chromium');
+const { check, runChecks } = require('./harness');
 const { serve } = require('./serve');
 
 const probeDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/fetch-probe'));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-let failures = 0;
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures++;
-  return ok;
-}
 
 // Polls the page until test(value of read()) holds or the time is up; the last value either way.
 async function waitFor(page, read, test, ms) {
@@ -39,11 +32,9 @@ const EXPECTED = {
   'shut down': { succeeded: false, error: 'cancelled', body: '', status: 0 },
 };
 
-async function run() {
+async function run(browser) {
   if (!fs.existsSync(path.join(probeDir, 'index.html'))) throw new Error(`no probe page in ${probeDir} (run scripts/web)`);
   const server = await serve(probeDir);
-  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'fizzlet-chromium-'));
-  const browser = await launch(userDataDir);
   try {
     const page = await browser.newPage();
     // Every finished XMLHttpRequest, by URL: the moment the late answer has been through the page.
@@ -76,16 +67,8 @@ async function run() {
     const failed = last.log.filter((l) => l.startsWith('HttpClient: transfer failed: '));
     check(failed.length === 3, `a log line for each failed transfer (${failed.join(' | ')})`);
   } finally {
-    await browser.close();
     server.server.close();
-    fs.rmSync(userDataDir, { recursive: true, force: true });
   }
 }
 
-run().then(() => {
-  console.log(failures === 0 ? 'fetch test: all checks hold' : `fetch test: ${failures} check(s) failed`);
-  process.exit(failures === 0 ? 0 : 1);
-}, (e) => {
-  console.error(`fetch test: ${e && e.stack ? e.stack : e}`);
-  process.exit(1);
-});
+runChecks('fetch test', run);
