@@ -1,5 +1,6 @@
-// emscripten_fetch, loaded to memory. A fetch under way is never closed: Emscripten's close leaves the
-// request running on freed memory, so a cancelled transfer is left to end and its report is dropped.
+// emscripten_fetch, loaded to memory. A fetch under way is never closed: Emscripten 3.1.6's close frees
+// it but leaves the request running, to write into the freed memory when it ends; so a cancelled
+// transfer is left to end and its report is dropped.
 #include "services/web/FetchTransport.h"
 
 #include <emscripten/fetch.h>
