@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +20,7 @@
 #include "GameConfig.h"
 #include "InstanceLock.h"
 #include "JniHostCallbacks.h"
+#include "LiveLoop.h"
 #include "NativeEntryPoints.h"
 #include "PlayerFolders.h"
 #include "PlayerOptions.h"
@@ -28,15 +28,14 @@
 #include "SessionControl.h"
 #include "StartupContent.h"
 #include "StartupMessage.h"
+#include "StopSignals.h"
 #include "TemporaryFolder.h"
 #include "backends/sdl/SdlAudioEngine.h"
 #include "backends/sdl/SdlInput.h"
 #include "backends/sdl/SdlWindow.h"
 #include "base/Log.h"
-#include "base/MainThreadQueue.h"
 #include "core/Application.h"
 #include "core/Director.h"
-#include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
 #include "fizzlet/fizzlet.h"
@@ -58,19 +57,6 @@ constexpr int kExitNoDisplay = 3;
 constexpr int kExitContentMissing = 4;
 constexpr int kExitDataFolderInUse = 5;
 constexpr int kExitBadRecording = 6;
-
-// Set by SIGINT/SIGTERM/SIGHUP: the loop ends as if the window had been closed, and the exit saves.
-volatile std::sig_atomic_t gStopRequested = 0;
-void requestStop(int) {
-  gStopRequested = 1;
-}
-
-void installStopHandlers() {
-  struct sigaction action {};
-  action.sa_handler = requestStop;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 // Whether the Java host's own lines are dropped as the log's info lines are.
 bool gQuietHost = false;
@@ -122,6 +108,8 @@ bool startLibrary(const PlayerOptions& options, const std::string& content, cons
   info.language = options.language.c_str();
   info.use_process_locale = options.language.empty() ? 1 : 0;
   info.log_level = logLevel;
+  // Work from the library's own threads (an HTTP answer, the sound device) ends the live loop's wait.
+  info.wake = &fizzlet_desktop::LiveLoop::wake;
   // The SDL2_mixer device plays what the library hands its host.
   static const fizzlet_audio_callbacks sound = engineAudioCallbacks(audio);
   info.audio = "host";
@@ -160,19 +148,9 @@ void surfaceReady(SdlWindow& window) {
   fizzlet_surface_created(window.drawableWidth(), window.drawableHeight());
 }
 
-// A window recreated, as an Android surface is: every GL object is gone and the surface-ready entry runs again.
-void recreateSurface(SdlWindow& window) {
-  fizzlet_surface_lost();
-  if (!window.recreate()) {
-    logError("player: the window could not be recreated");
-    return;
-  }
-  surfaceReady(window);
-}
-
 int runScreenshot(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
                   const PlayerOptions& options) {
-  for (int i = 0; i < options.frames && !gStopRequested; ++i) {
+  for (int i = 0; i < options.frames && !fizzlet_desktop::StopSignals::requested(); ++i) {
     input.pump();
     float step = 1.0f / 60.0f;
     session.frame(&step);
@@ -198,7 +176,7 @@ int runScreenshot(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionCo
 void runReplay(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
                const PlayerOptions& options) {
   Clock::time_point next = Clock::now();
-  while (input.pump() && !Director::shared().isEnded() && !gStopRequested) {
+  while (input.pump() && !fizzlet_has_ended() && !fizzlet_desktop::StopSignals::requested()) {
     float dt = 0;
     if (!session.frame(&dt)) {
       input.sink() = session.playerSink();
@@ -212,61 +190,6 @@ void runReplay(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionContr
     next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
     if (Clock::now() < next) std::this_thread::sleep_until(next);
   }
-}
-
-void runInteractive(SdlWindow& window, SdlInput& input, fizzlet_desktop::SessionControl& session,
-                    const PlayerOptions& options) {
-  bool showFps = options.showFps;
-  bool wantRecreate = false;
-  input.sink().otherKey = [&](int32_t key) {
-    if (key == 0x4000003A /* F1 */) {
-      showFps = !showFps;
-      if (!showFps) window.setTitle("Fizzlet");
-    } else if (key == 0x4000003E /* F5 */) {
-      wantRecreate = true;
-    }
-  };
-  // Frames are drawn only when something changed and paced by what is due next; idle costs nothing.
-  Director::shared().setRedrawOnlyWhenChanged(true);
-  MainThreadQueue::shared().setWakeHandler(&SdlInput::wake);
-  FramePacer::Hooks hooks;
-  hooks.waitForInput = [&input](int ms) { input.waitAndPump(ms); };
-  hooks.beforeStep = [&session](float* step) { session.frame(step); };
-  FramePacer pacer(hooks);
-  pacer.setContinuous(session.isRecording());
-  Clock::time_point fpsStart = Clock::now();
-  int fpsFrames = 0;
-  while (input.pump() && !Director::shared().isEnded() && !gStopRequested) {
-    if (wantRecreate) {
-      wantRecreate = false;
-      recreateSurface(window);
-    }
-    if (window.isMinimized() || !Director::shared().isAnimating()) {
-      // Nothing to draw: wait for events without spinning; the time away is not handed to the game.
-      input.waitAndPump(100);
-      pacer.restart();
-      continue;
-    }
-    if (pacer.runFrame()) {
-      window.swap();
-      ++fpsFrames;
-    }
-    announceFirstFrame(options);
-    afterFirstFrame(options);
-
-    const double fpsSeconds = std::chrono::duration<double>(Clock::now() - fpsStart).count();
-    if (showFps && fpsSeconds >= 0.5) {
-      char title[64];
-      std::snprintf(title, sizeof title, "Fizzlet - %.1f fps drawn", fpsFrames / fpsSeconds);
-      window.setTitle(title);
-    }
-    if (fpsSeconds >= 0.5) {
-      fpsFrames = 0;
-      fpsStart = Clock::now();
-    }
-    pacer.waitForNextFrame();
-  }
-  MainThreadQueue::shared().setWakeHandler(nullptr);
 }
 
 // Mesa's software rasteriser starts one thread per online core, even when this process may use only a few;
@@ -413,7 +336,7 @@ int main(int argc, char** argv) {
   gAudio = &audio;
   if (!startLibrary(options, content, dataDir, logLevel, &audio)) return 1;
 
-  installStopHandlers();
+  fizzlet_desktop::StopSignals::install(&SdlInput::wake);
   SdlInput::Sink engineSink = SdlInput::engineSink();
   // The window's size and visibility reach the game through the C API, as a phone's do; its touches and
   // keys go into the engine's input stream by the translator's rules, as every host's do.
@@ -434,7 +357,15 @@ int main(int argc, char** argv) {
   } else {
     // Offscreen nobody can take over once a replay is over, so the player ends with it.
     if (session.replaying()) runReplay(*window, input, session, options);
-    if (!session.isReplay() || !options.offscreen) runInteractive(*window, input, session, options);
+    if (!session.isReplay() || !options.offscreen) {
+      fizzlet_desktop::LiveLoop::Hooks hooks;
+      hooks.afterFrame = [&options] {
+        announceFirstFrame(options);
+        afterFirstFrame(options);
+      };
+      hooks.stopRequested = &fizzlet_desktop::StopSignals::requested;
+      fizzlet_desktop::LiveLoop(*window, input, session, options.showFps, std::move(hooks)).run();
+    }
   }
   session.endReplay();
   // Every way out (window closed, a signal, the last of --frames, the back key on the main menu) leaves

@@ -28,7 +28,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kMaxFrameSeconds = 0.1;
 constexpr int kLoggedRefusals = 10;
 
 // Set while this thread holds the engine lock: a callback of the library calling back in on the same
@@ -107,6 +106,7 @@ const char* HostCore::World::differenceFrom(const World& other) const {
   if (writable != other.writable) return "the writable folder";
   if (language != other.language || useProcessLocale != other.useProcessLocale) return "the language";
   if (log != other.log || logUser != other.logUser || logLevel != other.logLevel) return "the log callback";
+  if (wake != other.wake || wakeUser != other.wakeUser) return "the wake callback";
   if (audio != other.audio || hasAudioTable != other.hasAudioTable ||
       std::memcmp(&audioTable, &other.audioTable, sizeof audioTable) != 0)
     return "the audio back end";
@@ -125,7 +125,7 @@ HostCore::HostCore()
     : translator_([this](const InputEvent& event) {
         if (translated_) translated_->push_back(event);
       }),
-      pacer_(std::make_unique<FramePacer>(FramePacer::Hooks{}, kMaxFrameSeconds)) {}
+      pacer_(std::make_unique<FramePacer>()) {}
 
 void HostCore::refuse(const char* function, const char* why) {
   int count = 0;
@@ -165,6 +165,8 @@ int HostCore::start(const fizzlet_start_info* info) {
   world.log = info->log;
   world.logUser = info->log ? info->log_user : nullptr;
   world.logLevel = info->log_level;
+  world.wake = info->wake;
+  world.wakeUser = info->wake ? info->wake_user : nullptr;
   world.audio = text(info->audio);
   if (world.audio == "host" && info->audio_callbacks) {
     world.hasAudioTable = true;
@@ -236,6 +238,13 @@ void HostCore::applyWorld(const World& world) {
     HostTransport::setShared(transport_.get());
   }
   host.settle();
+  // Set once, before any other thread can see the handler: the world stays as it is from here on.
+  if (world.wake) MainThreadQueue::shared().setWakeHandler(&HostCore::wakeHost);
+}
+
+void HostCore::wakeHost() {
+  const World& world = shared().world_;
+  if (world.wake) world.wake(world.wakeUser);
 }
 
 void HostCore::stop() {
@@ -443,13 +452,17 @@ int HostCore::nextFrameDelay() {
     if (sizePending_) return 0;
   }
   if (!launched_) return -1;
+  // A game that stopped its own animation runs no frame (fizzlet_frame answers 0): none is asked for.
+  auto ask = [this] {
+    const Director& director = Director::shared();
+    return backgrounded_ || director.isEnded() || !director.isAnimating() ? -1.0 : director.getNextFrameDelay();
+  };
   double seconds = -1;
   if (tInLibrary) {
-    seconds = Director::shared().getNextFrameDelay();
+    seconds = ask();
   } else {
     EngineLock lock(engineMutex_);
-    if (backgrounded_ || Director::shared().isEnded()) return -1;
-    seconds = Director::shared().getNextFrameDelay();
+    seconds = ask();
   }
   if (!(seconds >= 0)) return -1;
   return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 3600000.0));
@@ -501,6 +514,7 @@ bool HostCore::translate(Step step) {
   }
   // Handed on with no lock held: a refusal's log line may reach a callback that calls back in.
   for (const InputEvent& event : events) InputStream::shared().push(event);
+  if (!events.empty()) wakeHost();
   return taken;
 }
 

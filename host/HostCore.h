@@ -55,6 +55,8 @@ class HostCore {
     fizzlet_log_fn log = nullptr;
     void* logUser = nullptr;
     int logLevel = 0;
+    fizzlet_wake_fn wake = nullptr;
+    void* wakeUser = nullptr;
     bool hasAudioTable = false, hasHostTable = false;
     fizzlet_audio_callbacks audioTable{};
     fizzlet_host_callbacks hostTable{};
@@ -68,6 +70,8 @@ class HostCore {
   // Refuses (and returns false) unless started and not stopped.
   bool running(const char* function);
   void applyWorld(const World& world);
+  // The main-thread queue's wake handler, and after queued input: the host's wake callback, if any.
+  static void wakeHost();
   // Engine work outside a frame: now, under the engine lock; or, when this thread is inside the library
   // already (a log callback during a frame), flagged and done right after that frame.
   void engineWork(void (HostCore::*work)(), std::atomic<bool>* due);

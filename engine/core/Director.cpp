@@ -1,11 +1,14 @@
 // The frame loop, the scene stack and the engine's shared services.
 #include "core/Director.h"
 
+#include <algorithm>
+
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
 #include "core/GLView.h"
+#include "core/InputRecorder.h"
 #include "core/InputStream.h"
 #include "core/KeyNavigator.h"
 #include "core/KeypadDispatcher.h"
@@ -186,7 +189,10 @@ double Director::getNextFrameDelay() const {
       !(view->getFrameSize() == drawnFramebuffer_))
     return 0;
   if (paused_) return -1;
-  return scheduler_->nextFrameDelay(animationInterval_);
+  const double delay = scheduler_->nextFrameDelay(animationInterval_);
+  if (InputRecorder::shared().isRecording())
+    return delay >= 0 ? std::min(delay, animationInterval_) : animationInterval_;
+  return delay;
 }
 
 void Director::drawScene() {

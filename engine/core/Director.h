@@ -1,6 +1,7 @@
 // The one director: owns the running scene, the scheduler, the action manager, the touch and key
 // dispatchers and the renderer, and runs the frame loop.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -47,9 +48,10 @@ class Director {
   void stopAnimation() { animating_ = false; }
   void startAnimation() { animating_ = true; }
   bool isAnimating() const { return animating_; }
-  // The host should stop calling mainLoop and quit.
+  // The host should stop calling mainLoop and quit. Read from any thread (a host asks whether the game has
+  // ended while its drawing thread runs a frame).
   void end() { ended_ = true; }
-  bool isEnded() const { return ended_; }
+  bool isEnded() const { return ended_.load(); }
   // A host that cannot quit (a browser page) takes the request back: the game goes on where it was.
   void withdrawEnd() { ended_ = false; }
   // Pausing stops the scheduler's time (actions and updates) but keeps drawing.
@@ -80,7 +82,8 @@ class Director {
   bool wasFrameDrawn() const { return frameDrawn_; }
   // Seconds after the last frame until the next is needed: 0 for work already waiting, the animation
   // interval while anything moves, longer for slow decorations and timers; negative when only input or
-  // a host call can change anything.
+  // a host call can change anything. While a recording runs, the interval at most: it keeps one step per
+  // frame and no idle time, so that it replays exactly, and the game's timers still get real time.
   double getNextFrameDelay() const;
   // Draws the running scene through the renderer (part of mainLoop).
   void drawScene();
@@ -117,7 +120,7 @@ class Director {
   bool sendCleanupToScene_ = false;
   bool displayStats_ = false;
   bool animating_ = true;
-  bool ended_ = false;
+  std::atomic<bool> ended_{false};
   bool paused_ = false;
   bool redrawOnlyWhenChanged_ = false;
   bool needsRedraw_ = true;

@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "core/Director.h"
-#include "core/InputRecorder.h"
 
 namespace engine {
 
@@ -24,7 +23,7 @@ FramePacer::Clock::time_point after(FramePacer::Clock::time_point t, double seco
 
 FramePacer::FramePacer() : FramePacer(Hooks{}) {}
 
-FramePacer::FramePacer(Hooks hooks, double maxStepSeconds) : hooks_(std::move(hooks)), maxStep_(maxStepSeconds) {
+FramePacer::FramePacer(Hooks hooks) : hooks_(std::move(hooks)) {
   if (!hooks_.now) hooks_.now = [] { return Clock::now(); };
   if (!hooks_.sleepUntil) hooks_.sleepUntil = [](Clock::time_point t) { std::this_thread::sleep_until(t); };
   if (!hooks_.waitForInput) {
@@ -67,7 +66,7 @@ bool FramePacer::runFrame() {
       lastIdle_ = static_cast<float>(elapsed - interval);
       director.advanceIdleTime(lastIdle_);
     } else {
-      step = std::min(elapsed, maxStep_);
+      step = std::min(elapsed, kMaxStepSeconds);
     }
   }
   started_ = true;
@@ -76,10 +75,9 @@ bool FramePacer::runFrame() {
   if (hooks_.beforeStep) hooks_.beforeStep(&lastStep_);
   director.mainLoop(lastStep_);
   nextDelay_ = director.getNextFrameDelay();
-  // A due time within one interval is paced like motion; half a millisecond absorbs float rounding. A
-  // recording keeps one step per frame and no idle time, so that it replays exactly.
-  moving_ =
-      continuous_ || InputRecorder::shared().isRecording() || (nextDelay_ >= 0 && nextDelay_ <= interval + 0.0005);
+  // A due time within one interval is paced like motion (so is a recording: the director asks for every
+  // frame while one runs); half a millisecond absorbs float rounding.
+  moving_ = nextDelay_ >= 0 && nextDelay_ <= interval + 0.0005;
   return director.wasFrameDrawn();
 }
 

@@ -17,13 +17,16 @@ class FramePacer {
     // Sees, and may change, each frame's step just before the frame runs (a recording of the steps).
     std::function<void(float* step)> beforeStep;
   };
-  // A frame stepped by more than this (a debugger, a dragged window) is cut to it, by default.
-  static constexpr double kMaxStepSeconds = 0.25;
+  // A frame stepped by more than this (a stall: a debugger, a dragged window, a slow frame) is cut to it,
+  // on every host. No longer than the game's shortest timed pieces (0.1 s actions, decorations drawn every
+  // 0.1 s or more): the scheduler fires a repeating timer at most once a step and an action sees one sample
+  // a step, so after a stall each still runs every phase and loses no tick; the time beyond is dropped.
+  static constexpr double kMaxStepSeconds = 0.1;
   // The longest wait for input without a frame, so that a host polling nothing else still checks in.
   static constexpr int kMaxIdleWaitMs = 1000;
 
   FramePacer();
-  explicit FramePacer(Hooks hooks, double maxStepSeconds = kMaxStepSeconds);
+  explicit FramePacer(Hooks hooks);
 
   // Returns when the next frame is due. While something moves it sleeps to the next frame time; else it
   // waits for input until the next timer or decoration frame, and then never runs before one frame
@@ -35,9 +38,6 @@ class FramePacer {
   bool runFrame();
   // The next frame starts afresh: the time since the last one (in the background, minimised) is dropped.
   void restart() { started_ = false; }
-  // Frames follow at the frame interval even when nothing is due, each with its whole step and no idle
-  // time: what a recording that keeps one step per frame needs to be replayed exactly.
-  void setContinuous(bool continuous) { continuous_ = continuous; }
 
   // The step the last frame got and the idle time handed over before it, in seconds.
   float lastStep() const { return lastStep_; }
@@ -49,10 +49,8 @@ class FramePacer {
   double frameInterval() const;
 
   Hooks hooks_;
-  double maxStep_;
   Clock::time_point last_{};
   bool started_ = false;
-  bool continuous_ = false;
   bool moving_ = true;
   double nextDelay_ = 0;
   float lastStep_ = 0;

@@ -46,6 +46,13 @@ extern "C" {
 /* One log line, without a line end. `line` is valid during the call only. */
 typedef void (*fizzlet_log_fn)(void* user, int level, const char* line);
 
+/* Work was queued for the drawing thread: input, a host answer, or what the library's own threads bring (an
+ * HTTP answer, a sound device that opened, a notice of the settings store). Called on the thread that queued
+ * it, any thread, the drawing thread during a frame too. The host wakes its frame loop (posts an event,
+ * signals a condition) and asks fizzlet_next_frame_delay again; it must not wait for anything, and calls
+ * into the library from it get what they get on that thread at that time (a frame there is refused). */
+typedef void (*fizzlet_wake_fn)(void* user);
+
 /* ---- Sound: the "host" audio back end ----------------------------------------------------------------
  * With audio "host" the library plays no sound itself: every call of its audio engine goes to this table,
  * on the drawing thread. `path` is the sound file found in the content folder as an absolute path (e.g.
@@ -133,6 +140,10 @@ typedef struct fizzlet_start_info {
   fizzlet_log_fn log;
   void* log_user;
   int log_level;
+  /* Null: the host is not woken, and one that sleeps on a delay of -1 sees work from the library's own
+   * threads only at its next input or answer. */
+  fizzlet_wake_fn wake;
+  void* wake_user;
   /* "none" (null or empty too: silent) or "host" (the table below, copied); anything else is "none",
    * logged. */
   const char* audio;
@@ -187,8 +198,10 @@ FIZZLET_API int fizzlet_frame(void);
 FIZZLET_API int fizzlet_frame_step(float seconds);
 
 /* Milliseconds after the last frame until the next one is needed: 0 at the next vsync, more for a slow
- * timer; -1 when nothing moves (paused, no surface, at rest): the host waits for input, an answer or
- * resume, each of which makes the delay 0. A host that renders on demand sleeps on -1. */
+ * timer; -1 when nothing moves (paused, no surface, at rest): the host waits for input, an answer, resume
+ * or the wake callback, each of which makes the delay 0 (unless paused). A host that renders on demand
+ * sleeps on -1. The game runs at 60 frames a second: a host whose present does not wait for the display
+ * (no vsync, or a frame that drew nothing) keeps 1/60 s between the starts of frames itself. */
 FIZZLET_API int fizzlet_next_frame_delay(void);
 
 /* ---- Input (queued; dropped while paused or before the game has launched) ---------------------------- */

@@ -8,10 +8,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "PlayerProcess.h"
 #include "core/InputRecording.h"
@@ -191,4 +193,43 @@ TEST(Replay, SigtermMidGameThenRestartKeepsTheBoard) {
   PlayerProcess restart({"--frames", "120", "--data-dir", data}, kOffscreen);
   EXPECT_EQ(restart.run(), 0) << restart.err();
   EXPECT_EQ(savedGame(data + "/Settings.xml"), stopped);
+}
+
+// The live loop on a board at rest runs no frame, by its own counter rather than by the clock (with --fps,
+// renewed every half second), or waits for input without end; either way a signal ends it, and it saves.
+TEST(Replay, TheLiveLoopRunsNoFrameOnABoardAtRestAndASignalStillEndsIt) {
+  struct Case {
+    const char* what;
+    const char* extra;  // an option besides --verbose, or null
+    const char* line;   // what the player logs at rest
+  };
+  const Case cases[] = {{"with the F1 counter", "--fps", "player: 0 frames drawn and 0 run in"},
+                        {"without it", nullptr, "player: nothing is due; waiting for input"}};
+  // New game, then live play in a window (on SDL's offscreen driver) from the board's first frame.
+  const std::string script =
+      "fizzlet-recording 1\nsize 480 800\nlanguage en\nchannel -1\nhost off\nrandom 0000 0000 0000\n"
+      "step 0.0166666675 x200\n@200 touch began 1 0 240 438\n@200 touch ended 1 0 240 438\nstep 0.0166666675\n";
+  const std::string file = scratch("to-board.rec");
+  writeText(file, script);
+  // Side by side: each waits for its board's entrance to settle.
+  std::vector<std::unique_ptr<PlayerProcess>> players;
+  std::vector<std::string> folders;
+  for (const Case& c : cases) {
+    folders.push_back(freshFolder(std::string("rest_") + (c.extra ? "fps" : "plain")));
+    std::vector<std::string> args = {"--replay", file, "--data-dir", folders.back(), "--verbose"};
+    if (c.extra) args.push_back(c.extra);
+    players.push_back(std::make_unique<PlayerProcess>(args, kOffscreen));
+    ASSERT_TRUE(players.back()->start());
+  }
+  for (size_t i = 0; i < players.size(); ++i) {
+    PlayerProcess& player = *players[i];
+    const char* what = cases[i].what;
+    ASSERT_TRUE(player.waitForOutput("the recording is over")) << what << ": " << player.err();
+    // The board comes in and settles; then nothing is due.
+    EXPECT_TRUE(player.waitForOutput(cases[i].line)) << what << ": " << player.err();
+    player.signal(SIGTERM);
+    EXPECT_EQ(player.wait(), 0) << what << ": " << player.err();
+    EXPECT_NE(savedGame(folders[i] + "/Settings.xml").find("GameUser_CurrentGame=<true/>"), std::string::npos)
+        << what << ": the game on the board was saved";
+  }
 }

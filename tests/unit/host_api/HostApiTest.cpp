@@ -1,12 +1,16 @@
 // The C API as a careless host uses it: wrong calls get one log line and change nothing, pause stops frame
-// requests and drops input, a log callback may call back in, answers and frames from two threads.
+// requests and drops input, a log callback may call back in, answers and frames from two threads, work
+// queued from another thread wakes the host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -20,6 +24,9 @@
 #include "core/GLView.h"
 #include "fizzlet/fizzlet.h"
 #include "services/AudioEngine.h"
+#include "services/HttpClient.h"
+#include "services/HttpRequest.h"
+#include "support/LocalHttpServer.h"
 
 namespace {
 
@@ -245,4 +252,71 @@ TEST(HostApi, SoundAndOutwardCallsGoToTheHostsTables) {
   EXPECT_TRUE(has("effects 0"));
   EXPECT_TRUE(has("pause_music"));
   EXPECT_TRUE(has("pause_all_effects"));
+}
+
+namespace {
+std::mutex gWakeMutex;
+std::condition_variable gWoken;
+std::thread::id gDrawingThread;
+bool gWokenElsewhere = false;
+void noteWake(void*) {
+  std::lock_guard<std::mutex> lock(gWakeMutex);
+  if (std::this_thread::get_id() != gDrawingThread) gWokenElsewhere = true;
+  gWoken.notify_all();
+}
+}  // namespace
+
+// A host asleep between frames is woken when work is queued from another thread, the library's own (an HTTP
+// answer) or the host's; the delay is then 0 and the next frame runs the work.
+TEST(HostApi, WorkQueuedFromAnotherThreadWakesTheHost) {
+  LocalHttpServer server;
+  server.set("/list", "hello");
+  gDrawingThread = std::this_thread::get_id();
+  const std::string data = dataFolder();
+  fizzlet_start_info info = startInfo(data);
+  info.wake = noteWake;
+  ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  ASSERT_EQ(FIZZLET_OK, fizzlet_surface_created(480, 800));
+  // Past the splash, onto the main menu.
+  for (int i = 0; i < 60; ++i) fizzlet_frame_step(1.0f / 60.0f);
+
+  bool answered = false;
+  struct Case {
+    const char* what;
+    std::function<void()> queue;  // on the drawing thread; the work itself comes from another
+  };
+  const Case cases[] = {
+      {"an HTTP answer",
+       [&] {
+         engine::HttpRequest* request = engine::HttpRequest::create();
+         request->setUrl(server.url("/list"));
+         request->setResponseCallback([&](engine::HttpClient*, engine::HttpResponse*) { answered = true; });
+         engine::HttpClient::getInstance()->send(request);
+       }},
+      {"a host answer", [] { std::thread([] { fizzlet_did_submit_score(5); }).join(); }},
+      {"a touch",
+       [] {
+         std::thread([] {
+           fizzlet_touch(FIZZLET_TOUCH_BEGIN, 1, 5, 5);
+           fizzlet_touch(FIZZLET_TOUCH_END, 1, 5, 5);
+         }).join();
+       }},
+  };
+  for (const Case& c : cases) {
+    fizzlet_frame_step(1.0f / 60.0f);
+    EXPECT_NE(0, fizzlet_next_frame_delay()) << c.what << ": nothing was waiting before";
+    {
+      std::lock_guard<std::mutex> lock(gWakeMutex);
+      gWokenElsewhere = false;
+    }
+    c.queue();
+    std::unique_lock<std::mutex> lock(gWakeMutex);
+    // Bounded only so that a fault fails instead of hanging.
+    EXPECT_TRUE(gWoken.wait_for(lock, std::chrono::seconds(30), [] { return gWokenElsewhere; })) << c.what;
+    lock.unlock();
+    EXPECT_EQ(0, fizzlet_next_frame_delay()) << c.what;
+    EXPECT_GE(fizzlet_frame_step(1.0f / 60.0f), 0) << c.what;
+  }
+  EXPECT_TRUE(answered) << "the HTTP answer ran in the frame after the wake";
+  EXPECT_EQ(5.0, DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore());
 }

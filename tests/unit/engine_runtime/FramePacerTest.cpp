@@ -115,9 +115,9 @@ TEST_F(FramePacerTest, MotionIsPacedAtTheFrameIntervalBySleepingNotWaitingForInp
   for (double s : sleeps_) EXPECT_NEAR(s, kFrame, 1e-6);
   // A frame that took long is stepped by what passed, but never more than the cap.
   pacer_->waitForNextFrame();
-  advance(0.1);
+  advance(0.05);
   pacer_->runFrame();
-  EXPECT_NEAR(pacer_->lastStep(), kFrame + 0.1, 1e-6);
+  EXPECT_NEAR(pacer_->lastStep(), kFrame + 0.05, 1e-6);
   pacer_->waitForNextFrame();
   advance(2.0);
   pacer_->runFrame();
