@@ -6,6 +6,7 @@
 #include "GameSummary.h"
 #include "base/Log.h"
 #include "core/InputRecorder.h"
+#include "fizzlet/fizzlet.h"
 
 namespace fizzlet_desktop {
 
@@ -25,14 +26,17 @@ bool SessionControl::loadReplay(PlayerOptions* options, std::string* error) {
   return true;
 }
 
-bool SessionControl::prepare(const PlayerOptions& options, const std::string& dataFolder, std::string* error) {
+bool SessionControl::prepare(const std::string& dataFolder, std::string* error) {
   if (replayer_) {
     if (!replayer_->prepareDataFolder(dataFolder, error)) return false;
     replayer_->restoreRandomState();
-    return true;
   }
+  return true;
+}
+
+bool SessionControl::startRecording(const PlayerOptions& options) {
   if (options.recordFile.empty()) return true;
-  recording_ = engine::InputRecorder::shared().start(options.recordFile, dataFolder, error);
+  recording_ = fizzlet_record_start(options.recordFile.c_str()) == FIZZLET_OK;
   return recording_;
 }
 
@@ -89,9 +93,8 @@ int SessionControl::judgeReplay() const {
 
 int SessionControl::finish() {
   if (recording_) {
-    engine::InputRecorder::shared().stop(summariseGame());
     recording_ = false;
-    return 0;
+    return fizzlet_record_stop() == FIZZLET_OK ? 0 : 1;
   }
   // Only a replay that ran all the recorded frames was judged.
   return replayer_ && replayOver_ ? verdict_ : 0;

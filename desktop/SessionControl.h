@@ -15,9 +15,12 @@ class SessionControl {
   // Before anything starts: reads the recording to replay, and takes its set-up (size, language,
   // channel, host) into the options. False with *error for a bad recording.
   bool loadReplay(PlayerOptions* options, std::string* error);
-  // With the data folder locked, before the game starts: a replay puts its files there and restores
-  // the random state; a recording takes both. False with *error.
-  bool prepare(const PlayerOptions& options, const std::string& dataFolder, std::string* error);
+  // With the data folder locked, before the library starts: a replay puts its files there and restores
+  // the random state. False with *error.
+  bool prepare(const std::string& dataFolder, std::string* error);
+  // Once the library has started, before the game launches: --record begins through the C API (which
+  // logs why when it refuses). False when it was refused.
+  bool startRecording(const PlayerOptions& options);
   // The sink for live input: during a replay only what does not reach the game (quitting, fullscreen,
   // developer keys, redraws); otherwise the engine's.
   engine::SdlInput::Sink liveSink(const engine::SdlInput::Sink& engine);
@@ -31,7 +34,6 @@ class SessionControl {
   bool frame(float* dt);
   bool replaying() const { return replayer_ && !replayOver_; }
   bool isReplay() const { return replayer_ != nullptr; }
-  bool isRecording() const { return recording_; }
   // When the loop ends: a replay that played all its frames hands on the events recorded after them.
   void endReplay();
   // After the exit's save: a recording gets its end. A replay is judged when its frames run out (the

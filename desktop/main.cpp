@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
   log(LogLevel::Debug, "player: process %d holds the data folder %s", static_cast<int>(getpid()), dataDir.c_str());
   // A folder removed under a running player is made again only with the lock, never beside a second player.
   FileUtils::shared().setWritableFolderLostHandler([&lock](const std::string&) { return lock->retake(); });
-  if (!session.prepare(options, dataDir, &sessionError)) {
+  if (!session.prepare(dataDir, &sessionError)) {
     std::fprintf(stderr, "fizzlet: %s\n", sessionError.c_str());
     return kExitBadRecording;
   }
@@ -335,6 +335,10 @@ int main(int argc, char** argv) {
   SdlAudioEngine audio(false);
   gAudio = &audio;
   if (!startLibrary(options, content, dataDir, logLevel, &audio)) return 1;
+  if (!session.startRecording(options)) {
+    std::fprintf(stderr, "fizzlet: cannot record to %s\n", options.recordFile.c_str());
+    return kExitBadRecording;
+  }
 
   fizzlet_desktop::StopSignals::install(&SdlInput::wake);
   SdlInput::Sink engineSink = SdlInput::engineSink();

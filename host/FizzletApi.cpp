@@ -78,6 +78,19 @@ void fizzlet_resume(void) {
   core().resume();
 }
 
+int fizzlet_record_start(const char* path) {
+  return core().recordStart(path);
+}
+int fizzlet_record_stop(void) {
+  return core().recordStop();
+}
+size_t fizzlet_record_text(char* buffer, size_t size) {
+  return core().recordText(buffer, size);
+}
+int fizzlet_record_save(const char* path) {
+  return core().recordSave(path);
+}
+
 void fizzlet_did_receive_ad(float height) {
   core().answer("fizzlet_did_receive_ad", [height] { HostInward::didReceiveAd(height); });
 }

@@ -9,6 +9,7 @@
 
 #include "CallbackHostTransport.h"
 #include "GameApp.h"
+#include "GameSummary.h"
 #include "HostAudioEngine.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -17,6 +18,7 @@
 #include "core/FramePacer.h"
 #include "core/GLView.h"
 #include "core/HostEnvironment.h"
+#include "core/InputRecorder.h"
 #include "core/InputStream.h"
 #include "render/Renderer.h"
 #include "render/gles/Gles2Renderer.h"
@@ -564,4 +566,73 @@ void HostCore::enterForeground() {
 void HostCore::answer(const char* function, std::function<void()> work) {
   if (state_ == State::Stopped) return refuse(function, "called after fizzlet_stop");
   MainThreadQueue::shared().post(std::move(work));
+}
+
+bool HostCore::recorderReachable(const char* function) {
+  if (!running(function)) return false;
+  if (tInLibrary) {
+    refuse(function, "called from inside the library (a callback during a frame)");
+    return false;
+  }
+  return true;
+}
+
+int HostCore::recordStart(const char* path) {
+  if (!recorderReachable("fizzlet_record_start")) return FIZZLET_REFUSED;
+  std::string error;
+  bool started = false;
+  {
+    EngineLock lock(engineMutex_);
+    started = InputRecorder::shared().start(text(path), "", &error);
+  }
+  if (!started) {
+    refuse("fizzlet_record_start", error.c_str());
+    return FIZZLET_REFUSED;
+  }
+  return FIZZLET_OK;
+}
+
+int HostCore::recordStop() {
+  if (!recorderReachable("fizzlet_record_stop")) return FIZZLET_REFUSED;
+  bool ran = false, stopped = false;
+  {
+    EngineLock lock(engineMutex_);
+    InputRecorder& recorder = InputRecorder::shared();
+    ran = recorder.isRecording();
+    // The game's state exists once it has launched.
+    if (ran) stopped = recorder.stop(launched_ ? summariseGame() : std::string());
+  }
+  if (!ran) refuse("fizzlet_record_stop", "no recording runs");
+  return stopped ? FIZZLET_OK : FIZZLET_REFUSED;
+}
+
+size_t HostCore::recordText(char* buffer, size_t size) {
+  if (!recorderReachable("fizzlet_record_text")) return 0;
+  size_t length = 0;
+  {
+    EngineLock lock(engineMutex_);
+    const std::string& recorded = InputRecorder::shared().text();
+    length = recorded.size();
+    if (buffer && size > length) std::memcpy(buffer, recorded.c_str(), length + 1);
+  }
+  if (length == 0) refuse("fizzlet_record_text", "nothing was recorded");
+  return length;
+}
+
+int HostCore::recordSave(const char* path) {
+  if (!recorderReachable("fizzlet_record_save")) return FIZZLET_REFUSED;
+  std::string error;
+  {
+    EngineLock lock(engineMutex_);
+    const InputRecorder& recorder = InputRecorder::shared();
+    if (recorder.text().empty())
+      error = "nothing was recorded";
+    else
+      recorder.save(text(path), &error);
+  }
+  if (!error.empty()) {
+    refuse("fizzlet_record_save", error.c_str());
+    return FIZZLET_REFUSED;
+  }
+  return FIZZLET_OK;
 }

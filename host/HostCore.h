@@ -46,6 +46,11 @@ class HostCore {
   // A host answer: queued for the drawing thread's next frame (kept from before start until launch).
   void answer(const char* function, std::function<void()> work);
 
+  int recordStart(const char* path);
+  int recordStop();
+  size_t recordText(char* buffer, size_t size);
+  int recordSave(const char* path);
+
  private:
   enum class State { Idle, Starting, Started, Stopped };
   // What the host gives at start, compared when it starts again.
@@ -70,6 +75,9 @@ class HostCore {
   // Refuses (and returns false) unless started and not stopped.
   bool running(const char* function);
   void applyWorld(const World& world);
+  // Refuses (and returns false) unless running and outside the library's own callbacks: the recorder's
+  // work waits for the engine lock, which a callback during a frame holds.
+  bool recorderReachable(const char* function);
   // The main-thread queue's wake handler, and after queued input: the host's wake callback, if any.
   static void wakeHost();
   // Engine work outside a frame: now, under the engine lock; or, when this thread is inside the library

@@ -23,18 +23,25 @@ class InputRecorder : public InputListener {
 
   // Before the game starts (its first scene is built from the saves and lrand48): takes the state of
   // both and listens to the input stream. dataFolder empty: FileUtils' writable folder. path empty:
-  // memory only. False with *error when a recording runs already or the file cannot be written.
+  // memory only. False with *error (nothing logged) when a recording runs already or the path is refused
+  // (pathProblem) or cannot be written.
   bool start(const std::string& path, const std::string& dataFolder, std::string* error);
+  // Why a recording may not be written at path, or empty: a path that names nothing, one among the
+  // saves (dataFolder empty: FileUtils' writable folder), or something that is not a plain file (a
+  // folder, a device, a pipe that would block the writer, a symbolic link).
+  static std::string pathProblem(const std::string& path, const std::string& dataFolder);
   // What the host knows of its set-up (written with the header at the first frame).
   void setHostSetUp(int channel, bool host, const std::string& version);
   bool isRecording() const { return recording_; }
   // Ends the recording: the game's final state (empty: none), the end line; the file is closed. The
-  // whole text stays readable through text() until the next start.
-  void stop(const std::string& finalState);
+  // whole text stays readable through text() until the next start. False when none ran or its file
+  // could not be completed (logged).
+  bool stop(const std::string& finalState);
   // The text so far (a running recording has no end line yet).
   const std::string& text() const { return text_; }
-  // Writes text() to path, whole or not at all.
-  bool save(const std::string& path) const;
+  // Writes text() to path, whole or not at all; false with *error (when given; nothing logged) for a
+  // refused path (pathProblem) or a failed write.
+  bool save(const std::string& path, std::string* error = nullptr) const;
   uint64_t frames() const { return frames_; }
 
   void inputEvent(const InputEvent& event) override;
@@ -49,6 +56,7 @@ class InputRecorder : public InputListener {
   bool begun_ = false;
   std::string path_;
   std::FILE* file_ = nullptr;
+  bool writeFailed_ = false;
   InputRecording header_;
   std::string text_;
   uint32_t crc_ = 0;

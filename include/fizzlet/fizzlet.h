@@ -232,6 +232,34 @@ FIZZLET_API void fizzlet_back(void);
 FIZZLET_API void fizzlet_pause(void);
 FIZZLET_API void fizzlet_resume(void);
 
+/* ---- Recording -----------------------------------------------------------------------------------------
+ * A recording keeps what replays the session to the same board and score on any host: the saves and the
+ * random state as it begins, every frame's step and every input event. To be replayable it begins before the
+ * game does: after fizzlet_start, before the first fizzlet_surface_created of a real size (one begun later
+ * is kept, and logged: its replay starts from the saves as they are then). While it runs the library asks for
+ * every frame (a delay of at most 1/60 s; -1 only while paused), since each step is kept. Drawing-thread work: these
+ * wait for a frame running on another thread to end; from a callback during a frame they are refused. */
+
+/* Starts a recording. `path`: a file it is written to as it goes (whole lines, flushed about once a second,
+ * so that a crash keeps the frames before it); null or empty: kept in memory only. The path must name a plain
+ * file or nothing yet, outside the writable folder (the saves); a symbolic link, a folder, a device or a pipe
+ * is refused, and so is a second start while one runs, or a path that cannot be written. */
+FIZZLET_API int fizzlet_record_start(const char* path);
+
+/* Ends the recording with the game's state (score, board) for a replay to check against, and closes its file.
+ * Refused when none runs; FIZZLET_REFUSED also when its file could not be completed (logged). */
+FIZZLET_API int fizzlet_record_stop(void);
+
+/* The recording's text, running (no end line yet) or the last one stopped: copies it with its terminating
+ * zero into `buffer` when it fits and returns its length (without the zero); call with a null buffer to learn
+ * the length. A running recording grows between calls: stop it first for a text that stays. 0 and refused
+ * when nothing was recorded. */
+FIZZLET_API size_t fizzlet_record_text(char* buffer, size_t size);
+
+/* Writes that text to `path`, whole or not at all (a new file put in place). Refused when nothing was
+ * recorded, or for a path as fizzlet_record_start refuses one, or when the write fails. */
+FIZZLET_API int fizzlet_record_save(const char* path);
+
 /* ---- Host answers (queued, run on the drawing thread at its next frame, in order; kept from before
  * start until the game has launched) ----------------------------------------------------------------- */
 

@@ -233,3 +233,14 @@ TEST(Replay, TheLiveLoopRunsNoFrameOnABoardAtRestAndASignalStillEndsIt) {
         << what << ": the game on the board was saved";
   }
 }
+
+// --record goes through the library's recording calls, which never write among the saves: the player says
+// so and stops before the game begins.
+TEST(Replay, ARecordingAmongTheSavesIsRefused) {
+  const std::string data = freshFolder("record_saves");
+  PlayerProcess player({"--frames", "5", "--data-dir", data, "--record", data + "/Settings.xml"}, kOffscreen);
+  EXPECT_EQ(player.run(), 6) << player.err();
+  EXPECT_NE(player.err().find("among the saves"), std::string::npos) << player.err();
+  EXPECT_NE(player.err().find("cannot record to"), std::string::npos) << player.err();
+  EXPECT_FALSE(fs::exists(data + "/Settings.xml")) << "no game ran";
+}

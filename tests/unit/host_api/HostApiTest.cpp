@@ -3,6 +3,7 @@
 // queued from another thread wakes the host.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,10 +25,12 @@
 #include "base/Log.h"
 #include "base/RefString.h"
 #include "core/GLView.h"
+#include "core/InputRecording.h"
 #include "fizzlet/fizzlet.h"
 #include "services/AudioEngine.h"
 #include "services/HttpClient.h"
 #include "services/HttpRequest.h"
+#include "support/FileTestSupport.h"
 #include "support/LocalHttpServer.h"
 
 namespace {
@@ -319,4 +324,95 @@ TEST(HostApi, WorkQueuedFromAnotherThreadWakesTheHost) {
   }
   EXPECT_TRUE(answered) << "the HTTP answer ran in the frame after the wake";
   EXPECT_EQ(5.0, DataSource::sharedDataSource()->getGameUser()->getLeaderboardHighScore());
+}
+
+// The recording calls: every wrong use is refused with one line saying why (a path among the saves, through a
+// link, a pipe, a folder, one that cannot be written, a second start, nothing recorded), and a recording made
+// through them is whole: a replayable text with its end, the same as the file it saves.
+TEST(HostApi, RecordingCallsRefuseWrongUsesAndGiveAWholeRecording) {
+  namespace fs = std::filesystem;
+  engine::setLogSink([](engine::LogLevel, const std::string& line) { capture(nullptr, 0, line.c_str()); });
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_start(nullptr));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_stop());
+  EXPECT_EQ(0u, fizzlet_record_text(nullptr, 0));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_save("x.rec"));
+  for (const char* f : {"fizzlet_record_start", "fizzlet_record_stop", "fizzlet_record_text", "fizzlet_record_save"})
+    EXPECT_EQ(1, linesWith(std::string(f) + " refused: called before fizzlet_start")) << f;
+
+  const std::string data = dataFolder();
+  fizzlet_start_info info = startInfo(data);
+  ASSERT_EQ(FIZZLET_OK, fizzlet_start(&info));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_stop());
+  EXPECT_EQ(0u, fizzlet_record_text(nullptr, 0));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_save((testing::TempDir() + "nothing.rec").c_str()));
+  EXPECT_EQ(1, linesWith("fizzlet_record_stop refused: no recording runs"));
+  EXPECT_EQ(1, linesWith("fizzlet_record_text refused: nothing was recorded"));
+  EXPECT_EQ(1, linesWith("fizzlet_record_save refused: nothing was recorded"));
+
+  // Paths a recording may not be written to; the file behind the link keeps its bytes.
+  const std::string scratch = testing::TempDir() + "host_api_rec_" + std::to_string(getpid()) + "/";
+  fs::create_directories(scratch);
+  const std::string kept = scratch + "kept.txt";
+  std::ofstream(kept) << "keep";
+  fs::create_symlink(kept, scratch + "link.rec");
+  ASSERT_EQ(0, mkfifo((scratch + "pipe.rec").c_str(), 0600));
+  const std::string saves = fs::path(data).parent_path().filename().string();
+  const std::string huge = scratch + std::string(100000, 'r');
+  const std::pair<std::string, const char*> refused[] = {
+      {data + "Settings.xml", "among the saves"},
+      {data + "../" + saves + "/a.rec", "among the saves"},
+      {scratch + "link.rec", "is not a plain file"},
+      {scratch + "pipe.rec", "is not a plain file"},
+      {scratch, "is not a plain file"},
+      {scratch + "no-such-folder/a.rec", "cannot write the recording"},
+      {huge, "cannot write the recording"},
+  };
+  for (const auto& c : refused) {
+    const int before = linesWith("fizzlet_record_start refused");
+    EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_start(c.first.c_str())) << c.first.substr(0, 200);
+    EXPECT_EQ(before + 1, linesWith("fizzlet_record_start refused")) << c.first.substr(0, 200);
+    std::lock_guard<std::mutex> lock(gLinesMutex);
+    EXPECT_NE(std::string::npos, gLines.back().find(c.second)) << gLines.back();
+  }
+  {
+    std::lock_guard<std::mutex> lock(gLinesMutex);
+    for (const std::string& l : gLines) EXPECT_LT(l.size(), 400u) << "a long path is cut in the log";
+  }
+  EXPECT_EQ("keep", testing_support::readBytes(kept));
+
+  // In memory from before the launch; a second start is refused; every frame is asked for while it runs.
+  ASSERT_EQ(FIZZLET_OK, fizzlet_record_start(nullptr));
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_start(nullptr));
+  EXPECT_EQ(1, linesWith("fizzlet_record_start refused: a recording runs already"));
+  ASSERT_EQ(FIZZLET_OK, fizzlet_surface_created(480, 800));
+  for (int i = 0; i < 90; ++i) {
+    fizzlet_frame_step(1.0f / 60.0f);
+    const int delay = fizzlet_next_frame_delay();
+    EXPECT_TRUE(delay >= 0 && delay <= 17) << "frame " << i << ": " << delay;
+  }
+  EXPECT_GT(fizzlet_record_text(nullptr, 0), 0u) << "a running recording's text so far";
+  ASSERT_EQ(FIZZLET_OK, fizzlet_record_stop());
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_stop());
+
+  const size_t length = fizzlet_record_text(nullptr, 0);
+  char tiny[4] = {'a', 'b', 'c', 'd'};
+  EXPECT_EQ(length, fizzlet_record_text(tiny, sizeof tiny));
+  EXPECT_EQ('a', tiny[0]) << "a buffer that is too small is left alone";
+  std::string text(length + 1, '\0');
+  ASSERT_EQ(length, fizzlet_record_text(&text[0], text.size()));
+  text.resize(length);
+  engine::InputRecording recording;
+  std::string error;
+  ASSERT_TRUE(engine::InputRecording::parse(text, &recording, &error)) << error;
+  EXPECT_TRUE(recording.complete);
+  EXPECT_EQ(90u, recording.steps.size());
+  EXPECT_FALSE(recording.finalState.empty()) << "the game's state to check a replay against";
+
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_save((data + "copy.rec").c_str()));
+  ASSERT_EQ(FIZZLET_OK, fizzlet_record_save((scratch + "saved.rec").c_str()));
+  EXPECT_EQ(text, testing_support::readBytes(scratch + "saved.rec"));
+  fizzlet_stop();
+  EXPECT_EQ(FIZZLET_REFUSED, fizzlet_record_start(nullptr));
+  EXPECT_EQ(1, linesWith("fizzlet_record_start refused: called after fizzlet_stop"));
+  fs::remove_all(scratch);
 }
