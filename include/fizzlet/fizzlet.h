@@ -237,8 +237,9 @@ FIZZLET_API void fizzlet_resume(void);
  * random state as it begins, every frame's step and every input event. To be replayable it begins before the
  * game does: after fizzlet_start, before the first fizzlet_surface_created of a real size (one begun later
  * is kept, and logged: its replay starts from the saves as they are then). While it runs the library asks for
- * every frame (a delay of at most 1/60 s; -1 only while paused), since each step is kept. Drawing-thread work: these
- * wait for a frame running on another thread to end; from a callback during a frame they are refused. */
+ * every frame, since each step is kept: the delay is at most 1/60 s, -1 only while paused or without a
+ * surface. These calls wait for a frame running on another thread to end; from a callback during a frame
+ * they are refused. */
 
 /* Starts a recording. `path`: a file it is written to as it goes (whole lines, flushed about once a second,
  * so that a crash keeps the frames before it); null or empty: kept in memory only. The path must name a plain
