@@ -205,6 +205,9 @@ void startLibrary() {
   info.host_callbacks = webHostCallbacks();
   fizzlet_start(&info);
   free(language);
+  // "?record" in the page's address records the game from its start, for a bug report (the page's "Save
+  // recording" button hands it over); a running recording asks for every frame, so the page never rests.
+  if (EM_ASM_INT({ return new URLSearchParams(location.search).has('record') ? 1 : 0; })) fizzlet_record_start(nullptr);
 }
 
 void storageReady(bool persistent) {

@@ -85,3 +85,26 @@ window.fizzletHost = {
   getZVAdKitFolderPath: function() { return Module.fizzletAdKitFolder || ''; },
   showMoreGamesPage: function() {}
 };
+
+// "?record" in the address: the game is recorded from its start, and a button saves the recording (which
+// ends it) as a file the desktop player replays: fizzlet --replay fizzlet.rec.
+(function() {
+  if (!new URLSearchParams(window.location.search).has('record')) return;
+  var button = document.createElement('button');
+  button.id = 'save-recording';
+  button.textContent = /^zh\b/i.test(navigator.language || '') ? '保存录像' : 'Save recording';
+  button.style.cssText = 'position:fixed;right:8px;top:8px;z-index:20;font:14px sans-serif;padding:6px 10px';
+  button.addEventListener('click', function() {
+    if (typeof Module === 'undefined' || !Module.ccall) return;
+    var text = Module.ccall('fizzlet_page_take_recording', 'string', [], []);
+    if (!text) return;
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = 'fizzlet.rec';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+  });
+  document.body.appendChild(button);
+})();

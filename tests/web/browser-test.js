@@ -134,7 +134,7 @@ async function offlineStart(browser, url, problems) {
 async function phone(browser, url, problems) {
   const context = await browser.createBrowserContext();  // a new player: no saved game to confirm over
   const page = await openPage(context, { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, problems);
-  await page.goto(url, { waitUntil: 'load' });
+  await page.goto(url + '?record', { waitUntil: 'load' });  // recorded, for a bug report
   await poll(page, () => window.Module && Module.fizzletStats && Module.fizzletStats.drawn > 0, (v) => v, 20000);
   const shape = await page.evaluate(() => {
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect(), b = document.getElementById('backdrop').getBoundingClientRect();
@@ -169,6 +169,10 @@ async function phone(browser, url, problems) {
   const cleared = await waitFor(page, (p) => p.boardDiffers(before), 8000);
   await save(page, 'phone-cleared');
   check(cleared.ok, 'two taps on the group clear it');
+  const recording = await page.evaluate(() => (document.getElementById('save-recording') ?
+    Module.ccall('fizzlet_page_take_recording', 'string', [], []) : ''));
+  check(/^fizzlet-recording \d+\n/.test(recording) && /\n@\d+ touch began /.test(recording) && /\nend \d+ [0-9a-f]+\n?$/.test(recording),
+        `the page records the game with its taps and hands the recording over whole (${recording.length} bytes)`);
   await context.close();
 }
 
