@@ -133,6 +133,7 @@ TEST_F(GameScene, AScenesPicturesGoWithItAndDialogsKeepTheirs) {
     EXPECT_TRUE(sheets.isSheetLoaded("Normal/ScoreNumber.plist")) << "the menu draws the digits too";
     EXPECT_EQ(dialogTexture(), textures.textureForKey("MainMenu/MainMenu.pvr.ccz")) << round;
   }
+  frames(1);  // the dialogs made only to look at go with the frame's pool
 }
 
 // Plays the layer's game with the scripted player until the stage number passes last or the game ends.
