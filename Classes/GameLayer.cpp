@@ -139,6 +139,8 @@ const LayoutRow kHudRows[] = {
 const LayoutElement kStageClearSign = {nullptr, nullptr, false, {0.5f, 0.5f},       {0, 0.5f}, {320, 190, 440},
                                        kNone,   {0, 0},  0,     {0.3f, 0.3f, 0.3f}, 255,       0};
 const Color3B kPressedTint{128, 128, 128};
+// Magic fish a retry after a lost stage costs.
+constexpr int kContinuePrice = 5;
 
 const char* lang(const char* zh, const char* en) {
   return Application::isChinese() ? zh : en;
@@ -464,11 +466,12 @@ void GameLayer::starLayerGetScore(RefDictionary* group) {
   scoreBackground_->addChild(sprite);
   stageClearSprite_ = sprite;
 
-  const Point rest(ResolutionHelper::valueFor(320, 190, 440), scoreBackground_->getContentSize().height / 2);
+  // It comes to rest where a cleared stage's sign is built.
+  const Point rest(kStageClearSign.x.current(), scoreBackground_->getContentSize().height * kStageClearSign.ofWindow.y);
   sprite->runAction(
       Sequence::create(EaseIn::create(Spawn::create(StageClearScale::create(0.4f, 0.8f), FadeTo::create(0.4f, 255)), 3),
                        DelayTime::create(1.0f),
-                       Spawn::create(EaseSineInOut::create(ScaleTo::create(0.3f, 0.3f)),
+                       Spawn::create(EaseSineInOut::create(ScaleTo::create(0.3f, kStageClearSign.scale.current())),
                                      EaseSineInOut::create(StageClearMove::create(0.3f, rest))),
                        CallFunc::create([this] { checkAddMagicStar(); })));
 }
@@ -710,7 +713,7 @@ void GameLayer::updateStageLabels() {
 // ---- The continue question, the paid retry and game over ----
 
 void GameLayer::checkContinueGame() {
-  if (gameUser()->getMagicStarNumber() <= 4) {
+  if (gameUser()->getMagicStarNumber() < kContinuePrice) {
     checkSubmitScore();
     return;
   }
@@ -735,10 +738,7 @@ void GameLayer::askQuestion(int tag, const std::string& text) {
 }
 
 void GameLayer::setAlertLayer(ZVAlertLayer* alert) {
-  if (alert == alertLayer_) return;
-  if (alert) alert->retain();
-  if (alertLayer_) alertLayer_->release();
-  alertLayer_ = alert;
+  assignRetained(alertLayer_, alert);
 }
 
 void GameLayer::checkSubmitScore() {
@@ -747,12 +747,12 @@ void GameLayer::checkSubmitScore() {
 
 void GameLayer::continueGame() {
   GameUser* user = gameUser();
-  if (user->getMagicStarNumber() < 5) {
+  if (user->getMagicStarNumber() < kContinuePrice) {
     // The fish went elsewhere while the question was open: no retry on credit.
     checkSubmitScore();
     return;
   }
-  user->setMagicStarNumber(user->getMagicStarNumber() - 5);
+  user->setMagicStarNumber(user->getMagicStarNumber() - kContinuePrice);
   user->setCurrentGame(gameData_);
   if (magicFishLabel_) magicFishLabel_->reloadData();
   gameData_->backToBeginGameState();
