@@ -17,6 +17,7 @@
 #include "MagicFishLabel.h"
 #include "MagicStarLayer.h"
 #include "MainMenuLayer.h"
+#include "NotificationNames.h"
 #include "ReplaceParticle.h"
 #include "ResolutionHelper.h"
 #include "ScoreLabel.h"
@@ -340,11 +341,11 @@ void GameLayer::onEnter() {
   if (boardCursor_) KeyNavigator::shared().setCursorDelegate(boardCursor_);
   NotificationCenter& center = NotificationCenter::shared();
   center.addObserver(
-      this, [this](RefObject* object) { didReceiveAd(object); }, "kNotificationDidReceiveAd");
+      this, [this](RefObject* object) { didReceiveAd(object); }, kNotificationDidReceiveAd);
   center.addObserver(
-      this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationDidGetMagicFish");
+      this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationDidGetMagicFish);
   center.addObserver(
-      this, [this](RefObject* object) { didGetMagicFish(object); }, "kNotificationIAPPurchaseSuccess");
+      this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationIAPPurchaseSuccess);
   if (hasEnteredStage_) {
     if (magicFishLabel_) magicFishLabel_->reloadData();
     return;

@@ -7,6 +7,7 @@
 #include "HostCallbacks.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
+#include "NotificationNames.h"
 #include "ZVUmengHelper.h"
 #include "base/Log.h"
 #include "base/RefString.h"

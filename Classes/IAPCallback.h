@@ -3,8 +3,6 @@
 
 class IAPCallback {
  public:
-  static constexpr const char* kNotificationIAPPurchaseSuccess = "kNotificationIAPPurchaseSuccess";
-
   // Grants the product's fish and saves at once; an unknown or null id grants, sends and posts nothing.
   static void didPurchaseProduct(const char* productId);
   // A failed or cancelled purchase shows nothing in the game.

@@ -9,9 +9,9 @@
 #include "GameSound.h"
 #include "GameUser.h"
 #include "HostBridge.h"
-#include "IAPCallback.h"
 #include "MagicFishLabel.h"
 #include "MagicStarLayerDelegate.h"
+#include "NotificationNames.h"
 #include "ResolutionHelper.h"
 #include "ScreenLayout.h"
 #include "StarLayer.h"
@@ -36,7 +36,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kNotificationDidGetMagicFish = "kNotificationDidGetMagicFish";
 const Color3B kPressedTint(128, 128, 128);
 
 MenuItemSprite* tintedButton(const std::string& frame, MenuItem::Callback callback) {
@@ -164,7 +163,7 @@ void MagicStarLayer::onEnter() {
   centre.addObserver(
       this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationDidGetMagicFish);
   centre.addObserver(
-      this, [this](RefObject* object) { didGetMagicFish(object); }, IAPCallback::kNotificationIAPPurchaseSuccess);
+      this, [this](RefObject* object) { didGetMagicFish(object); }, kNotificationIAPPurchaseSuccess);
   updateMagicNumber();
 }
 

@@ -15,6 +15,7 @@
 #include "GameUser.h"
 #include "HostBridge.h"
 #include "LabelSpriteFrame.h"
+#include "NotificationNames.h"
 #include "NumberInt.h"
 #include "PlayerNotice.h"
 #include "ResolutionHelper.h"
@@ -44,7 +45,6 @@ using namespace engine;
 
 namespace {
 
-const char* const kDidReceiveAd = "kNotificationDidReceiveAd";
 const Color3B kPressedTint(128, 128, 128);
 // The turning light and the drifting clouds move a few pixels a second: this many frames a second
 // show them smoothly enough, and a menu on which nothing else moves costs next to nothing.
@@ -387,11 +387,11 @@ void MainMenuLayer::onEnter() {
   GameSound::sharedGameSound()->fadeToBackground(kGameSoundBackgroundGame, 1.0f);
   if (DataSource::sharedDataSource()->getDidReceiveAd() && !laidOutForAd_) didReceiveAd(nullptr);
   NotificationCenter::shared().addObserver(
-      this, [this](RefObject* o) { didReceiveAd(o); }, kDidReceiveAd);
+      this, [this](RefObject* o) { didReceiveAd(o); }, kNotificationDidReceiveAd);
 }
 
 void MainMenuLayer::onExit() {
-  NotificationCenter::shared().removeObserver(this, kDidReceiveAd);
+  NotificationCenter::shared().removeObserver(this, kNotificationDidReceiveAd);
   Layer::onExit();
 }
 

@@ -70,7 +70,7 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public 
   static void unloadResources();
   // object: a NumberInt (or any boxed integer) holding 1, 2 or 3.
   void showCloud(engine::RefObject* number);
-  // The observer of "kNotificationDidReceiveAd"; the object is ignored.
+  // The observer of kNotificationDidReceiveAd; the object is ignored.
   void didReceiveAd(engine::RefObject* object);
 
   // What the scene shows, for the scenes that follow it and for checks.

@@ -11,6 +11,7 @@
 #include "GameApp.h"
 #include "GameSummary.h"
 #include "HostAudioEngine.h"
+#include "NotificationNames.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "base/MainThreadQueue.h"
@@ -309,7 +310,7 @@ int HostCore::surfaceCreated(int width, int height) {
       applyPendingSize();
     }
     if (recreated && launched_) {
-      NotificationCenter::shared().postNotification("event_come_to_foreground");
+      NotificationCenter::shared().postNotification(kNotificationComeToForeground);
       Director::shared().setNeedsRedraw();
     }
     runDueWork();

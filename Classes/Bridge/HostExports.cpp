@@ -7,6 +7,7 @@
 #include "GameUser.h"
 #include "HostBridge.h"
 #include "HostCallbacks.h"
+#include "NotificationNames.h"
 #include "core/Application.h"
 #include "services/NotificationCenter.h"
 
@@ -15,7 +16,7 @@ void HostInward::didReceiveAd(float height) {
   DataSource* data = DataSource::sharedDataSource();
   data->setAdHeight(height);
   data->setDidReceiveAd(true);
-  engine::NotificationCenter::shared().postNotification("kNotificationDidReceiveAd", nullptr);
+  engine::NotificationCenter::shared().postNotification(kNotificationDidReceiveAd, nullptr);
 }
 
 // Saved with the records' next save.

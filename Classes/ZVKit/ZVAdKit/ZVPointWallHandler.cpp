@@ -1,4 +1,4 @@
-// Install rewards: player record, save, "kNotificationDidGetMagicFish" and the congratulation alert.
+// Install rewards: player record, save, the magic-fish notification and the congratulation alert.
 #include "ZVPointWallHandler.h"
 
 #include <climits>
@@ -8,6 +8,7 @@
 #include "DataSource.h"
 #include "GameUser.h"
 #include "HostCallbacks.h"
+#include "NotificationNames.h"
 #include "ZVAdKitHost.h"
 #include "ZVNumber.h"
 #include "ZVPointWallUnit.h"
@@ -18,15 +19,12 @@
 
 namespace zorviks {
 
-const char* const kNotificationDidReceivePointUnitsFromWall = "kNotificationDidReceivePointUnitsFromWall";
-const char* const kNotificationDidReceivePointsFromWall = "kNotificationDidReceivePointsFromWall";
-
 namespace {
 
 void pay(int points, engine::RefObject* notificationObject) {
   DataSource::sharedDataSource()->getGameUser()->addMagicStarNumber(points);
   DataSource::saveDataSource();
-  engine::NotificationCenter::shared().postNotification("kNotificationDidGetMagicFish", notificationObject);
+  engine::NotificationCenter::shared().postNotification(kNotificationDidGetMagicFish, notificationObject);
   bool zh = engine::Application::isChinese();
   engine::RefString* message =
       engine::RefString::createWithFormat(zh ? "您免费获得了 %d 魔法鱼." : "You got %d free Magic Fish.", points);

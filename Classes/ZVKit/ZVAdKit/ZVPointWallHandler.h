@@ -10,9 +10,6 @@ namespace zorviks {
 typedef int ZVAdPlatform;
 enum { kZVAdPlatformAdKit = 0, kZVAdPlatformFreeFishWall = 2 };
 
-extern const char* const kNotificationDidReceivePointUnitsFromWall;
-extern const char* const kNotificationDidReceivePointsFromWall;
-
 class ZVPointWallHandler {
  public:
   // The sum of the units' points, each truncated toward zero first; nothing below 1.

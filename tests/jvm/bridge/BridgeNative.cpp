@@ -11,6 +11,7 @@
 #include "HostBridge.h"
 #include "HostCallbacks.h"
 #include "JniHostCallbacks.h"
+#include "NotificationNames.h"
 #include "ZVUmengHelper.h"
 #include "base/AutoreleasePool.h"
 #include "base/MainThreadQueue.h"
@@ -242,7 +243,7 @@ NATIVE(void, observeBannerNotification)(JNIEnv*, jclass) {
         storeEvents().push_back("banner:" + std::to_string(static_cast<int>(data->getAdHeight())) +
                                 (data->getDidReceiveAd() ? "+ad" : "-ad"));
       },
-      "kNotificationDidReceiveAd");
+      kNotificationDidReceiveAd);
 }
 NATIVE(jfloat, adHeight)(JNIEnv*, jclass) {
   return DataSource::sharedDataSource()->getAdHeight();

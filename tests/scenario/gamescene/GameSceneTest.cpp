@@ -6,6 +6,7 @@
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
 #include "MagicStarLayer.h"
+#include "NotificationNames.h"
 #include "ScoreLabel.h"
 #include "StarSprite.h"
 #include "StoreAlertLayer.h"
@@ -486,7 +487,7 @@ TEST_F(GameScene, HeadsUpDisplayDropsBelowTheBannerOnceAndTheSoundToggleFollowsT
     // A banner reported later moves the display once, and only if it has not moved for one yet.
     DataSource::sharedDataSource()->setDidReceiveAd(true);
     DataSource::sharedDataSource()->setAdHeight(30);
-    NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+    NotificationCenter::shared().postNotification(kNotificationDidReceiveAd);
     advance(1.0f);
     EXPECT_NEAR(layer->getTopNode()->getPositionY(), c.ad ? expected : 770, 0.01);
   }
@@ -587,7 +588,7 @@ TEST_F(GameScene, MagicStarPickerRecoloursACatForOneFishAndMovesWithALateBanner)
   advance(0.4f);
   DataSource::sharedDataSource()->setDidReceiveAd(true);
   DataSource::sharedDataSource()->setAdHeight(40);
-  NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+  NotificationCenter::shared().postNotification(kNotificationDidReceiveAd);
   advance(1.0f);
   EXPECT_NEAR(layer->getTopNode()->getPositionY(), 760, 0.01);
   EXPECT_NEAR(picker->getPositionY(), 760 - picker->getContentSize().height, 0.01);

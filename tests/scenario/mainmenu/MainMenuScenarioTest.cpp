@@ -18,6 +18,7 @@
 #include "GameSound.h"
 #include "GameUser.h"
 #include "MainMenuLayer.h"
+#include "NotificationNames.h"
 #include "RecordingHost.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
@@ -572,7 +573,7 @@ TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
   ds->setAdHeight(100);
   ds->setDidReceiveAd(true);
   ASSERT_FLOAT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 100);
-  NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+  NotificationCenter::shared().postNotification(kNotificationDidReceiveAd);
   EXPECT_TRUE(menu->getLaidOutForAd());
   seconds(0.25f);
   EXPECT_GT(menu->getLogo()->getPositionY(), 520) << "the move takes 0.5 s";
@@ -598,7 +599,7 @@ TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
 
   // A second report changes nothing.
   ds->setAdHeight(300);
-  NotificationCenter::shared().postNotification("kNotificationDidReceiveAd");
+  NotificationCenter::shared().postNotification(kNotificationDidReceiveAd);
   seconds(1.0f);
   for (const Expect& e : moved) EXPECT_NEAR(e.node->getPositionY(), e.y, 0.01f) << "again: " << e.name;
 

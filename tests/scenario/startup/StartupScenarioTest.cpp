@@ -13,6 +13,7 @@
 #include "GameConfig.h"
 #include "HostCallbacks.h"
 #include "MainMenuLayer.h"
+#include "NotificationNames.h"
 #include "ResolutionHelper.h"
 #include "SplashLayer.h"
 #include "base/RefObject.h"
@@ -68,7 +69,7 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   Observer observer;
   int foregroundPosts = 0;
   NotificationCenter::shared().addObserver(
-      &observer, [&](RefObject*) { ++foregroundPosts; }, "event_come_to_foreground");
+      &observer, [&](RefObject*) { ++foregroundPosts; }, kNotificationComeToForeground);
 
   EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), 0x10004);
   test_support::startLibraryAsSetUp(480, 800);

@@ -8,6 +8,7 @@
 #include "IAPCallback.h"
 #include "LabelSpriteFrame.h"
 #include "MagicFishLabel.h"
+#include "NotificationNames.h"
 #include "base/RefDictionary.h"
 #include "services/NotificationCenter.h"
 #include "support/StoreFixture.h"
@@ -241,7 +242,7 @@ TEST_F(MagicStarTest, FishCountFollowsPurchasesAndTheShopOpensTheStore) {
   IAPCallback::didPurchaseProduct("com.zorvikstudio.fizzlet.magicfish35");
   EXPECT_EQ("45", fishShown(panel));
   user()->setMagicStarNumber(7);
-  NotificationCenter::shared().postNotification("kNotificationDidGetMagicFish");
+  NotificationCenter::shared().postNotification(kNotificationDidGetMagicFish);
   EXPECT_EQ("7", fishShown(panel));
 
   tapNode(panelItem(panel, MagicStarLayer::kTagShop));

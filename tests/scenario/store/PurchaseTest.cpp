@@ -7,6 +7,7 @@
 #include "IAPCallback.h"
 #include "IAPHelper.h"
 #include "IAPProductCfg.h"
+#include "NotificationNames.h"
 #include "StoreMenuItem.h"
 #include "base/RefArray.h"
 #include "nodes/Sprite.h"
@@ -42,7 +43,7 @@ class PurchaseTest : public StoreFixture {
   void SetUp() override {
     StoreFixture::SetUp();
     NotificationCenter::shared().addObserver(
-        &observer_, [this](RefObject*) { ++notices; }, IAPCallback::kNotificationIAPPurchaseSuccess);
+        &observer_, [this](RefObject*) { ++notices; }, kNotificationIAPPurchaseSuccess);
   }
   void TearDown() override {
     NotificationCenter::shared().removeAllObservers(&observer_);

@@ -4,6 +4,7 @@
 #include "DataSource.h"
 #include "GameUser.h"
 #include "HostCallbacks.h"
+#include "NotificationNames.h"
 #include "ZVAdKitHelper.h"
 #include "ZVNumber.h"
 #include "ZVPointWallHandler.h"
@@ -36,7 +37,7 @@ class PointWall : public testing::Test {
           ++posts;
           posted = object;
         },
-        "kNotificationDidGetMagicFish");
+        kNotificationDidGetMagicFish);
   }
   void TearDown() override {
     NotificationCenter::shared().removeAllObservers(&observer);
