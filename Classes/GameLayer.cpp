@@ -85,8 +85,7 @@ enum HudSlot {
   kHudMagicSign, kHudMagicFish, kHudMagicStar, kHudSlots
 };
 const ProfileValue kTitleScale = {0.8f, 1.0f, 1.0f};
-// Type 0 / type 1 / type 3, and type 2's own.
-const ProfileValue kDigitScale = {0.4f, 0.22f, 0.6f, 0.5f};
+const ProfileValue kDigitScale = {0.4f, 0.22f, 0.5f, 0.6f};
 const ProfileValue kNone = {0, 0, 0};
 const LayoutRow kHudRows[] = {
     {kHudHighBox, kHudTop, -1, false,
@@ -119,7 +118,7 @@ const LayoutRow kHudRows[] = {
      {"Game/ScoreBG.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 10, 0}, kNone, {0, -0.5f}, 0, {1, 1, 1},
       255, 0, {0, 1}, {0, -0.5f}, kNone, {-20, -5, -30}}},
     {kHudScore, kHudScoreBox, -1, true,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, {0.44f, 0.25f, 0.6f, 0.5f},
+     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, {0.44f, 0.25f, 0.5f, 0.6f},
       255, 0}},
     {kHudMenu, kHudTop, -1, false,
      {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, {1, 1, 1}, 255, 10}},

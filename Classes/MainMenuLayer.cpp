@@ -138,7 +138,7 @@ const LayoutRow kMenuRows[] = {
      {"MainMenu/MainHighScore_En.png", "MainMenu/MainHighScore_Zh.png", false, {0, 0.5f}, {0, 0}, {4, 4, 4}, kNone,
       {0, 0.5f}, 0, kOne, 0, 0}},
     {kMenuHighScore, kMenuPanel, kMenuPanelTitle, true,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, {-2, -1, -3}, {0, 0}, 0, {0.4f, 0.25f, 0.6f, 0.5f}, 0,
+     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, {-2, -1, -3}, {0, 0}, 0, {0.4f, 0.25f, 0.5f, 0.6f}, 0,
       0, {1, 0}, {1, 0}, {4, 4, 4}, kNone}},
     {kMenuStar1, kMenuRoot, -1, false, kStar1},
     {kMenuStar2, kMenuRoot, -1, false, kStar2},

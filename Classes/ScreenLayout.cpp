@@ -7,9 +7,12 @@
 
 using namespace engine;
 
+float ProfileValue::of(ResolutionType type) const {
+  return ResolutionHelper::valueFor(type, byType[0], byType[1], byType[2], byType[3]);
+}
+
 float ProfileValue::current() const {
-  if (std::isnan(type2)) return ResolutionHelper::valueFor(type0, types12, type3);
-  return ResolutionHelper::valueFor(type0, types12, type2, type3);
+  return of(ResolutionHelper::currentType());
 }
 
 namespace {

@@ -1,10 +1,10 @@
 // Screen layouts as tables: each element is a picture with its anchor, place, scale, opacity and
 // depth per profile, placed from the window or from another element's place and size by one builder.
 #pragma once
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
+#include "ResolutionHelper.h"
 #include "base/Geometry.h"
 
 namespace engine {
@@ -12,11 +12,14 @@ class Node;
 class Sprite;
 }  // namespace engine
 
-// A number by profile: type 0 / types 1–2 / type 3; where type2 is given, type 2 has its own and
-// types12 is type 1's alone.
+// A number by profile, kept in the profiles' own order (type 0, 1, 2, 3). Given as three, types 1
+// and 2 share the middle one; given as one, every profile has it.
 struct ProfileValue {
-  float type0, types12, type3;
-  float type2 = NAN;
+  float byType[4];
+  constexpr ProfileValue(float all) : byType{all, all, all, all} {}
+  constexpr ProfileValue(float type0, float types12, float type3) : byType{type0, types12, types12, type3} {}
+  constexpr ProfileValue(float type0, float type1, float type2, float type3) : byType{type0, type1, type2, type3} {}
+  float of(ResolutionType type) const;
   float current() const;
 };
 
