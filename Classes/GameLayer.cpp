@@ -56,88 +56,83 @@ namespace {
 
 const char* const kScoreTexture = "Normal/ScoreNumber.png";
 
-// The display's fixed pictures: picture, anchor, place (window fraction + design units by profile +
-// own-size fraction + banner fraction), scale, opacity and depth. The score panels and the buttons
-// size themselves from their pictures and are placed in buildLayout().
-const LayoutElement kGameBackground = {"Game/GameBG.pvr.ccz",
-                                       nullptr,
-                                       true,
-                                       {0.5f, 0.5f},
-                                       {0.5f, 0.5f},
-                                       {0, 0, 0},
-                                       {0, 0, 0},
-                                       {0, 0},
-                                       0,
-                                       {1, 1, 1},
-                                       255,
-                                       0};
-const LayoutElement kMagicFishSign = {
-    "Game/MagicStarBG.png", nullptr, true, {0.5f, 1},           {0, 0}, {416, 280, 620},
-    {30, 18, 50},           {0, 0},  0,    {0.6f, 0.84f, 1.0f}, 255,    0};
-const LayoutElement kMagicStarButton = {
-    nullptr, nullptr, false, {1, 1}, {0, 0}, {470, 306, 680}, {-20, -12, -40}, {0, 0}, 0, {0.7f, 1.0f, 1.0f}, 255, 0};
+// The display's fixed pictures. The score panels and the buttons size themselves from their pictures
+// and are placed in buildLayout().
+const LayoutElement kGameBackground = LayoutElement::file("Game/GameBG.pvr.ccz").inWindow(0.5f, 0.5f);
+const LayoutElement kMagicFishSign = LayoutElement::file("Game/MagicStarBG.png")
+                                         .anchored(0.5f, 1)
+                                         .at({416, 280, 620}, {30, 18, 50})
+                                         .scaled({0.6f, 0.84f, 1.0f});
+const LayoutElement kMagicStarButton =
+    LayoutElement::node().anchored(1, 1).at({470, 306, 680}, {-20, -12, -40}).scaled({0.7f, 1.0f, 1.0f});
 // The HUD's table: the score panels with their titles and numbers, each number right of its title and
 // each panel below the one before, then the button row level with the running score.
-// clang-format off
 enum HudSlot {
-  kHudTop, kHudHighBox, kHudHighTitle, kHudHighScore, kHudStageBox, kHudStageTitle, kHudStage,
-  kHudTargetTitle, kHudTarget, kHudScoreBox, kHudScore, kHudMenu, kHudSound, kHudQuit,
-  kHudMagicSign, kHudMagicFish, kHudMagicStar, kHudSlots
+  kHudTop,
+  kHudHighBox,
+  kHudHighTitle,
+  kHudHighScore,
+  kHudStageBox,
+  kHudStageTitle,
+  kHudStage,
+  kHudTargetTitle,
+  kHudTarget,
+  kHudScoreBox,
+  kHudScore,
+  kHudMenu,
+  kHudSound,
+  kHudQuit,
+  kHudMagicSign,
+  kHudMagicFish,
+  kHudMagicStar,
+  kHudSlots
 };
 const ProfileValue kTitleScale = {0.8f, 1.0f, 1.0f};
 const ProfileValue kDigitScale = {0.4f, 0.22f, 0.5f, 0.6f};
-const ProfileValue kNone = {0, 0, 0};
+// A panel's title, at its left end, half way up.
+LayoutElement panelTitle(const char* name, const char* nameZh, ProfileValue x) {
+  return LayoutElement::frame(name, nameZh).anchored(0, 0.5f).inWindow(0, 0.5f).at(x, 0).scaled(kTitleScale);
+}
+// A panel's number, right of its title by gap.
+LayoutElement panelNumber(ProfileValue gap) {
+  return LayoutElement::node().anchored(0, 0.5f).inWindow(0, 0.5f).scaled(kDigitScale).rightOfReference(gap);
+}
+const LayoutElement kNumberPanel = LayoutElement::frame("Game/TopNumberBG.png").anchored(0, 0.5f).byOwnSize(0, -0.5f);
+// The buttons stand level with the running score.
+LayoutElement hudButton(ProfileValue x) {
+  return LayoutElement::node().at(x, 0).scaled({0.625f, 1.0f, 1.0f}).fromReference({0, 1}, {0, 0});
+}
 const LayoutRow kHudRows[] = {
-    {kHudHighBox, kHudTop, -1, false,
-     {"Game/TopNumberBG.png", nullptr, false, {0, 0.5f}, {0, 0}, {2, 2, 2}, {-5, -5, -5}, {0, -0.5f}, 0,
-      {1, 1, 1}, 255, 0}},
-    {kHudHighTitle, kHudHighBox, -1, true,
-     {"Game/HighScore_En.png", "Game/HighScore_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {4, 4, 4}, kNone, {0, 0},
-      0, kTitleScale, 255, 0}},
-    {kHudHighScore, kHudHighBox, kHudHighTitle, true,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
-      {1, 0}, {2, 2, 2}, kNone}},
+    LayoutRow::inScreen(kHudHighBox, kHudTop, kNumberPanel.at(2, -5)),
+    LayoutRow::onPanel(kHudHighTitle, kHudHighBox, panelTitle("Game/HighScore_En.png", "Game/HighScore_Zh.png", 4)),
+    LayoutRow::onPanel(kHudHighScore, kHudHighBox, panelNumber(2)).from(kHudHighTitle),
     // Below the high score's panel by the gap, from the panel's height alone.
-    {kHudStageBox, kHudTop, kHudHighBox, false,
-     {"Game/TopNumberBG.png", nullptr, false, {0, 0.5f}, {0, 0}, {2, 2, 2}, {2, 2, 2}, {0, -0.5f}, 0,
-      {1, 1, 1}, 255, 0, {0, 0}, {0, -1}, kNone, {-20, -10, -30}}},
-    {kHudStageTitle, kHudStageBox, -1, true,
-     {"Game/Stage_En.png", "Game/Stage_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {4, 4, 4}, kNone, {0, 0}, 0,
-      kTitleScale, 255, 0}},
-    {kHudStage, kHudStageBox, kHudStageTitle, true,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
-      {1, 0}, {2, 2, 2}, kNone}},
-    {kHudTargetTitle, kHudStageBox, -1, true,
-     {"Game/Target_En.png", "Game/Target_Zh.png", false, {0, 0.5f}, {0, 0.5f}, {155, 104, 230}, kNone, {0, 0}, 0,
-      kTitleScale, 255, 0}},
-    {kHudTarget, kHudStageBox, kHudTargetTitle, true,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, kNone, {0, 0}, 0, kDigitScale, 255, 0, {1, 0},
-      {1, 0}, {4, 4, 4}, kNone}},
+    LayoutRow::inScreen(kHudStageBox, kHudTop, kNumberPanel.at(2, 2).fromReference({0, 0}, {0, -1}, 0, {-20, -10, -30}))
+        .from(kHudHighBox),
+    LayoutRow::onPanel(kHudStageTitle, kHudStageBox, panelTitle("Game/Stage_En.png", "Game/Stage_Zh.png", 4)),
+    LayoutRow::onPanel(kHudStage, kHudStageBox, panelNumber(2)).from(kHudStageTitle),
+    LayoutRow::onPanel(kHudTargetTitle, kHudStageBox,
+                       panelTitle("Game/Target_En.png", "Game/Target_Zh.png", {155, 104, 230})),
+    LayoutRow::onPanel(kHudTarget, kHudStageBox, panelNumber(4)).from(kHudTargetTitle),
     // Below the stage panel's bottom by the gap.
-    {kHudScoreBox, kHudTop, kHudStageBox, false,
-     {"Game/ScoreBG.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 10, 0}, kNone, {0, -0.5f}, 0, {1, 1, 1},
-      255, 0, {0, 1}, {0, -0.5f}, kNone, {-20, -5, -30}}},
-    {kHudScore, kHudScoreBox, -1, true,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, {0.44f, 0.25f, 0.5f, 0.6f},
-      255, 0}},
-    {kHudMenu, kHudTop, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, {1, 1, 1}, 255, 10}},
-    // The buttons stand level with the running score.
-    {kHudSound, kHudMenu, kHudScoreBox, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {75, 65, 130}, kNone, {0, 0}, 0, {0.625f, 1.0f, 1.0f}, 255,
-      0, {0, 1}, {0, 0}, kNone, kNone}},
-    {kHudQuit, kHudMenu, kHudScoreBox, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {25, 25, 50}, kNone, {0, 0}, 0, {0.625f, 1.0f, 1.0f}, 255,
-      0, {0, 1}, {0, 0}, kNone, kNone}},
-    {kHudMagicSign, kHudTop, -1, false, kMagicFishSign},
-    {kHudMagicFish, kHudMagicSign, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {120, 55, 120}, {55, 25, 55}, {0, 0}, 0, {1, 1, 1}, 255, 0}},
-    {kHudMagicStar, kHudMenu, -1, false, kMagicStarButton},
+    LayoutRow::inScreen(kHudScoreBox, kHudTop,
+                        LayoutElement::frame("Game/ScoreBG.png")
+                            .inWindow(0.5f, 0)
+                            .at({0, 10, 0}, 0)
+                            .byOwnSize(0, -0.5f)
+                            .fromReference({0, 1}, {0, -0.5f}, 0, {-20, -5, -30}))
+        .from(kHudStageBox),
+    LayoutRow::onPanel(kHudScore, kHudScoreBox,
+                       LayoutElement::node().inWindow(0.5f, 0.5f).scaled({0.44f, 0.25f, 0.5f, 0.6f})),
+    LayoutRow::inScreen(kHudMenu, kHudTop, LayoutElement::node().depth(10)),
+    LayoutRow::inScreen(kHudSound, kHudMenu, hudButton({75, 65, 130})).from(kHudScoreBox),
+    LayoutRow::inScreen(kHudQuit, kHudMenu, hudButton({25, 25, 50})).from(kHudScoreBox),
+    LayoutRow::inScreen(kHudMagicSign, kHudTop, kMagicFishSign),
+    LayoutRow::inScreen(kHudMagicFish, kHudMagicSign, LayoutElement::node().at({120, 55, 120}, {55, 25, 55})),
+    LayoutRow::inScreen(kHudMagicStar, kHudMenu, kMagicStarButton),
 };
-// clang-format on
 // The stage-clear sign on the running score's panel.
-const LayoutElement kStageClearSign = {nullptr, nullptr, false, {0.5f, 0.5f},       {0, 0.5f}, {320, 190, 440},
-                                       kNone,   {0, 0},  0,     {0.3f, 0.3f, 0.3f}, 255,       0};
+const LayoutElement kStageClearSign = LayoutElement::node().inWindow(0, 0.5f).at({320, 190, 440}, 0).scaled(0.3f);
 const Color3B kPressedTint{128, 128, 128};
 // Magic fish a retry after a lost stage costs.
 constexpr int kContinuePrice = 5;

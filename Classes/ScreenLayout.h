@@ -23,27 +23,103 @@ struct ProfileValue {
   float current() const;
 };
 
+// An element of a screen: a picture (or a node made elsewhere) with its anchor, place, scale, opacity
+// and depth. Rows are written with the builders below, each naming what it sets, for example
+// LayoutElement::frame("Game/Pause.png").anchored(0, 1).at(20, {-8, -6, -12}).scaled({0.8f, 1, 1}).
 struct LayoutElement {
   // A sprite-frame name, or with fromFile a picture file; pictureZh is the Chinese form of a picture
   // with words (null where there is none).
-  const char* picture;
-  const char* pictureZh;
-  bool fromFile;
-  engine::Point anchor;
+  const char* picture = nullptr;
+  const char* pictureZh = nullptr;
+  bool fromFile = false;
+  engine::Point anchor = {0.5f, 0.5f};
   // The place: fractions of the window's size, plus design units by profile, plus fractions of the
   // element's own size, plus a fraction of the ad banner's reach (so "-0.5" sits half of it lower).
-  engine::Point ofWindow;
-  ProfileValue x, y;
-  engine::Point ofOwnSize;
-  float ofAd;
-  ProfileValue scale;
-  uint8_t opacity;
-  int z;
+  engine::Point ofWindow = {0, 0};
+  ProfileValue x = 0, y = 0;
+  engine::Point ofOwnSize = {0, 0};
+  float ofAd = 0;
+  ProfileValue scale = 1;
+  uint8_t opacity = 255;
+  int z = 0;
   // Only with a reference element: multiples of its position and of its scaled size, then design
   // units by profile, added after the window's part (so "right of X by d" is {1, 0}, {1, 0}, d).
   engine::Point ofReference = {0, 0};
   engine::Point ofReferenceSize = {0, 0};
-  ProfileValue byX = {0, 0, 0}, byY = {0, 0, 0};
+  ProfileValue byX = 0, byY = 0;
+
+  // A sprite frame (with its Chinese form, for a picture with words), a picture file, or no picture:
+  // the row then places a node that its screen made.
+  static constexpr LayoutElement frame(const char* name, const char* nameZh = nullptr) {
+    LayoutElement e;
+    e.picture = name;
+    e.pictureZh = nameZh;
+    return e;
+  }
+  static constexpr LayoutElement file(const char* name) {
+    LayoutElement e = frame(name);
+    e.fromFile = true;
+    return e;
+  }
+  static constexpr LayoutElement node() { return LayoutElement(); }
+
+  constexpr LayoutElement anchored(float ax, float ay) const {
+    LayoutElement e = *this;
+    e.anchor = {ax, ay};
+    return e;
+  }
+  // At these fractions of the window's width and height.
+  constexpr LayoutElement inWindow(float fx, float fy) const {
+    LayoutElement e = *this;
+    e.ofWindow = {fx, fy};
+    return e;
+  }
+  // Plus design units by profile.
+  constexpr LayoutElement at(ProfileValue px, ProfileValue py) const {
+    LayoutElement e = *this;
+    e.x = px;
+    e.y = py;
+    return e;
+  }
+  // Plus fractions of its own size (so {0, -0.5f} hangs it half its height lower).
+  constexpr LayoutElement byOwnSize(float fx, float fy) const {
+    LayoutElement e = *this;
+    e.ofOwnSize = {fx, fy};
+    return e;
+  }
+  // Plus this fraction of the banner's reach.
+  constexpr LayoutElement byBanner(float f) const {
+    LayoutElement e = *this;
+    e.ofAd = f;
+    return e;
+  }
+  constexpr LayoutElement scaled(ProfileValue s) const {
+    LayoutElement e = *this;
+    e.scale = s;
+    return e;
+  }
+  constexpr LayoutElement withOpacity(uint8_t o) const {
+    LayoutElement e = *this;
+    e.opacity = o;
+    return e;
+  }
+  constexpr LayoutElement depth(int depthZ) const {
+    LayoutElement e = *this;
+    e.z = depthZ;
+    return e;
+  }
+  // Plus multiples of the reference's position and of its scaled size, then design units by profile.
+  constexpr LayoutElement fromReference(engine::Point ofPosition, engine::Point ofSize, ProfileValue dx = 0,
+                                        ProfileValue dy = 0) const {
+    LayoutElement e = *this;
+    e.ofReference = ofPosition;
+    e.ofReferenceSize = ofSize;
+    e.byX = dx;
+    e.byY = dy;
+    return e;
+  }
+  // Right of the reference's right edge by gap, at its own height in the window.
+  constexpr LayoutElement rightOfReference(ProfileValue gap) const { return fromReference({1, 0}, {1, 0}, gap); }
 };
 
 // A row of a screen's table: the element goes into slot, on the node in slot parent, placed from the
@@ -52,6 +128,20 @@ struct LayoutRow {
   int slot, parent, reference;
   bool onParent;
   LayoutElement element;
+
+  // Placed in the screen's window, or in its parent's own size (a panel's contents).
+  static constexpr LayoutRow inScreen(int slot, int parent, const LayoutElement& element) {
+    return {slot, parent, -1, false, element};
+  }
+  static constexpr LayoutRow onPanel(int slot, int parent, const LayoutElement& element) {
+    return {slot, parent, -1, true, element};
+  }
+  // Placed from the node in slot reference too; left out while that slot is empty.
+  constexpr LayoutRow from(int referenceSlot) const {
+    LayoutRow row = *this;
+    row.reference = referenceSlot;
+    return row;
+  }
 };
 
 class ScreenLayout {
