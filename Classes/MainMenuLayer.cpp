@@ -81,95 +81,113 @@ int cloudNumber(RefObject* object) {
   return 0;
 }
 
-// The menu's scenery: picture, anchor, place (window fraction + design units by profile + own-size
-// fraction + banner fraction), scale, opacity and depth.
-const LayoutElement kBackground = {"Splash/Splash.jpg", nullptr, true, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0, 0},
-                                   {0, 0, 0},           {0, 0},  0,    {1, 1, 1},    255,          0};
-const LayoutElement kStar1 = {"MainMenu/Star1.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {38, 54, 37},
-                              {675, 411, 1079},     {0, 0},  0,     {1, 1, 1},    0,      1};
-const LayoutElement kStar2 = {"MainMenu/Star2.png", nullptr, false, {0.5f, 0.5f}, {0, 0}, {110, -20, 156},
-                              {654, 335, 1042},     {0, 0},  0,     {1, 1, 1},    0,      1};
-const LayoutElement kStar3 = {"MainMenu/Star3.png", nullptr, false, {0, 0.5f}, {0, 0}, {0, 0, 0},
-                              {453, 248, 720},      {0, 0},  0,     {1, 1, 1}, 0,      1};
-const LayoutElement kLogo = {"MainMenu/Logo.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
-                             {570, 342, 930},     {0, 0},  -0.5f, {1, 1, 1},    0,         2};
-const LayoutElement kMoon = {"MainMenu/Moon.png", nullptr,   false, {0.5f, 0.5f}, {0, 1}, {380, 267, 590},
-                             {0, 0, 0},           {0, 0.5f}, 0,     {1, 1, 1},    255,    1};
-const LayoutElement kHouse = {
-    "MainMenu/House.png", nullptr, false, {0.5f, 0}, {0.5f, 0}, {0, 0, 0}, {0, 0, 0}, {0, -1}, 0, {1, 1, 1}, 255, 1};
-const LayoutElement kLight = {"MainMenu/MainLight.pvr.ccz",
-                              nullptr,
-                              true,
-                              {0.5f, 0.5f},
-                              {0.5f, 0},
-                              {0, 0, 0},
-                              {0, 0, 0},
-                              {0, 0},
-                              0,
-                              {1, 1.2f, 1.6f},
-                              0,
-                              0};
+// The menu's scenery.
+const LayoutElement kBackground = LayoutElement::file("Splash/Splash.jpg").inWindow(0.5f, 0.5f);
+const LayoutElement kStar1 =
+    LayoutElement::frame("MainMenu/Star1.png").at({38, 54, 37}, {675, 411, 1079}).withOpacity(0).depth(1);
+const LayoutElement kStar2 =
+    LayoutElement::frame("MainMenu/Star2.png").at({110, -20, 156}, {654, 335, 1042}).withOpacity(0).depth(1);
+const LayoutElement kStar3 =
+    LayoutElement::frame("MainMenu/Star3.png").anchored(0, 0.5f).at(0, {453, 248, 720}).withOpacity(0).depth(1);
+const LayoutElement kLogo = LayoutElement::frame("MainMenu/Logo.png")
+                                .inWindow(0.5f, 0)
+                                .at(0, {570, 342, 930})
+                                .byBanner(-0.5f)
+                                .withOpacity(0)
+                                .depth(2);
+const LayoutElement kMoon =
+    LayoutElement::frame("MainMenu/Moon.png").inWindow(0, 1).at({380, 267, 590}, 0).byOwnSize(0, 0.5f).depth(1);
+const LayoutElement kHouse =
+    LayoutElement::frame("MainMenu/House.png").anchored(0.5f, 0).inWindow(0.5f, 0).byOwnSize(0, -1).depth(1);
+const LayoutElement kLight =
+    LayoutElement::file("MainMenu/MainLight.pvr.ccz").inWindow(0.5f, 0).scaled({1, 1.2f, 1.6f}).withOpacity(0);
 // The first button of the column and the first of the icon row; the others follow at fixed steps.
-const LayoutElement kNewGameButton = {nullptr,         nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, {0, 0, 0},
-                                      {362, 220, 600}, {0, 0},  -0.5f, {1, 1, 1},    0,         0};
-const LayoutElement kSupportButton = {nullptr,      nullptr, false, {0.5f, 0.5f}, {0, 0}, {32, 24, 50},
-                                      {32, 24, 50}, {0, 0},  0,     {1, 1, 1},    0,      0};
+const LayoutElement kNewGameButton =
+    LayoutElement::node().inWindow(0.5f, 0).at(0, {362, 220, 600}).byBanner(-0.5f).withOpacity(0);
+const LayoutElement kSupportButton = LayoutElement::node().at({32, 24, 50}, {32, 24, 50}).withOpacity(0);
+const LayoutElement kButtonBelow =
+    LayoutElement::node().inWindow(0.5f, 0).withOpacity(0).fromReference({0, 1}, {0, 0}, 0, {-92, -60, -146});
+const LayoutElement kIconRight = LayoutElement::node().withOpacity(0).fromReference({1, 1}, {0, 0}, {60, 45, 80});
 
 // The whole menu as one table, in the order it is built: the high-score panel with its number right
 // of its title, the scenery, the button column stepping down from "new game", the sound button level
 // with the panel's middle, and the icon row stepping right from "support".
-// clang-format off
 enum MenuSlot {
-  kMenuRoot, kMenuBackground, kMenuPanel, kMenuPanelTitle, kMenuHighScore, kMenuStar1, kMenuStar2,
-  kMenuStar3, kMenuLogo, kMenuVersion, kMenuButtons, kMenuSound, kMenuNewGame, kMenuContinue, kMenuStore,
-  kMenuSupport, kMenuReview, kMenuGift, kMenuMoon, kMenuHouse, kMenuLight, kMenuSlots
+  kMenuRoot,
+  kMenuBackground,
+  kMenuPanel,
+  kMenuPanelTitle,
+  kMenuHighScore,
+  kMenuStar1,
+  kMenuStar2,
+  kMenuStar3,
+  kMenuLogo,
+  kMenuVersion,
+  kMenuButtons,
+  kMenuSound,
+  kMenuNewGame,
+  kMenuContinue,
+  kMenuStore,
+  kMenuSupport,
+  kMenuReview,
+  kMenuGift,
+  kMenuMoon,
+  kMenuHouse,
+  kMenuLight,
+  kMenuSlots
 };
-const ProfileValue kNone = {0, 0, 0};
-const ProfileValue kOne = {1, 1, 1};
-const ProfileValue kRowStep = {-92, -60, -146};
-const ProfileValue kIconStep = {60, 45, 80};
 const LayoutRow kMenuRows[] = {
-    {kMenuBackground, kMenuRoot, -1, false, kBackground},
+    LayoutRow::inScreen(kMenuBackground, kMenuRoot, kBackground),
     // Under the window's top by the margin and the banner, as panelY() has it.
-    {kMenuPanel, kMenuRoot, -1, false,
-     {"MainMenu/MainHighScoreBG.png", nullptr, false, {0, 1}, {0, 1}, {4, 4, 4}, {-8, -8, -16}, {0, 0}, -1, kOne,
-      0, 2}},
-    {kMenuPanelTitle, kMenuPanel, -1, true,
-     {"MainMenu/MainHighScore_En.png", "MainMenu/MainHighScore_Zh.png", false, {0, 0.5f}, {0, 0}, {4, 4, 4}, kNone,
-      {0, 0.5f}, 0, kOne, 0, 0}},
-    {kMenuHighScore, kMenuPanel, kMenuPanelTitle, true,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0.5f}, kNone, {-2, -1, -3}, {0, 0}, 0, {0.4f, 0.25f, 0.5f, 0.6f}, 0,
-      0, {1, 0}, {1, 0}, {4, 4, 4}, kNone}},
-    {kMenuStar1, kMenuRoot, -1, false, kStar1},
-    {kMenuStar2, kMenuRoot, -1, false, kStar2},
-    {kMenuStar3, kMenuRoot, -1, false, kStar3},
-    {kMenuLogo, kMenuRoot, -1, false, kLogo},
-    {kMenuVersion, kMenuRoot, -1, false,
-     {nullptr, nullptr, false, {1, 0}, {1, 0}, {-10, -10, -10}, {10, 10, 20}, {0, 0}, 0, kOne, 0, 3}},
-    {kMenuButtons, kMenuRoot, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 3}},
-    {kMenuSound, kMenuButtons, kMenuPanel, false,
-     {nullptr, nullptr, false, {1, 0.5f}, {1, 0}, {-4, -4, 4}, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, -0.5f},
-      kNone, kNone}},
-    {kMenuNewGame, kMenuButtons, -1, false, kNewGameButton},
-    {kMenuContinue, kMenuButtons, kMenuNewGame, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, 0}, kNone,
-      kRowStep}},
-    {kMenuStore, kMenuButtons, kMenuContinue, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0.5f, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {0, 1}, {0, 0}, kNone,
-      kRowStep}},
-    {kMenuSupport, kMenuButtons, -1, false, kSupportButton},
-    {kMenuReview, kMenuButtons, kMenuSupport, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {1, 1}, {0, 0},
-      kIconStep, kNone}},
-    {kMenuGift, kMenuButtons, kMenuReview, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 0, 0, {1, 1}, {0, 0},
-      kIconStep, kNone}},
-    {kMenuMoon, kMenuRoot, -1, false, kMoon},
-    {kMenuHouse, kMenuRoot, -1, false, kHouse},
-    {kMenuLight, kMenuRoot, -1, false, kLight},
+    LayoutRow::inScreen(kMenuPanel, kMenuRoot,
+                        LayoutElement::frame("MainMenu/MainHighScoreBG.png")
+                            .anchored(0, 1)
+                            .inWindow(0, 1)
+                            .at(4, {-8, -8, -16})
+                            .byBanner(-1)
+                            .withOpacity(0)
+                            .depth(2)),
+    LayoutRow::onPanel(kMenuPanelTitle, kMenuPanel,
+                       LayoutElement::frame("MainMenu/MainHighScore_En.png", "MainMenu/MainHighScore_Zh.png")
+                           .anchored(0, 0.5f)
+                           .at(4, 0)
+                           .byOwnSize(0, 0.5f)
+                           .withOpacity(0)),
+    LayoutRow::onPanel(kMenuHighScore, kMenuPanel,
+                       LayoutElement::node()
+                           .anchored(0, 0.5f)
+                           .inWindow(0, 0.5f)
+                           .at(0, {-2, -1, -3})
+                           .scaled({0.4f, 0.25f, 0.5f, 0.6f})
+                           .withOpacity(0)
+                           .rightOfReference(4))
+        .from(kMenuPanelTitle),
+    LayoutRow::inScreen(kMenuStar1, kMenuRoot, kStar1),
+    LayoutRow::inScreen(kMenuStar2, kMenuRoot, kStar2),
+    LayoutRow::inScreen(kMenuStar3, kMenuRoot, kStar3),
+    LayoutRow::inScreen(kMenuLogo, kMenuRoot, kLogo),
+    LayoutRow::inScreen(
+        kMenuVersion, kMenuRoot,
+        LayoutElement::node().anchored(1, 0).inWindow(1, 0).at(-10, {10, 10, 20}).withOpacity(0).depth(3)),
+    LayoutRow::inScreen(kMenuButtons, kMenuRoot, LayoutElement::node().depth(3)),
+    LayoutRow::inScreen(kMenuSound, kMenuButtons,
+                        LayoutElement::node()
+                            .anchored(1, 0.5f)
+                            .inWindow(1, 0)
+                            .at({-4, -4, 4}, 0)
+                            .withOpacity(0)
+                            .fromReference({0, 1}, {0, -0.5f}))
+        .from(kMenuPanel),
+    LayoutRow::inScreen(kMenuNewGame, kMenuButtons, kNewGameButton),
+    LayoutRow::inScreen(kMenuContinue, kMenuButtons, kButtonBelow).from(kMenuNewGame),
+    LayoutRow::inScreen(kMenuStore, kMenuButtons, kButtonBelow).from(kMenuContinue),
+    LayoutRow::inScreen(kMenuSupport, kMenuButtons, kSupportButton),
+    LayoutRow::inScreen(kMenuReview, kMenuButtons, kIconRight).from(kMenuSupport),
+    LayoutRow::inScreen(kMenuGift, kMenuButtons, kIconRight).from(kMenuReview),
+    LayoutRow::inScreen(kMenuMoon, kMenuRoot, kMoon),
+    LayoutRow::inScreen(kMenuHouse, kMenuRoot, kHouse),
+    LayoutRow::inScreen(kMenuLight, kMenuRoot, kLight),
 };
-// clang-format on
 
 void playButtonSound() {
   GameSound::sharedGameSound()->playEffect(kGameSoundEffectButton);
