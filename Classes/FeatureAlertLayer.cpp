@@ -39,18 +39,8 @@ Node* numberNode(const std::string& text, bool zh) {
 }
 
 // The alert's title over its panel (the 720x1280 profile has the large panel).
-const LayoutElement kTitle = {"ZVAdAlert/TitleEn.png",
-                              "ZVAdAlert/TitleZh.png",
-                              false,
-                              {0.5f, 0.5f},
-                              {0, 0},
-                              {213, 213, 302},
-                              {308, 308, 446},
-                              {0, 0},
-                              0,
-                              {1, 1, 1},
-                              255,
-                              0};
+const LayoutElement kTitle =
+    LayoutElement::frame("ZVAdAlert/TitleEn.png", "ZVAdAlert/TitleZh.png").at({213, 213, 302}, {308, 308, 446});
 
 }  // namespace
 

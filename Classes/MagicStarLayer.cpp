@@ -51,42 +51,45 @@ GameUser* user() {
 // The picker as two tables around the cats' buttons, which the menu holds first: the panel and the
 // menu, then the fish button, the close button, the magic-fish sign above the panel's top and the
 // two lines of help.
-// clang-format off
 enum PickSlot {
-  kPickRoot, kPickPanel, kPickButtons, kPickShop, kPickFreeFish, kPickClose, kPickSign, kPickMagicFish,
-  kPickFirstLine, kPickSecondLine, kPickSlots
+  kPickRoot,
+  kPickPanel,
+  kPickButtons,
+  kPickShop,
+  kPickFreeFish,
+  kPickClose,
+  kPickSign,
+  kPickMagicFish,
+  kPickFirstLine,
+  kPickSecondLine,
+  kPickSlots
 };
-const ProfileValue kNone = {0, 0, 0};
-const ProfileValue kOne = {1, 1, 1};
 const ProfileValue kSmallOnType0 = {0.625f, 1.0f, 1.0f};
 const LayoutRow kPickPanelRows[] = {
-    {kPickPanel, kPickRoot, -1, false,
-     {"Game/MagicBrushBG.png", nullptr, false, {0, 0}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
-    {kPickButtons, kPickRoot, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
+    LayoutRow::inScreen(kPickPanel, kPickRoot, LayoutElement::frame("Game/MagicBrushBG.png").anchored(0, 0)),
+    LayoutRow::inScreen(kPickButtons, kPickRoot, LayoutElement::node()),
 };
 const LayoutRow kPickRows[] = {
-    {kPickShop, kPickButtons, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {415, 264, 610}, {70, 45, 105}, {0, 0}, 0,
-      {0.8f, 0.8f, 1.0f}, 255, 0}},
-    {kPickFreeFish, kPickButtons, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {415, 264, 610}, {70, 45, 105}, {0, 0}, 0,
-      {0.8f, 0.8f, 0.85f}, 255, 0}},
-    {kPickClose, kPickButtons, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {455, 294, 680}, {30, 20, 40}, {0, 0}, 0, kSmallOnType0, 255,
-      0}},
+    LayoutRow::inScreen(kPickShop, kPickButtons,
+                        LayoutElement::node().at({415, 264, 610}, {70, 45, 105}).scaled({0.8f, 0.8f, 1.0f})),
+    LayoutRow::inScreen(kPickFreeFish, kPickButtons,
+                        LayoutElement::node().at({415, 264, 610}, {70, 45, 105}).scaled({0.8f, 0.8f, 0.85f})),
+    LayoutRow::inScreen(kPickClose, kPickButtons,
+                        LayoutElement::node().at({455, 294, 680}, {30, 20, 40}).scaled(kSmallOnType0)),
     // Above the panel's top by a margin.
-    {kPickSign, kPickRoot, kPickPanel, false,
-     {"Game/MagicStarBG.png", nullptr, true, {0.5f, 1}, {0, 0}, {400, 260, 600}, kNone, {0, 0}, 0, kSmallOnType0,
-      255, 0, {0, 0}, {0, 1}, kNone, {30, 22, 50}}},
-    {kPickMagicFish, kPickSign, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {120, 55, 120}, {55, 25, 55}, {0, 0}, 0, kOne, 255, 0}},
-    {kPickFirstLine, kPickRoot, -1, false,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0}, {18, 15, 25}, {114, 74, 170}, {0, 0}, 0, kOne, 255, 0}},
-    {kPickSecondLine, kPickRoot, -1, false,
-     {nullptr, nullptr, false, {0, 0.5f}, {0, 0}, {18, 15, 25}, {98, 64, 144}, {0, 0}, 0, kOne, 255, 0}},
+    LayoutRow::inScreen(kPickSign, kPickRoot,
+                        LayoutElement::file("Game/MagicStarBG.png")
+                            .anchored(0.5f, 1)
+                            .at({400, 260, 600}, 0)
+                            .scaled(kSmallOnType0)
+                            .fromReference({0, 0}, {0, 1}, 0, {30, 22, 50}))
+        .from(kPickPanel),
+    LayoutRow::inScreen(kPickMagicFish, kPickSign, LayoutElement::node().at({120, 55, 120}, {55, 25, 55})),
+    LayoutRow::inScreen(kPickFirstLine, kPickRoot,
+                        LayoutElement::node().anchored(0, 0.5f).at({18, 15, 25}, {114, 74, 170})),
+    LayoutRow::inScreen(kPickSecondLine, kPickRoot,
+                        LayoutElement::node().anchored(0, 0.5f).at({18, 15, 25}, {98, 64, 144})),
 };
-// clang-format on
 
 }  // namespace
 

@@ -39,21 +39,14 @@ const Color3B kPressedTint(200, 200, 200);
 // and free buttons. The panel and the menu are made in code, since the opacity they hand down must be
 // on before their children arrive; the product rows follow the product list.
 enum StoreSlot { kStorePanel, kStoreTitle, kStoreButtons, kStoreClose, kStoreFree, kStoreSlots };
-const ProfileValue kNone = {0, 0, 0};
-const ProfileValue kOne = {1, 1, 1};
-// clang-format off
 const LayoutRow kStoreRows[] = {
-    {kStoreTitle, kStorePanel, -1, false,
-     {"Store/TitleEn.png", "Store/TitleZh.png", false, {0.5f, 0.5f}, {0.5f, 1}, kNone, {-10, -10, -20}, {0, 0}, 0,
-      kOne, 255, 0}},
-    {kStoreButtons, kStorePanel, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
-    {kStoreClose, kStoreButtons, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {410, 410, 617}, {455, 455, 692}, {0, 0}, 0, kOne, 255, 0}},
-    {kStoreFree, kStoreButtons, -1, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, {52, 52, 76}, {480, 480, 706}, {0, 0}, 0, kOne, 255, 0}},
+    LayoutRow::inScreen(
+        kStoreTitle, kStorePanel,
+        LayoutElement::frame("Store/TitleEn.png", "Store/TitleZh.png").inWindow(0.5f, 1).at(0, {-10, -10, -20})),
+    LayoutRow::inScreen(kStoreButtons, kStorePanel, LayoutElement::node()),
+    LayoutRow::inScreen(kStoreClose, kStoreButtons, LayoutElement::node().at({410, 410, 617}, {455, 455, 692})),
+    LayoutRow::inScreen(kStoreFree, kStoreButtons, LayoutElement::node().at({52, 52, 76}, {480, 480, 706})),
 };
-// clang-format on
 
 Sprite* frameSprite(const std::string& name) {
   return Sprite::createWithSpriteFrameName(name);

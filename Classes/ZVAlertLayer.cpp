@@ -33,27 +33,21 @@ MenuItemSprite* buttonItem(const std::string& frameName, MenuItem::Callback call
 
 // The dialog as a table: its panel in the window's middle, and on the panel the message under its
 // top and the two buttons either side of its middle.
-// clang-format off
 enum AlertSlot { kAlertRoot, kAlertPanel, kAlertMessage, kAlertButtons, kAlertCancel, kAlertDone, kAlertSlots };
-const ProfileValue kNone = {0, 0, 0};
-const ProfileValue kOne = {1, 1, 1};
 const ProfileValue kButtonsY = {70, 44, 100};
+// A button beside the panel's middle by dx (the menu is not the panel's size, so the panel is the
+// reference).
+LayoutElement alertButton(ProfileValue dx) {
+  return LayoutElement::node().fromReference({0, 0}, {0.5f, 0}, dx, kButtonsY);
+}
 const LayoutRow kAlertRows[] = {
-    {kAlertPanel, kAlertRoot, -1, false,
-     {"MainMenu/AlertBG.png", nullptr, false, {0.5f, 0.5f}, {0.5f, 0.5f}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
-    {kAlertMessage, kAlertPanel, -1, true,
-     {nullptr, nullptr, false, {0.5f, 1}, {0.5f, 1}, kNone, {-38, -20, -56}, {0, 0}, 0, kOne, 255, 0}},
-    {kAlertButtons, kAlertPanel, -1, true,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0}},
-    // Either side of the panel's middle (the menu is not the panel's size, so the panel is the reference).
-    {kAlertCancel, kAlertButtons, kAlertPanel, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0, {0, 0}, {0.5f, 0},
-      {-80, -54, -120}, kButtonsY}},
-    {kAlertDone, kAlertButtons, kAlertPanel, false,
-     {nullptr, nullptr, false, {0.5f, 0.5f}, {0, 0}, kNone, kNone, {0, 0}, 0, kOne, 255, 0, {0, 0}, {0.5f, 0},
-      {80, 54, 120}, kButtonsY}},
+    LayoutRow::inScreen(kAlertPanel, kAlertRoot, LayoutElement::frame("MainMenu/AlertBG.png").inWindow(0.5f, 0.5f)),
+    LayoutRow::onPanel(kAlertMessage, kAlertPanel,
+                       LayoutElement::node().anchored(0.5f, 1).inWindow(0.5f, 1).at(0, {-38, -20, -56})),
+    LayoutRow::onPanel(kAlertButtons, kAlertPanel, LayoutElement::node()),
+    LayoutRow::inScreen(kAlertCancel, kAlertButtons, alertButton({-80, -54, -120})).from(kAlertPanel),
+    LayoutRow::inScreen(kAlertDone, kAlertButtons, alertButton({80, 54, 120})).from(kAlertPanel),
 };
-// clang-format on
 
 }  // namespace
 
