@@ -87,15 +87,13 @@ enum HudSlot {
   kHudMagicStar,
   kHudSlots
 };
-const ProfileValue kTitleScale = {0.8f, 1.0f, 1.0f};
-const ProfileValue kDigitScale = {0.4f, 0.22f, 0.5f, 0.6f};
 // A panel's title, at its left end, half way up.
 LayoutElement panelTitle(const char* name, const char* nameZh, ProfileValue x) {
-  return LayoutElement::frame(name, nameZh).anchored(0, 0.5f).inWindow(0, 0.5f).at(x, 0).scaled(kTitleScale);
+  return LayoutElement::frame(name, nameZh).anchored(0, 0.5f).inWindow(0, 0.5f).at(x, 0).scaled(GameLayer::kTitleScale);
 }
 // A panel's number, right of its title by gap.
 LayoutElement panelNumber(ProfileValue gap) {
-  return LayoutElement::node().anchored(0, 0.5f).inWindow(0, 0.5f).scaled(kDigitScale).rightOfReference(gap);
+  return LayoutElement::node().anchored(0, 0.5f).inWindow(0, 0.5f).scaled(GameLayer::kDigitScale).rightOfReference(gap);
 }
 const LayoutElement kNumberPanel = LayoutElement::frame("Game/TopNumberBG.png").anchored(0, 0.5f).byOwnSize(0, -0.5f);
 // The buttons stand level with the running score.
@@ -112,7 +110,7 @@ const LayoutRow kHudRows[] = {
     LayoutRow::onPanel(kHudStageTitle, kHudStageBox, panelTitle("Game/Stage_En.png", "Game/Stage_Zh.png", 4)),
     LayoutRow::onPanel(kHudStage, kHudStageBox, panelNumber(2)).from(kHudStageTitle),
     LayoutRow::onPanel(kHudTargetTitle, kHudStageBox,
-                       panelTitle("Game/Target_En.png", "Game/Target_Zh.png", {155, 104, 230})),
+                       panelTitle("Game/Target_En.png", "Game/Target_Zh.png", GameLayer::kTargetTitleX)),
     LayoutRow::onPanel(kHudTarget, kHudStageBox, panelNumber(4)).from(kHudTargetTitle),
     // Below the stage panel's bottom by the gap.
     LayoutRow::inScreen(kHudScoreBox, kHudTop,
@@ -123,16 +121,14 @@ const LayoutRow kHudRows[] = {
                             .fromReference({0, 1}, {0, -0.5f}, 0, {-20, -5, -30}))
         .from(kHudStageBox),
     LayoutRow::onPanel(kHudScore, kHudScoreBox,
-                       LayoutElement::node().inWindow(0.5f, 0.5f).scaled({0.44f, 0.25f, 0.5f, 0.6f})),
+                       LayoutElement::node().inWindow(0.5f, 0.5f).scaled(GameLayer::kScoreScale)),
     LayoutRow::inScreen(kHudMenu, kHudTop, LayoutElement::node().depth(10)),
     LayoutRow::inScreen(kHudSound, kHudMenu, hudButton({75, 65, 130})).from(kHudScoreBox),
     LayoutRow::inScreen(kHudQuit, kHudMenu, hudButton({25, 25, 50})).from(kHudScoreBox),
     LayoutRow::inScreen(kHudMagicSign, kHudTop, kMagicFishSign),
-    LayoutRow::inScreen(kHudMagicFish, kHudMagicSign, LayoutElement::node().at({120, 55, 120}, {55, 25, 55})),
+    LayoutRow::inScreen(kHudMagicFish, kHudMagicSign, MagicFishLabel::kOnSign),
     LayoutRow::inScreen(kHudMagicStar, kHudMenu, kMagicStarButton),
 };
-// The stage-clear sign on the running score's panel.
-const LayoutElement kStageClearSign = LayoutElement::node().inWindow(0, 0.5f).at({320, 190, 440}, 0).scaled(0.3f);
 const Color3B kPressedTint{128, 128, 128};
 // Magic fish a retry after a lost stage costs.
 constexpr int kContinuePrice = 5;

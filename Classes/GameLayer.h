@@ -5,6 +5,7 @@
 
 #include "MagicStarLayerDelegate.h"
 #include "PlayerNoticeHost.h"
+#include "ScreenLayout.h"
 #include "StarData.h"
 #include "StarLayerDelegate.h"
 #include "ZVAlertLayerDelegate.h"
@@ -43,6 +44,15 @@ class GameLayer : public engine::Layer,
                   public ZVAlertLayerDelegate,
                   public PlayerNoticeHost {
  public:
+  // The display's scales and places that its art must fit: panel titles and digits, the running
+  // score, the target's title, and the stage-clear sign at rest on the score's panel.
+  static constexpr ProfileValue kTitleScale = {0.8f, 1.0f, 1.0f};
+  static constexpr ProfileValue kDigitScale = {0.4f, 0.22f, 0.5f, 0.6f};
+  static constexpr ProfileValue kScoreScale = {0.44f, 0.25f, 0.5f, 0.6f};
+  static constexpr ProfileValue kTargetTitleX = {155, 104, 230};
+  static constexpr LayoutElement kStageClearSign =
+      LayoutElement::node().inWindow(0, 0.5f).at({320, 190, 440}, 0).scaled(0.3f);
+
   static engine::Scene* scene();
   static GameLayer* create();
   ~GameLayer() override;

@@ -6,7 +6,6 @@
 #include "DataSource.h"
 #include "GameUser.h"
 #include "LabelSpriteFrame.h"
-#include "ResolutionHelper.h"
 #include "core/Application.h"
 #include "nodes/Sprite.h"
 
@@ -35,12 +34,11 @@ MagicFishLabel::~MagicFishLabel() {
 bool MagicFishLabel::init() {
   if (!Node::init()) return false;
   bool chinese = Application::isChinese();
-  ResolutionType type = ResolutionHelper::sharedResolutionHelper()->getCurrentResolutionType();
 
   assignRetained(picture_, Sprite::create(chinese ? "Game/MagicFish_Zh.png" : "Game/MagicFish_En.png"));
   picture_->setAnchorPoint(Point(0, 0.5f));
   picture_->setPosition(Point(0, picture_->getContentSize().height / 2));
-  picture_->setScale(ResolutionHelper::valueFor(type, 1.1f, 1.0f, 1.0f));
+  picture_->setScale(kPictureScale.current());
   addChild(picture_);
 
   int fish = magicFish();
@@ -49,7 +47,7 @@ bool MagicFishLabel::init() {
   if (!number) return false;
   assignRetained(number_, number);
   number_->setAnchorPoint(Point(0, 0.5f));
-  number_->setScale(ResolutionHelper::valueFor(type, 0.5f, 0.2f, 0.4f, 0.44f));
+  number_->setScale(kNumberScale.current());
   addChild(number_);
   layout();
   return true;

@@ -84,7 +84,7 @@ const LayoutRow kPickRows[] = {
                             .scaled(kSmallOnType0)
                             .fromReference({0, 0}, {0, 1}, 0, {30, 22, 50}))
         .from(kPickPanel),
-    LayoutRow::inScreen(kPickMagicFish, kPickSign, LayoutElement::node().at({120, 55, 120}, {55, 25, 55})),
+    LayoutRow::inScreen(kPickMagicFish, kPickSign, MagicFishLabel::kOnSign),
     LayoutRow::inScreen(kPickFirstLine, kPickRoot,
                         LayoutElement::node().anchored(0, 0.5f).at({18, 15, 25}, {114, 74, 170})),
     LayoutRow::inScreen(kPickSecondLine, kPickRoot,

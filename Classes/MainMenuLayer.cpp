@@ -158,7 +158,7 @@ const LayoutRow kMenuRows[] = {
                            .anchored(0, 0.5f)
                            .inWindow(0, 0.5f)
                            .at(0, {-2, -1, -3})
-                           .scaled({0.4f, 0.25f, 0.5f, 0.6f})
+                           .scaled(MainMenuLayer::kHighScoreDigitScale)
                            .withOpacity(0)
                            .rightOfReference(4))
         .from(kMenuPanelTitle),

@@ -2,6 +2,7 @@
 // (rating prompt, interstitial, feature alert), the banner layout and the back key.
 #pragma once
 #include "PlayerNoticeHost.h"
+#include "ScreenLayout.h"
 #include "ZVAlertLayerDelegate.h"
 #include "nodes/Layer.h"
 
@@ -31,6 +32,9 @@ class MainMenuLayer : public engine::Layer, public ZVAlertLayerDelegate, public 
   static constexpr int kTagStorePrompt = 1000;
 
   // A new scene holding a new menu that tries an interstitial on entry (coming back from a game).
+  // The scale of the high score's digits on the menu's panel.
+  static constexpr ProfileValue kHighScoreDigitScale = {0.4f, 0.25f, 0.5f, 0.6f};
+
   static engine::Scene* scene();
   // The same with the interstitial flag given; the splash passes false.
   static engine::Scene* scene(bool shouldShowInterstitialAd);

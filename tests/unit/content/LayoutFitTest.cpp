@@ -1,11 +1,15 @@
-// The art against the stated layout in all four profiles, including the two that no frame size selects
-// (so no picture of them can be taken): the longest numbers fit their panels, from the built pictures'
-// pixel sizes, the stated positions and the stated scales.
+// The art against the game's own layout values in all four profiles, including the two that no frame
+// size selects (so no picture of them can be taken): the longest numbers fit their panels, from the
+// built pictures' pixel sizes and the positions and scales the screens are built with.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "GameLayer.h"
+#include "MagicFishLabel.h"
+#include "MainMenuLayer.h"
 #include "Manifest.h"
+#include "ResolutionHelper.h"
 
 namespace {
 
@@ -38,22 +42,21 @@ class LayoutFit : public ::testing::Test {
   content::Manifest m_;
 };
 
-// The stated scales and places per profile (480800, 320480, 640960, 7201280).
-struct Stated {
-  double hudTitleScale, hudDigitScale, targetTitleX, scoreScale, stageClearX, menuDigitScale, fishPictureScale,
-      fishDigitScale, fishCentreX;
-};
-const Stated kStated[] = {
-    {0.8, 0.4, 155, 0.44, 320, 0.4, 1.1, 0.5, 120},
-    {1.0, 0.22, 104, 0.25, 190, 0.25, 1.0, 0.2, 55},
-    {1.0, 0.5, 104, 0.5, 190, 0.5, 1.0, 0.4, 55},
-    {1.0, 0.6, 230, 0.6, 440, 0.6, 1.0, 0.44, 120},
-};
+// The profiles in the manifest's order (480800, 320480, 640960, 7201280).
+const ResolutionType kTypes[] = {kResolution480x800, kResolution320x480, kResolution640x960, kResolution720x1280};
 
 TEST_F(LayoutFit, LongestNumbersFitTheirPanelsInEveryProfile) {
   for (size_t p = 0; p < 4; ++p) {
     SCOPED_TRACE("profile " + std::to_string(p));
-    const Stated& s = kStated[p];
+    const ResolutionType type = kTypes[p];
+    const double hudTitleScale = GameLayer::kTitleScale.of(type), hudDigitScale = GameLayer::kDigitScale.of(type);
+    const double targetTitleX = GameLayer::kTargetTitleX.of(type), scoreScale = GameLayer::kScoreScale.of(type);
+    const double stageClearX = GameLayer::kStageClearSign.x.of(type);
+    const double stageClearScale = GameLayer::kStageClearSign.scale.of(type);
+    const double menuDigitScale = MainMenuLayer::kHighScoreDigitScale.of(type);
+    const double fishPictureScale = MagicFishLabel::kPictureScale.of(type);
+    const double fishDigitScale = MagicFishLabel::kNumberScale.of(type),
+                 fishCentreX = MagicFishLabel::kOnSign.x.of(type);
     const double topDigit = width("TopNumber/9.png", p), scoreDigit = width("ScoreNumber/9.png", p);
     for (const char* lang : {"_En", "_Zh"}) {
       SCOPED_TRACE(lang);
@@ -61,30 +64,30 @@ TEST_F(LayoutFit, LongestNumbersFitTheirPanelsInEveryProfile) {
       // the box's rounded end (the digits are two thirds of the box's height, so at their top and bottom
       // lines the end is in by less than half its radius).
       const double box = width("Game/TopNumberBG.png", p) - corner("Game/TopNumberBG.png", p) / 2;
-      const double target = s.targetTitleX + width(std::string("Game/Target") + lang + ".png", p) * s.hudTitleScale +
-                            4 + 6 * topDigit * s.hudDigitScale;
+      const double target = targetTitleX + width(std::string("Game/Target") + lang + ".png", p) * hudTitleScale + 4 +
+                            6 * topDigit * hudDigitScale;
       EXPECT_LE(target, box) << "target 999999";
-      const double best = 4 + width(std::string("Game/HighScore") + lang + ".png", p) * s.hudTitleScale + 2 +
-                          7 * topDigit * s.hudDigitScale;
+      const double best = 4 + width(std::string("Game/HighScore") + lang + ".png", p) * hudTitleScale + 2 +
+                          7 * topDigit * hudDigitScale;
       EXPECT_LE(best, box) << "high score 9999999";
       // The menu's panel: title, 4 points, 7 digits; the title as tall as the panel, so it is centred.
       const std::string title = std::string("MainMenu/MainHighScore") + lang + ".png";
-      const double menu = 4 + width(title, p) + 4 + 7 * topDigit * s.menuDigitScale;
+      const double menu = 4 + width(title, p) + 4 + 7 * topDigit * menuDigitScale;
       EXPECT_LE(menu, width("MainMenu/MainHighScoreBG.png", p) - corner("MainMenu/MainHighScoreBG.png", p) / 2);
       EXPECT_NEAR(height(title, p), height("MainMenu/MainHighScoreBG.png", p), 1);
       // The fish counter with its picture (99) inside the sign's tab (24 to 216 of its 240 units).
       const double sign = width("Game/MagicStarBG.png", p) / 240;
-      const double counter = width(std::string("Game/MagicFish") + lang + ".png", p) * s.fishPictureScale + 2 +
-                             2 * topDigit * s.fishDigitScale;
-      EXPECT_GE(s.fishCentreX - counter / 2, 24 * sign) << "fish counter 99";
-      EXPECT_LE(s.fishCentreX + counter / 2, 216 * sign) << "fish counter 99";
-      EXPECT_LE(5 * topDigit * s.fishDigitScale, 192 * sign) << "fish counter 99999";
+      const double counter = width(std::string("Game/MagicFish") + lang + ".png", p) * fishPictureScale + 2 +
+                             2 * topDigit * fishDigitScale;
+      EXPECT_GE(fishCentreX - counter / 2, 24 * sign) << "fish counter 99";
+      EXPECT_LE(fishCentreX + counter / 2, 216 * sign) << "fish counter 99";
+      EXPECT_LE(5 * topDigit * fishDigitScale, 192 * sign) << "fish counter 99999";
       // The score panel: a 7-digit score centred, left of the resting stage-clear picture, which ends
-      // inside the panel.
-      const double clear = width(std::string("Game/StageClear") + lang + ".png", p) * 0.3;
+      // inside the panel (to within the rounding of a float scale: 0.3f is a little over 0.3).
+      const double clear = width(std::string("Game/StageClear") + lang + ".png", p) * stageClearScale;
       const double panel = width("Game/ScoreBG.png", p);
-      EXPECT_LE(panel / 2 + 3.5 * scoreDigit * s.scoreScale, s.stageClearX - clear / 2) << "score 9999999";
-      EXPECT_LE(s.stageClearX + clear / 2, panel);
+      EXPECT_LE(panel / 2 + 3.5 * scoreDigit * scoreScale, stageClearX - clear / 2) << "score 9999999";
+      EXPECT_LE(stageClearX + clear / 2, panel + 1e-3);
     }
   }
 }
