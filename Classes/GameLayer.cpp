@@ -129,6 +129,13 @@ const LayoutRow kHudRows[] = {
     LayoutRow::inScreen(kHudMagicFish, kHudMagicSign, MagicFishLabel::kOnSign),
     LayoutRow::inScreen(kHudMagicStar, kHudMenu, kMagicStarButton),
 };
+// The game-over sign, which turns in from nothing.
+const LayoutElement kGameOverSign = LayoutElement::frame("Game/GameOver_En.png", "Game/GameOver_Zh.png")
+                                        .inWindow(0.5f, 0.5f)
+                                        .at(0, {-40, -20, -40})
+                                        .scaled(0)
+                                        .withOpacity(0)
+                                        .depth(10);
 const Color3B kPressedTint{128, 128, 128};
 // Magic fish a retry after a lost stage costs.
 constexpr int kContinuePrice = 5;
@@ -512,7 +519,7 @@ void GameLayer::starLayerDidEliminateStar(int n, StarSprite* sprite) {
       addChild(label, 10);
       label->runAction(Sequence::create(EaseExponentialOut::create(Spawn::create(
                                             MoveBy::create(0.5f, Point(0, ResolutionHelper::valueFor(120, 100, 150))),
-                                            ScaleTo::create(0.5f, ResolutionHelper::valueFor(0.7f, 0.5f, 1.0f, 1.0f)))),
+                                            ScaleTo::create(0.5f, largest))),
                                         ScaleTo::create(1.5f, ResolutionHelper::valueFor(0.3f, 0.2f, 0.4f, 0.4f)),
                                         FadeTo::create(1.0f, 0), CallFuncN::create(&GameLayer::removeSender)));
     }
@@ -756,12 +763,7 @@ void GameLayer::continueGame() {
 void GameLayer::showGameOver() {
   playEffect(kGameSoundEffectGameOver);
   const Size win = winSize();
-  Sprite* sprite = Sprite::createWithSpriteFrameName(lang("Game/GameOver_Zh.png", "Game/GameOver_En.png"));
-  sprite->setAnchorPoint(Point(0.5f, 0.5f));
-  sprite->setPosition(Point(win.width / 2, win.height / 2 + ResolutionHelper::valueFor(-40, -20, -40)));
-  sprite->setOpacity(0);
-  sprite->setScale(0);
-  addChild(sprite, 10);
+  Sprite* sprite = ScreenLayout::place(kGameOverSign, this, win);
   sprite->runAction(
       Sequence::create(Spawn::create(RotateBy::create(1.0f, 720), FadeIn::create(1.0f), ScaleTo::create(1.0f, 1.0f)),
                        DelayTime::create(3.0f), CallFuncN::create([this](Node* node) { gameOverAction(node); })));

@@ -105,8 +105,26 @@ const LayoutElement kLight =
 const LayoutElement kNewGameButton =
     LayoutElement::node().inWindow(0.5f, 0).at(0, {362, 220, 600}).byBanner(-0.5f).withOpacity(0);
 const LayoutElement kSupportButton = LayoutElement::node().at({32, 24, 50}, {32, 24, 50}).withOpacity(0);
+// The high-score panel under the window's top by the margin and the banner; the sound button at the
+// window's right, level with the panel's middle.
+const LayoutElement kHighScorePanel = LayoutElement::frame("MainMenu/MainHighScoreBG.png")
+                                          .anchored(0, 1)
+                                          .inWindow(0, 1)
+                                          .at(4, {-8, -8, -16})
+                                          .byBanner(-1)
+                                          .withOpacity(0)
+                                          .depth(2);
+const LayoutElement kSoundButton = LayoutElement::node()
+                                       .anchored(1, 0.5f)
+                                       .inWindow(1, 0)
+                                       .at({-4, -4, 4}, 0)
+                                       .withOpacity(0)
+                                       .fromReference({0, 1}, {0, -0.5f});
+// The moon's height once it has risen (then half the banner's reach lower).
+const ProfileValue kMoonRisenY = {700, 415, 1110};
+const ProfileValue kRowStep = {-92, -60, -146};
 const LayoutElement kButtonBelow =
-    LayoutElement::node().inWindow(0.5f, 0).withOpacity(0).fromReference({0, 1}, {0, 0}, 0, {-92, -60, -146});
+    LayoutElement::node().inWindow(0.5f, 0).withOpacity(0).fromReference({0, 1}, {0, 0}, 0, kRowStep);
 const LayoutElement kIconRight = LayoutElement::node().withOpacity(0).fromReference({1, 1}, {0, 0}, {60, 45, 80});
 
 // The whole menu as one table, in the order it is built: the high-score panel with its number right
@@ -138,15 +156,7 @@ enum MenuSlot {
 };
 const LayoutRow kMenuRows[] = {
     LayoutRow::inScreen(kMenuBackground, kMenuRoot, kBackground),
-    // Under the window's top by the margin and the banner, as panelY() has it.
-    LayoutRow::inScreen(kMenuPanel, kMenuRoot,
-                        LayoutElement::frame("MainMenu/MainHighScoreBG.png")
-                            .anchored(0, 1)
-                            .inWindow(0, 1)
-                            .at(4, {-8, -8, -16})
-                            .byBanner(-1)
-                            .withOpacity(0)
-                            .depth(2)),
+    LayoutRow::inScreen(kMenuPanel, kMenuRoot, kHighScorePanel),
     LayoutRow::onPanel(kMenuPanelTitle, kMenuPanel,
                        LayoutElement::frame("MainMenu/MainHighScore_En.png", "MainMenu/MainHighScore_Zh.png")
                            .anchored(0, 0.5f)
@@ -170,14 +180,7 @@ const LayoutRow kMenuRows[] = {
         kMenuVersion, kMenuRoot,
         LayoutElement::node().anchored(1, 0).inWindow(1, 0).at(-10, {10, 10, 20}).withOpacity(0).depth(3)),
     LayoutRow::inScreen(kMenuButtons, kMenuRoot, LayoutElement::node().depth(3)),
-    LayoutRow::inScreen(kMenuSound, kMenuButtons,
-                        LayoutElement::node()
-                            .anchored(1, 0.5f)
-                            .inWindow(1, 0)
-                            .at({-4, -4, 4}, 0)
-                            .withOpacity(0)
-                            .fromReference({0, 1}, {0, -0.5f}))
-        .from(kMenuPanel),
+    LayoutRow::inScreen(kMenuSound, kMenuButtons, kSoundButton).from(kMenuPanel),
     LayoutRow::inScreen(kMenuNewGame, kMenuButtons, kNewGameButton),
     LayoutRow::inScreen(kMenuContinue, kMenuButtons, kButtonBelow).from(kMenuNewGame),
     LayoutRow::inScreen(kMenuStore, kMenuButtons, kButtonBelow).from(kMenuContinue),
@@ -227,7 +230,7 @@ float MainMenuLayer::adHeight() const {
 
 float MainMenuLayer::panelY(float a) const {
   const float h = Director::shared().getWinSize().height;
-  return h - ResolutionHelper::valueFor(8, 8, 16) - a;
+  return h + kHighScorePanel.y.current() + a * kHighScorePanel.ofAd;
 }
 
 Sprite* MainMenuLayer::getStar(int n) const {
@@ -437,8 +440,8 @@ void MainMenuLayer::showAllItems() {
   const Size win = Director::shared().getWinSize();
   const float a = adHeight();
   if (moon_) {
-    moon_->runAction(EaseExponentialOut::create(
-        MoveTo::create(1, Point(moon_->getPositionX(), ResolutionHelper::valueFor(700, 415, 1110) - a / 2))));
+    moon_->runAction(
+        EaseExponentialOut::create(MoveTo::create(1, Point(moon_->getPositionX(), kMoonRisenY.current() - a / 2))));
   }
   fadeTo(star1_, 0, 1, 255);
   fadeTo(star2_, 0, 1, 255);
@@ -620,23 +623,24 @@ void MainMenuLayer::didReceiveAd(RefObject* /*object*/) {
   const float w = win.width;
   if (highScoreBG_) {
     const float y = panelY(a);
-    highScoreBG_->runAction(MoveTo::create(0.5f, Point(4, y)));
+    highScoreBG_->runAction(MoveTo::create(0.5f, Point(kHighScorePanel.x.current(), y)));
     if (soundItem_) {
-      soundItem_->runAction(MoveTo::create(
-          0.5f, Point(w + ResolutionHelper::valueFor(-4, -4, 4), y - highScoreBG_->getContentSize().height / 2)));
+      soundItem_->runAction(
+          MoveTo::create(0.5f, Point(w + kSoundButton.x.current(), y - highScoreBG_->getContentSize().height / 2)));
     }
   }
   if (moon_) {
     moon_->stopAllActions();
-    moon_->runAction(EaseExponentialOut::create(
-        MoveTo::create(1, Point(moon_->getPositionX(), ResolutionHelper::valueFor(700, 415, 1110) - a / 2))));
+    moon_->runAction(
+        EaseExponentialOut::create(MoveTo::create(1, Point(moon_->getPositionX(), kMoonRisenY.current() - a / 2))));
   }
-  const float newGameY = ResolutionHelper::valueFor(362, 220, 600) - a / 2;
-  const float rowStep = ResolutionHelper::valueFor(92, 60, 146);
-  if (logo_) logo_->runAction(MoveTo::create(0.5f, Point(w / 2, ResolutionHelper::valueFor(570, 342, 930) - a / 2)));
+  // The column and the logo move to their rows' places for the banner's reach.
+  const float newGameY = kNewGameButton.y.current() + a * kNewGameButton.ofAd;
+  const float rowStep = kRowStep.current();
+  if (logo_) logo_->runAction(MoveTo::create(0.5f, Point(w / 2, kLogo.y.current() + a * kLogo.ofAd)));
   if (newGameItem_) newGameItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY)));
-  if (continueItem_) continueItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - rowStep)));
-  if (storeItem_) storeItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY - 2 * rowStep)));
+  if (continueItem_) continueItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY + rowStep)));
+  if (storeItem_) storeItem_->runAction(MoveTo::create(0.5f, Point(w / 2, newGameY + 2 * rowStep)));
 }
 
 void MainMenuLayer::keyBackClicked() {

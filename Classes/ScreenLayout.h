@@ -19,6 +19,11 @@ struct ProfileValue {
   constexpr ProfileValue(float all) : byType{all, all, all, all} {}
   constexpr ProfileValue(float type0, float types12, float type3) : byType{type0, types12, types12, type3} {}
   constexpr ProfileValue(float type0, float type1, float type2, float type3) : byType{type0, type1, type2, type3} {}
+  // This value plus times the step, in every profile.
+  constexpr ProfileValue plus(float times, const ProfileValue& step) const {
+    return {byType[0] + times * step.byType[0], byType[1] + times * step.byType[1], byType[2] + times * step.byType[2],
+            byType[3] + times * step.byType[3]};
+  }
   float of(ResolutionType type) const;
   float current() const;
 };
@@ -82,6 +87,10 @@ struct LayoutElement {
     return e;
   }
   // Plus fractions of its own size (so {0, -0.5f} hangs it half its height lower).
+  // The n-th of a row or column: n steps on from its place.
+  constexpr LayoutElement stepped(float n, ProfileValue stepX, ProfileValue stepY) const {
+    return at(x.plus(n, stepX), y.plus(n, stepY));
+  }
   constexpr LayoutElement byOwnSize(float fx, float fy) const {
     LayoutElement e = *this;
     e.ofOwnSize = {fx, fy};

@@ -39,6 +39,13 @@ const Color3B kPressedTint(200, 200, 200);
 // and free buttons. The panel and the menu are made in code, since the opacity they hand down must be
 // on before their children arrive; the product rows follow the product list.
 enum StoreSlot { kStorePanel, kStoreTitle, kStoreButtons, kStoreClose, kStoreFree, kStoreSlots };
+// A product's row, the first at these places and each next one a step lower: the fish with its reward
+// on it, the price across the panel's middle and the buy button.
+const ProfileValue kProductStep = {-77, -77, -115};
+const LayoutElement kProductFish = LayoutElement::node().anchored(0, 0.5f).at({42, 42, 53}, {390, 390, 589});
+const LayoutElement kProductReward = LayoutElement::node().anchored(0, 0.5f).at({50, 50, 80}, {12, 12, 16});
+const LayoutElement kProductPrice = LayoutElement::node().inWindow(0.5f, 0).at(0, {387, 387, 582});
+const LayoutElement kProductBuy = LayoutElement::node().at({357, 357, 534}, {387, 387, 582});
 const LayoutRow kStoreRows[] = {
     LayoutRow::inScreen(
         kStoreTitle, kStorePanel,
@@ -153,37 +160,28 @@ bool StoreAlertLayer::initWithProducts(RefArray* products) {
     const float i = static_cast<float>(n);
 
     Sprite* fish = frameSprite("Store/Fish.png");
-    fish->setAnchorPoint(Point(0, 0.5f));
-    fish->setPosition(Point(ResolutionHelper::valueFor(42, 42, 53),
-                            ResolutionHelper::valueFor(390 - 77 * i, 390 - 77 * i, 589 - 115 * i)));
     fish->setCascadeOpacityEnabled(true);
-    background_->addChild(fish);
+    ScreenLayout::arrange(fish, kProductFish.stepped(i, 0, kProductStep), background_, bg);
 
     RefString* reward = RefString::createWithFormat("x%d", cfg->getReward());
     if (LabelSpriteFrame* number = LabelSpriteFrame::create(reward->getCString(), "Store/Number/", kTexture)) {
       number->setCharacterOffset(Point(-2, 0));
-      number->setAnchorPoint(Point(0, 0.5f));
-      number->setPosition(Point(ResolutionHelper::valueFor(50, 50, 80), ResolutionHelper::valueFor(12, 12, 16)));
-      fish->addChild(number);
+      ScreenLayout::arrange(number, kProductReward, fish, bg);
     }
     const char* priceText = cfg->getPrice() ? cfg->getPrice()->getCString() : "";
     if (LabelSpriteFrame* price = LabelSpriteFrame::create(priceText, "Store/PriceNumber/", kTexture)) {
       price->setCharacterOffset(Point(ResolutionHelper::valueFor(-5, -5, -9), 0));
-      price->setAnchorPoint(Point(0.5f, 0.5f));
-      price->setPosition(Point(bg.width / 2, ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
-      background_->addChild(price);
+      ScreenLayout::arrange(price, kProductPrice.stepped(i, 0, kProductStep), background_, bg);
     }
 
     auto buyPictures = pictures(buy);
     StoreMenuItem* item = StoreMenuItem::create(buyPictures.first, buyPictures.second,
                                                 [this](RefObject* sender) { storeAction(sender); });
     if (!item) continue;
-    item->setAnchorPoint(Point(0.5f, 0.5f));
-    item->setPosition(Point(ResolutionHelper::valueFor(357, 357, 534),
-                            ResolutionHelper::valueFor(387 - 77 * i, 387 - 77 * i, 582 - 115 * i)));
     item->setProductCfg(cfg);
     item->setCascadeOpacityEnabled(true);
-    menu_->addChild(item, 0, kTagFirstBuy + static_cast<int>(n));
+    item->setTag(kTagFirstBuy + static_cast<int>(n));
+    ScreenLayout::arrange(item, kProductBuy.stepped(i, 0, kProductStep), menu_, bg);
   }
 
   setTouchMode(TouchMode::OneByOne);
