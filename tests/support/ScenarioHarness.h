@@ -23,10 +23,11 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/FixedStep.h"
 
 class ScenarioHarness {
  public:
-  static constexpr float kStep = 1.0f / 60.0f;
+  static constexpr float kStep = FixedStep::kStep;
 
   // An audio call and the scenario time of the frame in which it was made.
   struct TimedCall {
@@ -92,10 +93,7 @@ class ScenarioHarness {
     for (int i = 0; i < n; ++i) frame();
   }
   // Whole frames until at least seconds have passed (within the engine's time tolerance).
-  void advance(float seconds) {
-    int n = static_cast<int>(seconds / kStep + 0.999f);
-    frames(n);
-  }
+  void advance(float seconds) { frames(FixedStep::framesIn(seconds)); }
   // Frames until done() holds, at most maxSeconds; false when it never held.
   template <typename Done>
   bool advanceUntil(Done done, float maxSeconds) {

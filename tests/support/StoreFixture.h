@@ -35,6 +35,7 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/FixedStep.h"
 
 namespace store_test {
 
@@ -74,10 +75,8 @@ class HostLayer : public engine::Layer, public MagicStarLayerDelegate {
   int panelDismissals = 0;
 };
 
-class StoreFixture : public ::testing::Test {
+class StoreFixture : public ::testing::Test, public FixedStep {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   static void SetUpTestSuite() {
     using namespace engine;
     static Application app;
@@ -122,11 +121,6 @@ class StoreFixture : public ::testing::Test {
     return device;
   }
   static GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
-
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::shared().mainLoop(kStep);
-  }
-  static void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
   // A finger down in one frame and up in the next, at a design point (the view is 480x800 at scale 1).
   static void tap(const engine::Point& design) {

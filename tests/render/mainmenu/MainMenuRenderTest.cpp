@@ -24,6 +24,7 @@
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
 #include "services/AudioEngine.h"
+#include "support/FixedStep.h"
 #include "support/OffscreenGame.h"
 #include "support/OffscreenWindow.h"
 
@@ -31,9 +32,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class MainMenuRender : public ::testing::Test {
+class MainMenuRender : public ::testing::Test, public FixedStep {
  protected:
   // Starts the game at a frame of exactly the profile's size, so a design point is a pixel.
   void boot(int width, int height, ResolutionType expected) {
@@ -63,9 +62,6 @@ class MainMenuRender : public ::testing::Test {
     AudioEngine::setShared(nullptr);
   }
 
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::shared().mainLoop(kStep);
-  }
   MainMenuLayer* runningMenu() const {
     Scene* scene = Director::shared().getRunningScene();
     if (!scene || scene->getChildrenCount() == 0) return nullptr;

@@ -29,6 +29,7 @@
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
 #include "services/SettingsStore.h"
+#include "support/FixedStep.h"
 #include "support/KitTestSupport.h"
 #include "support/LocalHttpServer.h"
 
@@ -36,8 +37,6 @@ using namespace engine;
 using namespace zorviks;
 
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
 
 std::string pngOf(int w, int h) {
   std::vector<uint8_t> rgba(size_t(w) * h * 4, 200);
@@ -48,7 +47,7 @@ std::string pngOf(int w, int h) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class FeatureAlert : public testing::Test {
+class FeatureAlert : public testing::Test, public FixedStep {
  protected:
   void SetUp() override {
     Director& director = Director::shared();
@@ -80,10 +79,6 @@ class FeatureAlert : public testing::Test {
     AutoreleasePool::current().drain();
   }
 
-  void frame() { Director::shared().mainLoop(kStep); }
-  void advance(float seconds) {
-    for (int i = 0; i < int(seconds / kStep + 0.999f); ++i) frame();
-  }
   // Frames (with a short real pause, for the HTTP worker) until done() holds; false after 10 s.
   bool framesUntil(const std::function<bool()>& done) {
     return pumpUntil([&] {

@@ -32,13 +32,12 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/FixedStep.h"
 #include "support/LibraryStart.h"
 
 namespace gamescene_test {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class GameSceneFixture : public ::testing::Test {
+class GameSceneFixture : public ::testing::Test, public FixedStep {
  public:
   static void SetUpTestSuite() {
     if (booted_) return;
@@ -52,7 +51,7 @@ class GameSceneFixture : public ::testing::Test {
     engine::Application::setCurrentLanguage(engine::kLanguageEnglish);
     test_support::startLibraryAsSetUp(480, 800);
     // Past the splash: the main menu is running and the records exist.
-    for (int i = 0; i < 40; ++i) engine::Director::shared().mainLoop(kStep);
+    frames(40);
     booted_ = true;
   }
 
@@ -73,10 +72,6 @@ class GameSceneFixture : public ::testing::Test {
   }
   static GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) engine::Director::shared().mainLoop(kStep);
-  }
-  static void advance(float seconds) { frames(static_cast<int>(seconds * 60.0f + 0.5f)); }
   // Runs frames until the condition holds; false when it did not within the time.
   static bool runUntil(const std::function<bool()>& condition, float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60); i < n; ++i) {

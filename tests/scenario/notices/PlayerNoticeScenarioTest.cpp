@@ -39,6 +39,7 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 #include "support/FileTestSupport.h"
+#include "support/FixedStep.h"
 #include "support/LibraryStart.h"
 
 using namespace engine;
@@ -48,7 +49,7 @@ namespace {
 
 bool g_booted = false;
 
-class PlayerNoticeScenario : public ::testing::Test {
+class PlayerNoticeScenario : public ::testing::Test, public FixedStep {
  protected:
   void SetUp() override {
     if (g_booted) GTEST_SKIP() << "needs a process of its own";
@@ -84,9 +85,6 @@ class PlayerNoticeScenario : public ::testing::Test {
     g_booted = true;
   }
 
-  static void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::shared().mainLoop(1.0f / 60.0f);
-  }
   static bool runUntil(const std::function<bool()>& done, float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
       if (done()) return true;

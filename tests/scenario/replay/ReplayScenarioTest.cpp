@@ -20,6 +20,7 @@
 #include "core/InputRecorder.h"
 #include "core/InputStream.h"
 #include "nodes/Scene.h"
+#include "support/FixedStep.h"
 #include "support/ReplayBoot.h"
 
 extern char** environ;
@@ -28,16 +29,11 @@ using namespace engine;
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 // Set in the second process of the round trip: the recording it replays in place of the committed one.
 const char kReplayVariable[] = "FIZZ_REPLAY_FILE";
 
 std::string folderFor(const std::string& name) {
   return testing::TempDir() + "replay_scenario_" + std::to_string(getpid()) + "_" + name;
-}
-
-void frames(int n) {
-  for (int i = 0; i < n; ++i) Director::shared().mainLoop(kStep);
 }
 
 GameLayer* gameLayer() {
@@ -54,7 +50,7 @@ bool boardUnlocked() {
 }
 
 bool runUntil(bool (*done)(), int maxFrames) {
-  for (int i = 0; i < maxFrames && !done(); ++i) frames(1);
+  for (int i = 0; i < maxFrames && !done(); ++i) FixedStep::frame();
   return done();
 }
 
@@ -62,9 +58,9 @@ bool runUntil(bool (*done)(), int maxFrames) {
 void tapDesign(const Point& design) {
   const float x = design.x, y = 800 - design.y;
   InputStream::shared().push(InputEvent::touch(InputEvent::Phase::Began, 1, x, y));
-  frames(1);
+  FixedStep::frame();
   InputStream::shared().push(InputEvent::touch(InputEvent::Phase::Ended, 1, x, y));
-  frames(1);
+  FixedStep::frame();
 }
 
 void tapCell(int x, int y) {
@@ -152,11 +148,11 @@ TEST(ReplayScenario, AGameRecordedHereReplaysToTheSameEndInAnotherProcess) {
 
   // The splash and the menu's entrance, then New game by a finger, a hover over the board, and play by
   // fingers and by the keyboard's cursor.
-  frames(200);
+  FixedStep::frames(200);
   tapDesign(Point(240, 362));
   ASSERT_TRUE(runUntil(boardUnlocked, 600)) << "the game scene with its board";
   InputStream::shared().push(InputEvent::pointer(100, 100));
-  frames(1);
+  FixedStep::frame();
   const int before = DataSource::sharedDataSource()->getGameUser()->getCurrentGame()->getScore();
   int moves = 0;
   for (int x = 0; x < 10 && moves < 3; ++x)
@@ -169,10 +165,10 @@ TEST(ReplayScenario, AGameRecordedHereReplaysToTheSameEndInAnotherProcess) {
   for (NavigationKey key :
        {NavigationKey::Down, NavigationKey::Right, NavigationKey::Activate, NavigationKey::Activate}) {
     InputStream::shared().push(InputEvent::navigation(key));
-    frames(2);
+    FixedStep::frames(2);
   }
   ASSERT_TRUE(runUntil(boardUnlocked, 600));
-  frames(30);
+  FixedStep::frames(30);
   InputStream::shared().applyHostEvent(InputEvent::simple(InputEvent::Kind::Background));
   AutoreleasePool::current().drain();
   const std::string end = summariseGame();

@@ -32,6 +32,7 @@
 #include "services/NotificationCenter.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/FixedStep.h"
 #include "support/InputEventText.h"
 #include "support/LibraryStart.h"
 
@@ -45,10 +46,6 @@ T* runningLayer() {
   Scene* scene = Director::shared().getRunningScene();
   if (!scene || scene->getChildrenCount() != 1) return nullptr;
   return dynamic_cast<T*>(scene->getChildren()[0]);
-}
-
-void frames(int n) {
-  for (int i = 0; i < n; ++i) Director::shared().mainLoop(1.0f / 60.0f);
 }
 
 class Observer : public RefObject {};
@@ -105,16 +102,16 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   }
 
   // Background during the splash: no record exists yet, so nothing is written, but animation stops.
-  frames(10);
+  FixedStep::frames(10);
   fizzlet_pause();
   EXPECT_FALSE(Director::shared().isAnimating());
   EXPECT_NE(stat((data + "Settings.xml").c_str(), &info), 0) << "nothing saved before the records exist";
   fizzlet_resume();
   EXPECT_TRUE(Director::shared().isAnimating());
 
-  frames(19);
+  FixedStep::frames(19);
   EXPECT_NE(runningLayer<SplashLayer>(), nullptr) << "the splash stays for 0.5 s";
-  frames(2);
+  FixedStep::frames(2);
   EXPECT_NE(runningLayer<MainMenuLayer>(), nullptr) << "then the main menu replaces it";
   Scene* menu = Director::shared().getRunningScene();
   EXPECT_EQ(ResolutionHelper::sharedResolutionHelper()->getAdHeight(), 0);  // no banner reported yet
@@ -123,7 +120,7 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
   test_support::startLibraryAsSetUp(480, 800);
   EXPECT_EQ(Application::shared(), app);
   EXPECT_EQ(foregroundPosts, 1);
-  frames(40);
+  FixedStep::frames(40);
   EXPECT_EQ(Director::shared().getRunningScene(), menu);
 
   // Background once the records exist: they are saved first, then animation stops and audio pauses.
@@ -147,14 +144,14 @@ TEST(Startup, SplashThenMainMenuThenLifecycle) {
 
   EXPECT_TRUE(fizzlet_key(4));
   EXPECT_FALSE(fizzlet_key(82));
-  frames(1);
+  FixedStep::frame();
 
   // Entries a host without Java calls directly: null environment and arrays are refused quietly.
   fizzlet_touches(FIZZLET_TOUCH_MOVE, 0, nullptr, nullptr, nullptr);
   fizzlet_touches(FIZZLET_TOUCH_CANCEL, 0, nullptr, nullptr, nullptr);
   fizzlet_touch(FIZZLET_TOUCH_BEGIN, 0, 240, 400);
   fizzlet_touch(FIZZLET_TOUCH_END, 0, 240, 400);
-  frames(1);
+  FixedStep::frame();
   EXPECT_EQ(Director::shared().getRunningScene(), menu);
 
   NotificationCenter::shared().removeAllObservers(&observer);

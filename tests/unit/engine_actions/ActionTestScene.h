@@ -7,11 +7,10 @@
 #include "core/Director.h"
 #include "nodes/Node.h"
 #include "nodes/Scene.h"
+#include "support/FixedStep.h"
 
-class ActionTestScene : public ::testing::Test {
+class ActionTestScene : public ::testing::Test, public FixedStep {
  public:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
     engine::Director::shared().reset();
     scene_ = engine::Scene::create();
@@ -28,10 +27,6 @@ class ActionTestScene : public ::testing::Test {
     engine::Node* node = engine::Node::create();
     scene_->addChild(node);
     return node;
-  }
-  void frame() { engine::Director::shared().mainLoop(kStep); }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
   }
   engine::ActionManager* actionManager() { return engine::Director::shared().getActionManager(); }
 

@@ -10,6 +10,7 @@
 #include "core/GLView.h"
 #include "nodes/Scene.h"
 #include "render/Renderer.h"
+#include "support/FixedStep.h"
 
 namespace runtime_test {
 
@@ -42,10 +43,8 @@ class RecordingRenderer : public engine::Renderer {
   engine::FrameInfo frame_;
 };
 
-class RuntimeTest : public ::testing::Test {
+class RuntimeTest : public ::testing::Test, public FixedStep {
  public:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
     engine::Director& director = engine::Director::shared();
     director.reset();
@@ -66,10 +65,6 @@ class RuntimeTest : public ::testing::Test {
     engine::Scene* scene = engine::Scene::create();
     engine::Director::shared().runWithScene(scene);
     return scene;
-  }
-  void frame() { engine::Director::shared().mainLoop(kStep); }
-  void frames(int count) {
-    for (int i = 0; i < count; ++i) frame();
   }
   // Touch helpers in view pixels (origin top-left).
   void touchDown(int id, float x, float y) { view()->handleTouchesBegin(1, &id, &x, &y); }
