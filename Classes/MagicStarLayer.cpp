@@ -65,6 +65,10 @@ enum PickSlot {
   kPickSlots
 };
 const ProfileValue kSmallOnType0 = {0.625f, 1.0f, 1.0f};
+// The first cat's button, the step to the next and the width each is scaled to.
+const LayoutElement kFirstCat = LayoutElement::node().at({50, 31, 80}, {55, 38, 84});
+const ProfileValue kCatStep = {70, 41, 90};
+const ProfileValue kCatWidth = {46, 32, 70};
 const LayoutRow kPickPanelRows[] = {
     LayoutRow::inScreen(kPickPanel, kPickRoot, LayoutElement::frame("Game/MagicBrushBG.png").anchored(0, 0)),
     LayoutRow::inScreen(kPickButtons, kPickRoot, LayoutElement::node()),
@@ -114,20 +118,17 @@ bool MagicStarLayer::init() {
   ScreenLayout::build(kPickPanelRows, slots, Size());
   setContentSize(slots[kPickPanel]->getContentSize());
 
-  // The cats stand at steps of their number and are scaled to one width, so they stay code.
+  // The cats stand in a row by their number, each scaled to one width.
   for (int i = 1; i <= 5; ++i) {
     StarData cat(static_cast<StarValue>(i), 0, 0);
     const std::string frame = cat.getStarFileName()->getString();
     MenuItemSprite* item =
         MenuItemSprite::create(Sprite::createWithSpriteFrameName(frame), Sprite::createWithSpriteFrameName(frame),
                                [this](RefObject* sender) { magicStarSelected(sender); });
-    item->setAnchorPoint(Point(0.5f, 0.5f));
-    const float fi = static_cast<float>(i);
-    item->setPosition(
-        ResolutionHelper::valueFor(Point(70 * fi - 20, 55), Point(41 * fi - 10, 38), Point(90 * fi - 10, 84)));
     const float width = item->getContentSize().width;
-    if (width > 0) item->setScale(ResolutionHelper::valueFor(46, 32, 70) / width);
-    menu_->addChild(item, 0, i);
+    if (width > 0) item->setScale(kCatWidth.current() / width);
+    item->setTag(i);
+    ScreenLayout::arrange(item, kFirstCat.stepped(static_cast<float>(i - 1), kCatStep, 0), menu_, getContentSize());
   }
 
   const int channel = getChannel();
