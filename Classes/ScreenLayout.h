@@ -75,7 +75,10 @@ struct LayoutElement {
   }
   // Plus design units by profile.
   constexpr LayoutElement at(ProfileValue px, ProfileValue py) const {
-    return with([&](LayoutElement& e) { e.x = px, e.y = py; });
+    return with([&](LayoutElement& e) {
+      e.x = px;
+      e.y = py;
+    });
   }
   // The n-th of a row or column: n steps on from its place.
   constexpr LayoutElement stepped(float n, ProfileValue stepX, ProfileValue stepY) const {
