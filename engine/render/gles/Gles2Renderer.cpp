@@ -41,6 +41,18 @@ void main() {
 }
 )";
 
+// The same without the colour: a plain texel copy, which software rasterisers (llvmpipe) run as a blit
+// rather than through the compiled fragment shader. Used where every corner is white and texels map
+// one to one on pixels.
+const char* const kCopyFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+  gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 GLuint compileShader(GLenum type, const char* source) {
   GLuint shader = glCreateShader(type);
   if (!shader) return 0;
@@ -100,6 +112,15 @@ bool blendIsCopyWhenOpaque(const BlendFunc& b) {
          (b.dst == blend::kOneMinusSrcAlpha || b.dst == blend::kZero);
 }
 
+bool quadsWhite(const Quad* quads, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const Quad& q = quads[i];
+    for (const QuadVertex* v : {&q.bl, &q.br, &q.tl, &q.tr})
+      if ((v->color.r & v->color.g & v->color.b & v->color.a) != 255) return false;
+  }
+  return true;
+}
+
 bool quadsOpaque(const Quad* quads, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const Quad& q = quads[i];
@@ -130,34 +151,43 @@ Gles2Renderer::~Gles2Renderer() {
   }
 }
 
-bool Gles2Renderer::initGl() {
+bool Gles2Renderer::Program::link(const char* fragmentSource) {
   GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, fragmentSource);
   if (!vs || !fs) {
     if (vs) glDeleteShader(vs);
     if (fs) glDeleteShader(fs);
     return false;
   }
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glBindAttribLocation(program_, kPosition, "a_position");
-  glBindAttribLocation(program_, kTexCoord, "a_texCoord");
-  glBindAttribLocation(program_, kColor, "a_color");
-  glLinkProgram(program_);
+  name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  glBindAttribLocation(name, kPosition, "a_position");
+  glBindAttribLocation(name, kTexCoord, "a_texCoord");
+  glBindAttribLocation(name, kColor, "a_color");
+  glLinkProgram(name);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint linked = GL_FALSE;
-  glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+  glGetProgramiv(name, GL_LINK_STATUS, &linked);
   if (linked != GL_TRUE) {
     logError("gles2: shader program does not link");
-    glDeleteProgram(program_);
-    program_ = 0;
+    glDeleteProgram(name);
+    name = 0;
     return false;
   }
-  projectionLocation_ = glGetUniformLocation(program_, "u_projection");
-  glUseProgram(program_);
-  glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+  projectionLocation = glGetUniformLocation(name, "u_projection");
+  glUseProgram(name);
+  glUniform1i(glGetUniformLocation(name, "u_texture"), 0);
+  return true;
+}
+
+bool Gles2Renderer::initGl() {
+  if (!tinted_.link(kFragmentShader)) return false;
+  // Without the copy program every quad goes through the tinted one: slower, the same picture.
+  if (!copy_.link(kCopyFragmentShader)) copy_ = Program();
+  glUseProgram(tinted_.name);
+  usedProgram_ = tinted_.name;
 
   // Two triangles per quad over corners bl, br, tl, tr.
   std::vector<GLushort> indices(kMaxQuadsPerBatch * 6);
@@ -221,8 +251,9 @@ void Gles2Renderer::contextLost() {
   }
   uploaded_.clear();
   nearestFilter_.clear();
-  program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
-  projectionLocation_ = -1;
+  tinted_ = copy_ = Program();
+  usedProgram_ = 0;
+  vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
   contextValid_ = false;
   pending_.clear();
   haveBatch_ = false;
@@ -258,7 +289,7 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   pending_.clear();
   haveBatch_ = false;
   // A context replaced behind our back (the surface was recreated) no longer knows our program.
-  if (contextValid_ && !glIsProgram(program_)) {
+  if (contextValid_ && !glIsProgram(tinted_.name)) {
     logInfo("gles2: the GL context was replaced; uploading textures again");
     contextLost();
   }
@@ -292,10 +323,14 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   }
   glViewport(vx, vy, vw, vh);
 
-  glUseProgram(program_);
   const float dw = frame.designSize.width > 0 ? frame.designSize.width : 1;
   const float dh = frame.designSize.height > 0 ? frame.designSize.height : 1;
-  glUniform4f(projectionLocation_, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+  for (const Program* p : {&copy_, &tinted_}) {
+    if (!p->name) continue;
+    glUseProgram(p->name);
+    glUniform4f(p->projectionLocation, 2.0f / dw, 2.0f / dh, -1.0f, -1.0f);
+  }
+  usedProgram_ = tinted_.name;
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glActiveTexture(GL_TEXTURE0);
@@ -368,10 +403,12 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
       texture && drawnOneToOne(quads, count, static_cast<float>(texture->getPixelsWide()),
                                static_cast<float>(texture->getPixelsHigh()), frame_.viewportPixels.size.width / designW,
                                frame_.viewportPixels.size.height / designH);
-  if (haveBatch_ &&
-      (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ || nearest != batchNearest_))
+  const bool copies = nearest && copy_.name && quadsWhite(quads, count);
+  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ ||
+                     nearest != batchNearest_ || copies != batchCopies_))
     flush();
   batchTexture_ = name;
+  batchCopies_ = copies;
   batchBlend_ = blend;
   batchBlends_ = blends;
   batchNearest_ = nearest;
@@ -403,6 +440,11 @@ void Gles2Renderer::flush() {
     }
   }
   applyBlend(batchBlends_, batchBlend_);
+  const GLuint program = batchCopies_ ? copy_.name : tinted_.name;
+  if (program != usedProgram_) {
+    glUseProgram(program);
+    usedProgram_ = program;
+  }
   // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex)), pending_.data(),
                GL_STREAM_DRAW);

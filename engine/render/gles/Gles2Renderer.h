@@ -36,12 +36,20 @@ class Gles2Renderer : public Renderer {
   void applyBlend(bool enabled, const BlendFunc& blend);
   void sweepUnusedTextures();
 
+  // A linked shader program and where its projection goes.
+  struct Program {
+    unsigned int name = 0;  // 0: not created
+    int projectionLocation = -1;
+    bool link(const char* fragmentSource);
+  };
+  // Texels times the corners' colour (every quad can be drawn so), and texels alone.
+  Program tinted_, copy_;
+  unsigned int usedProgram_ = 0;
+
   // GL object names; 0 means not created.
-  unsigned int program_ = 0;
   unsigned int vertexBuffer_ = 0;
   unsigned int indexBuffer_ = 0;
   unsigned int whiteTexture_ = 0;
-  int projectionLocation_ = -1;
   bool contextValid_ = false;
 
   FrameInfo frame_;
@@ -51,6 +59,7 @@ class Gles2Renderer : public Renderer {
   BlendFunc batchBlend_;
   bool batchBlends_ = true;
   bool batchNearest_ = false;
+  bool batchCopies_ = false;
   // The filter last set on each texture name (true: nearest), so that it is set only when it changes.
   std::unordered_map<unsigned int, bool> nearestFilter_;
   bool haveBatch_ = false;
