@@ -1,13 +1,17 @@
-// The OpenGL ES 2.0 renderer: one shader, one dynamic vertex buffer, quads batched by texture and blend.
+// The OpenGL ES 2.0 renderer: quads batched by texture and blend, drawn at the frame's end, over the
+// whole frame or, where the window keeps its last frame, only where the picture changed.
 #include "render/gles/Gles2Renderer.h"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <unordered_set>
 
 #include "base/Log.h"
+#include "render/gles/SwapKeepsBuffer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
 
@@ -229,6 +233,10 @@ bool Gles2Renderer::initGl() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
 
+  // Where the buffer still holds the last frame after a swap, a frame draws only where it differs.
+  keepsFrames_ = swapKeepsBuffer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  damage_.invalidate();
+
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
   maxTextureSize_ = maxSize > 0 ? maxSize : 2048;
@@ -256,11 +264,13 @@ void Gles2Renderer::contextLost() {
   vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
   contextValid_ = false;
   pending_.clear();
-  haveBatch_ = false;
+  batches_.clear();
+  quadPixels_.clear();
+  damage_.invalidate();
   inFrame_ = false;
 }
 
-void Gles2Renderer::sweepUnusedTextures() {
+bool Gles2Renderer::sweepUnusedTextures() {
   std::vector<GLuint> names;
   for (auto it = uploaded_.begin(); it != uploaded_.end();) {
     Texture2D* texture = it->first;
@@ -275,6 +285,7 @@ void Gles2Renderer::sweepUnusedTextures() {
   }
   for (GLuint name : names) nearestFilter_.erase(name);
   if (!names.empty()) glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+  return !names.empty();
 }
 
 bool Gles2Renderer::ownsCurrentContext() const {
@@ -287,7 +298,6 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   drawCalls_ = 0;
   frame_ = frame;
   pending_.clear();
-  haveBatch_ = false;
   // A context replaced behind our back (the surface was recreated) no longer knows our program.
   if (contextValid_ && !glIsProgram(tinted_.name)) {
     logInfo("gles2: the GL context was replaced; uploading textures again");
@@ -297,31 +307,25 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
     inFrame_ = false;
     return;
   }
-  sweepUnusedTextures();
+  if (sweepUnusedTextures()) damage_.invalidate();
   inFrame_ = true;
+  batches_.clear();
+  quadPixels_.clear();
+  damage_.beginFrame();
 
-  const GLsizei fbw = static_cast<GLsizei>(frame.framebufferPixels.width);
-  const GLsizei fbh = static_cast<GLsizei>(frame.framebufferPixels.height);
   const Rect& vp = frame.viewportPixels;
-  glDisable(GL_SCISSOR_TEST);
-  glViewport(0, 0, fbw, fbh);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
   // Rounded edges, so that a fractional show-all rectangle neither gains nor loses a row.
-  const GLint vx = static_cast<GLint>(std::lround(vp.origin.x)), vy = static_cast<GLint>(std::lround(vp.origin.y));
-  const GLsizei vw = static_cast<GLsizei>(std::lround(vp.getMaxX())) - vx;
-  const GLsizei vh = static_cast<GLsizei>(std::lround(vp.getMaxY())) - vy;
-  const Color4F& c = frame.clearColor;
-  // Everything of the frame is drawn with the scissor on the viewport: the viewport alone does not clip
-  // (some rasterisers, llvmpipe under emulation among them, paint a quad's edge into the show-all border).
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(vx, vy, vw, vh);
-  if (c.r != 0 || c.g != 0 || c.b != 0) {
-    // The design area's own background; the borders stay black.
-    glClearColor(c.r, c.g, c.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-  }
-  glViewport(vx, vy, vw, vh);
+  const int vx = static_cast<int>(std::lround(vp.origin.x)), vy = static_cast<int>(std::lround(vp.origin.y));
+  viewport_ = PixelRect{vx, vy, static_cast<int>(std::lround(vp.getMaxX())) - vx,
+                        static_cast<int>(std::lround(vp.getMaxY())) - vy};
+  const bool sameLayout = frame.framebufferPixels == drawnFramebuffer_ && frame.designSize == drawnDesign_ &&
+                          viewport_.x == drawnViewport_.x && viewport_.y == drawnViewport_.y &&
+                          viewport_.w == drawnViewport_.w && viewport_.h == drawnViewport_.h;
+  if (!sameLayout || !keepsFrames_) damage_.invalidate();
+  drawnFramebuffer_ = frame.framebufferPixels;
+  drawnDesign_ = frame.designSize;
+  drawnViewport_ = viewport_;
+  glViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
 
   const float dw = frame.designSize.width > 0 ? frame.designSize.width : 1;
   const float dh = frame.designSize.height > 0 ? frame.designSize.height : 1;
@@ -384,6 +388,8 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
                image->getPixels().data());
   it->second.generation = texture->getGeneration();
   it->second.opaque = allOpaque(image->getPixels());
+  // A new picture may sit where a deleted one was, under the same name and generation.
+  damage_.invalidate();
   opaque = it->second.opaque;
   // GL keeps its own copy; pictures from files are decoded again should the context be lost.
   texture->dropPixels();
@@ -404,53 +410,102 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
                                static_cast<float>(texture->getPixelsHigh()), frame_.viewportPixels.size.width / designW,
                                frame_.viewportPixels.size.height / designH);
   const bool copies = nearest && copy_.name && quadsWhite(quads, count);
-  if (haveBatch_ && (name != batchTexture_ || !(blend == batchBlend_) || blends != batchBlends_ ||
-                     nearest != batchNearest_ || copies != batchCopies_))
-    flush();
-  batchTexture_ = name;
-  batchCopies_ = copies;
-  batchBlend_ = blend;
-  batchBlends_ = blends;
-  batchNearest_ = nearest;
-  haveBatch_ = true;
+  if (batches_.empty() || !batches_.back().sameState(name, blend, blends, nearest, copies)) {
+    Batch b;
+    b.texture = name;
+    b.blend = blend;
+    b.blends = blends;
+    b.nearest = nearest;
+    b.copies = copies;
+    b.first = quadPixels_.size();
+    batches_.push_back(b);
+  }
+  Batch& batch = batches_.back();
+  const unsigned int generation = texture ? texture->getGeneration() : 0;
+  const float sx = static_cast<float>(viewport_.w) / designW, sy = static_cast<float>(viewport_.h) / designH;
   quads_ += count;
   for (size_t i = 0; i < count; ++i) {
-    if (pending_.size() >= kMaxQuadsPerBatch * 4) flush();
     const Quad& q = quads[i];
     pending_.push_back(q.bl);
     pending_.push_back(q.br);
     pending_.push_back(q.tl);
     pending_.push_back(q.tr);
+    // The pixels the quad may touch: its corners' box, a pixel wider for rounding.
+    float x0 = q.bl.x, x1 = q.bl.x, y0 = q.bl.y, y1 = q.bl.y;
+    for (const QuadVertex* v : {&q.br, &q.tl, &q.tr}) {
+      x0 = std::min(x0, v->x);
+      x1 = std::max(x1, v->x);
+      y0 = std::min(y0, v->y);
+      y1 = std::max(y1, v->y);
+    }
+    PixelRect px;
+    px.x = static_cast<int>(std::floor(viewport_.x + x0 * sx)) - 1;
+    px.y = static_cast<int>(std::floor(viewport_.y + y0 * sy)) - 1;
+    px.w = static_cast<int>(std::ceil(viewport_.x + x1 * sx)) + 1 - px.x;
+    px.h = static_cast<int>(std::ceil(viewport_.y + y1 * sy)) + 1 - px.y;
+    if (!(px.w > 0 && px.h > 0 && px.w < (1 << 24) && px.h < (1 << 24))) px = viewport_;  // NaN or huge
+    quadPixels_.push_back(px);
+    damage_.add(name, generation, blend, q, px);
   }
+  batch.count += count;
+  drawCalls_ += (batch.count + kMaxQuadsPerBatch - 1) / kMaxQuadsPerBatch -
+                (batch.count - count + kMaxQuadsPerBatch - 1) / kMaxQuadsPerBatch;
 }
 
-void Gles2Renderer::flush() {
-  if (pending_.empty()) return;
-  if (boundTexture_ != batchTexture_) {
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    boundTexture_ = batchTexture_;
+void Gles2Renderer::drawBatch(const Batch& batch, const PixelRect* clip) {
+  // Where only a part is drawn, only the quads that reach it.
+  const QuadVertex* vertices = &pending_[batch.first * 4];
+  size_t count = batch.count;
+  if (clip) {
+    clipped_.clear();
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i)
+      if (quadPixels_[i].intersects(*clip)) clipped_.insert(clipped_.end(), &pending_[i * 4], &pending_[i * 4 + 4]);
+    if (clipped_.empty()) return;
+    vertices = clipped_.data();
+    count = clipped_.size() / 4;
   }
-  if (batchTexture_ != whiteTexture_) {
-    bool& nearest = nearestFilter_[batchTexture_];
-    if (nearest != batchNearest_) {
-      const GLint filter = batchNearest_ ? GL_NEAREST : GL_LINEAR;
+  if (boundTexture_ != batch.texture) {
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    boundTexture_ = batch.texture;
+  }
+  if (batch.texture != whiteTexture_) {
+    bool& nearest = nearestFilter_[batch.texture];
+    if (nearest != batch.nearest) {
+      const GLint filter = batch.nearest ? GL_NEAREST : GL_LINEAR;
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-      nearest = batchNearest_;
+      nearest = batch.nearest;
     }
   }
-  applyBlend(batchBlends_, batchBlend_);
-  const GLuint program = batchCopies_ ? copy_.name : tinted_.name;
+  applyBlend(batch.blends, batch.blend);
+  const GLuint program = batch.copies ? copy_.name : tinted_.name;
   if (program != usedProgram_) {
     glUseProgram(program);
     usedProgram_ = program;
   }
-  // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending_.size() * sizeof(QuadVertex)), pending_.data(),
-               GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-  ++drawCalls_;
-  pending_.clear();
+  for (size_t done = 0; done < count;) {
+    const size_t n = std::min(count - done, kMaxQuadsPerBatch);
+    // New storage of just the size needed: the driver need not wait for the previous draw to finish with it.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(n * 4 * sizeof(QuadVertex)), vertices + done * 4,
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n * 6), GL_UNSIGNED_SHORT, nullptr);
+    done += n;
+  }
+}
+
+void Gles2Renderer::clearArea(const PixelRect& area, bool borders) {
+  const Color4F& c = frame_.clearColor;
+  if (borders) {
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+  }
+  glScissor(area.x, area.y, area.w, area.h);
+  if (borders && c.r == 0 && c.g == 0 && c.b == 0) return;
+  // The design area's own background; the borders stay black.
+  glClearColor(c.r, c.g, c.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void Gles2Renderer::applyBlend(bool enabled, const BlendFunc& blend) {
@@ -469,11 +524,23 @@ void Gles2Renderer::applyBlend(bool enabled, const BlendFunc& blend) {
 
 void Gles2Renderer::endFrame() {
   if (!inFrame_) return;
-  flush();
+  inFrame_ = false;
+  // Everything of the frame is drawn with the scissor within the viewport: the viewport alone does not
+  // clip (some rasterisers, llvmpipe under emulation among them, paint a quad's edge into the borders).
+  if (!damage_.changedRects(viewport_, changed_)) {
+    clearArea(viewport_, true);
+    for (const Batch& b : batches_) drawBatch(b, nullptr);
+  } else {
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : changed_) {
+      clearArea(r, false);
+      for (const Batch& b : batches_) drawBatch(b, &r);
+    }
+  }
+  pending_.clear();
+  damage_.frameDrawn();
   // Whoever uses the context next (a host's own drawing) gets it unclipped.
   glDisable(GL_SCISSOR_TEST);
-  haveBatch_ = false;
-  inFrame_ = false;
 }
 
 Image* Gles2Renderer::readFramebuffer() {

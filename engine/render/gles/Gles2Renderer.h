@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/Renderer.h"
+#include "render/gles/FrameDamage.h"
 
 namespace engine {
 
@@ -32,9 +33,22 @@ class Gles2Renderer : public Renderer {
   bool initGl();
   // The GL name for the texture (0 when it cannot be drawn); opaque tells whether every texel has full alpha.
   unsigned int textureFor(Texture2D* texture, bool& opaque);
-  void flush();
+  struct Batch {
+    unsigned int texture = 0;
+    BlendFunc blend;
+    bool blends = true, nearest = false, copies = false;
+    size_t first = 0, count = 0;  // quads of the frame
+    bool sameState(unsigned int t, const BlendFunc& b, bool bl, bool n, bool c) const {
+      return texture == t && blend == b && blends == bl && nearest == n && copies == c;
+    }
+  };
+  // Draws the batch's quads, or only those that reach clip (the scissor is on it).
+  void drawBatch(const Batch& batch, const PixelRect* clip);
+  // Clears the area to the clear colour (borders: and the rest of the framebuffer to black).
+  void clearArea(const PixelRect& area, bool borders);
   void applyBlend(bool enabled, const BlendFunc& blend);
-  void sweepUnusedTextures();
+  // Whether any texture was deleted.
+  bool sweepUnusedTextures();
 
   // A linked shader program and where its projection goes.
   struct Program {
@@ -54,15 +68,20 @@ class Gles2Renderer : public Renderer {
 
   FrameInfo frame_;
   int maxTextureSize_ = 2048;
+  // The frame's quads (four corners each) and batches, drawn at its end; each quad's pixels.
   std::vector<QuadVertex> pending_;
-  unsigned int batchTexture_ = 0;
-  BlendFunc batchBlend_;
-  bool batchBlends_ = true;
-  bool batchNearest_ = false;
-  bool batchCopies_ = false;
+  std::vector<Batch> batches_;
+  std::vector<PixelRect> quadPixels_;
+  std::vector<QuadVertex> clipped_;
+  PixelRect viewport_;
+  // What changed since the last frame, where the buffer keeps it (keepsFrames_).
+  FrameDamage damage_;
+  std::vector<PixelRect> changed_;
+  bool keepsFrames_ = false;
+  Size drawnFramebuffer_, drawnDesign_;
+  PixelRect drawnViewport_;
   // The filter last set on each texture name (true: nearest), so that it is set only when it changes.
   std::unordered_map<unsigned int, bool> nearestFilter_;
-  bool haveBatch_ = false;
   bool inFrame_ = false;
 
   // GL state as last set this frame, so that unchanged state is not sent again.
