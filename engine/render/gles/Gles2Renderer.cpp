@@ -371,6 +371,9 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
     name = 0;
     texture->retain();
     it = uploaded_.emplace(texture, Uploaded{}).first;
+    // A new picture may sit where a deleted one was, under the same name and generation; pictures
+    // drawn anew differ by generation.
+    damage_.invalidate();
   }
   if (name == 0) {
     glGenTextures(1, &name);
@@ -388,8 +391,6 @@ unsigned int Gles2Renderer::textureFor(Texture2D* texture, bool& opaque) {
                image->getPixels().data());
   it->second.generation = texture->getGeneration();
   it->second.opaque = allOpaque(image->getPixels());
-  // A new picture may sit where a deleted one was, under the same name and generation.
-  damage_.invalidate();
   opaque = it->second.opaque;
   // GL keeps its own copy; pictures from files are decoded again should the context be lost.
   texture->dropPixels();

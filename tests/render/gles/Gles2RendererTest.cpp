@@ -280,4 +280,45 @@ TEST_F(Gles2RendererTest, QuadsBatchUntilTextureOrBlendChangesAndKeepCallOrder) 
   expectNear(at(325, 625), {0, 255, 0}, "quads past the first batch");
 }
 
+// Frames after the first may draw only where they differ: after a run of changes the picture must be
+// the one a whole frame draws.
+TEST_F(Gles2RendererTest, FramesDrawnInPartsShowWhatAWholeFrameShows) {
+  Texture2D* red = solidTexture(1, 1, {{255, 0, 0, 255}});
+  Texture2D* label = solidTexture(1, 1, {{0, 255, 0, 255}});
+  ASSERT_TRUE(red && label);
+  red->retain();
+  label->retain();
+  const Quad a = quadAt(20, 20, 60, 60, Color4B(255, 255, 255, 255));
+  const Quad b = quadAt(50, 50, 60, 60, Color4B(255, 255, 255, 255));
+  const Quad still = quadAt(300, 600, 100, 100, Color4B(255, 255, 255, 255));
+  auto frame = [&](float dx, bool bOnTop, Color4B tint) {
+    begin(Color4F(0, 0, 1, 1));
+    renderer_->drawQuads(red, &still, 1, kBlendPremultiplied);
+    Quad moved = a;
+    for (QuadVertex* v : {&moved.bl, &moved.br, &moved.tl, &moved.tr}) {
+      v->x += dx;
+      v->color = tint;
+    }
+    if (bOnTop) renderer_->drawQuads(red, &moved, 1, kBlendPremultiplied);
+    renderer_->drawQuads(label, &b, 1, kBlendPremultiplied);
+    if (!bOnTop) renderer_->drawQuads(red, &moved, 1, kBlendPremultiplied);
+    end();
+  };
+  frame(0, true, Color4B(255, 255, 255, 255));
+  frame(100, true, Color4B(255, 255, 255, 255));                                      // moved
+  frame(100, false, Color4B(128, 128, 128, 255));                                     // tinted and drawn over the other
+  label->replaceImage(Image::createWithPremultipliedRGBA(1, 1, {255, 255, 0, 255}));  // drawn anew
+  frame(100, false, Color4B(128, 128, 128, 255));
+  const std::vector<uint8_t> parts = pixels_;
+
+  renderer_ = Gles2Renderer::createForCurrentContext();  // knows no last frame: draws it whole
+  frame(100, false, Color4B(128, 128, 128, 255));
+  EXPECT_TRUE(parts == pixels_) << "the picture drawn in parts differs from the whole frame";
+  expectNear(at(60, 60), {255, 255, 0}, "where the first quad was: the redrawn label");
+  expectNear(at(30, 30), {0, 0, 255}, "where the moved quad was: the clear colour");
+  expectNear(at(150, 50), {128, 0, 0}, "the moved, tinted quad");
+  red->release();
+  label->release();
+}
+
 }  // namespace
