@@ -235,6 +235,7 @@ bool Gles2Renderer::initGl() {
 
   // Where the buffer still holds the last frame after a swap, a frame draws only where it differs.
   keepsFrames_ = swapKeepsBuffer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  keptSurface_ = currentDrawSurface();
   damage_.invalidate();
 
   GLint maxSize = 0;
@@ -289,7 +290,7 @@ bool Gles2Renderer::sweepUnusedTextures() {
 }
 
 bool Gles2Renderer::ownsCurrentContext() const {
-  return contextValid_ && glIsProgram(program_) && glIsBuffer(vertexBuffer_) && glIsBuffer(indexBuffer_) &&
+  return contextValid_ && glIsProgram(tinted_.name) && glIsBuffer(vertexBuffer_) && glIsBuffer(indexBuffer_) &&
          glIsTexture(whiteTexture_);
 }
 
@@ -321,6 +322,12 @@ void Gles2Renderer::beginFrame(const FrameInfo& frame) {
   const bool sameLayout = frame.framebufferPixels == drawnFramebuffer_ && frame.designSize == drawnDesign_ &&
                           viewport_.x == drawnViewport_.x && viewport_.y == drawnViewport_.y &&
                           viewport_.w == drawnViewport_.w && viewport_.h == drawnViewport_.h;
+  // A host may give the context a new surface (a rotation, a resumed activity): it holds no frame yet.
+  if (contextValid_ && currentDrawSurface() != keptSurface_) {
+    keepsFrames_ = swapKeepsBuffer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    keptSurface_ = currentDrawSurface();
+    damage_.invalidate();
+  }
   if (!sameLayout || !keepsFrames_) damage_.invalidate();
   drawnFramebuffer_ = frame.framebufferPixels;
   drawnDesign_ = frame.designSize;

@@ -78,6 +78,7 @@ class Gles2Renderer : public Renderer {
   FrameDamage damage_;
   std::vector<PixelRect> changed_;
   bool keepsFrames_ = false;
+  const void* keptSurface_ = nullptr;  // the surface keepsFrames_ was found for
   Size drawnFramebuffer_, drawnDesign_;
   PixelRect drawnViewport_;
   // The filter last set on each texture name (true: nearest), so that it is set only when it changes.

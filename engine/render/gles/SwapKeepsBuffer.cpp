@@ -11,6 +11,38 @@
 
 namespace engine {
 
+#if !defined(__EMSCRIPTEN__)
+namespace {
+
+// EGL is looked up in the process rather than linked: under GLX it need not be there.
+template <typename F>
+F eglFunction(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+}
+
+EGLDisplay currentDisplay() {
+  using GetDisplay = EGLDisplay (*)();
+  static const GetDisplay getDisplay = eglFunction<GetDisplay>("eglGetCurrentDisplay");
+  return getDisplay ? getDisplay() : EGL_NO_DISPLAY;
+}
+
+EGLSurface currentSurface() {
+  using GetSurface = EGLSurface (*)(EGLint);
+  static const GetSurface getSurface = eglFunction<GetSurface>("eglGetCurrentSurface");
+  return getSurface && currentDisplay() != EGL_NO_DISPLAY ? getSurface(EGL_DRAW) : EGL_NO_SURFACE;
+}
+
+}  // namespace
+#endif
+
+const void* currentDrawSurface() {
+#if defined(__EMSCRIPTEN__)
+  return nullptr;
+#else
+  return currentSurface();
+#endif
+}
+
 bool swapKeepsBuffer(const char* glRenderer) {
 #if defined(__EMSCRIPTEN__)
   (void)glRenderer;
@@ -18,19 +50,14 @@ bool swapKeepsBuffer(const char* glRenderer) {
 #else
   // A GPU's swap may flip between buffers of any age, and keeping one costs it a copy: draw whole frames.
   if (!glRenderer || !(std::strstr(glRenderer, "llvmpipe") || std::strstr(glRenderer, "softpipe"))) return false;
-  // EGL is looked up in the process rather than linked: under GLX it need not be there.
-  using GetDisplay = EGLDisplay (*)();
-  using GetSurface = EGLSurface (*)(EGLint);
   using Query = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint*);
   using Attrib = EGLBoolean (*)(EGLDisplay, EGLSurface, EGLint, EGLint);
-  auto getDisplay = reinterpret_cast<GetDisplay>(dlsym(RTLD_DEFAULT, "eglGetCurrentDisplay"));
-  auto getSurface = reinterpret_cast<GetSurface>(dlsym(RTLD_DEFAULT, "eglGetCurrentSurface"));
-  EGLDisplay display = getDisplay ? getDisplay() : EGL_NO_DISPLAY;
-  EGLSurface surface = getSurface && display != EGL_NO_DISPLAY ? getSurface(EGL_DRAW) : EGL_NO_SURFACE;
+  const EGLDisplay display = currentDisplay();
+  const EGLSurface surface = currentSurface();
   // No EGL context current: GLX, whose software swap copies the back buffer to the window and keeps it.
   if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return true;
-  auto query = reinterpret_cast<Query>(dlsym(RTLD_DEFAULT, "eglQuerySurface"));
-  auto attrib = reinterpret_cast<Attrib>(dlsym(RTLD_DEFAULT, "eglSurfaceAttrib"));
+  const auto query = eglFunction<Query>("eglQuerySurface");
+  const auto attrib = eglFunction<Attrib>("eglSurfaceAttrib");
   if (!query) return false;
   EGLint behaviour = 0;
   if (query(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED) return true;

@@ -7,4 +7,7 @@ namespace engine {
 // the surface can have one at no cost (software rasterisers); false wherever it is not known.
 bool swapKeepsBuffer(const char* glRenderer);
 
+// The EGL surface drawn on now (null under GLX or where there is no EGL): a new one starts unknown.
+const void* currentDrawSurface();
+
 }  // namespace engine
