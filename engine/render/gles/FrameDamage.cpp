@@ -65,18 +65,29 @@ void FrameDamage::add(unsigned int texture, unsigned int generation, const Blend
   current_.push_back(r);
 }
 
-bool FrameDamage::changedRects(const PixelRect& area, std::vector<PixelRect>& rects) const {
+bool FrameDamage::changedRects(const PixelRect& area, std::vector<PixelRect>& rects) {
   rects.clear();
   if (!previousValid_ || area.w <= 0 || area.h <= 0) return false;
 
   // Each quad of this frame takes the first unused equal quad of the last one.
-  std::unordered_map<uint64_t, std::vector<uint32_t>> byHash;
-  byHash.reserve(previous_.size());
-  for (uint32_t i = 0; i < previous_.size(); ++i) byHash[previous_[i].hash].push_back(i);
-  std::vector<bool> matched(previous_.size(), false);
+  // Equal quads chain from the first of their hash, in draw order (members: no allocation per frame).
+  std::unordered_map<uint64_t, uint32_t>& firstByHash = firstByHash_;
+  std::vector<uint32_t>& nextEqual = nextEqual_;
+  firstByHash.clear();
+  nextEqual.assign(previous_.size(), kNone);
+  for (uint32_t i = static_cast<uint32_t>(previous_.size()); i-- > 0;) {
+    auto inserted = firstByHash.emplace(previous_[i].hash, i);
+    if (!inserted.second) {
+      nextEqual[i] = inserted.first->second;
+      inserted.first->second = i;
+    }
+  }
+  std::vector<bool>& matched = matched_;
+  matched.assign(previous_.size(), false);
 
   const int cols = (area.w + kTile - 1) / kTile, rows = (area.h + kTile - 1) / kTile;
-  std::vector<unsigned char> tiles(static_cast<size_t>(cols) * rows, 0);
+  std::vector<unsigned char>& tiles = tiles_;
+  tiles.assign(static_cast<size_t>(cols) * rows, 0);
   auto mark = [&](const PixelRect& p) {
     const int x0 = std::max(p.x - area.x, 0), y0 = std::max(p.y - area.y, 0);
     const int x1 = std::min(p.x + p.w - area.x, area.w), y1 = std::min(p.y + p.h - area.y, area.h);
@@ -90,14 +101,12 @@ bool FrameDamage::changedRects(const PixelRect& area, std::vector<PixelRect>& re
   int64_t lastMatch = -1;
   for (const Record& r : current_) {
     int64_t found = -1;
-    auto it = byHash.find(r.hash);
-    if (it != byHash.end()) {
-      for (uint32_t j : it->second)
-        if (!matched[j] && same(previous_[j], r)) {
-          found = j;
-          break;
-        }
-    }
+    auto it = firstByHash.find(r.hash);
+    for (uint32_t j = it != firstByHash.end() ? it->second : kNone; j != kNone; j = nextEqual[j])
+      if (!matched[j] && same(previous_[j], r)) {
+        found = j;
+        break;
+      }
     if (found < 0) {
       mark(r.pixels);
       continue;

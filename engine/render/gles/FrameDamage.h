@@ -33,7 +33,7 @@ class FrameDamage {
   // Rectangles covering every pixel where this frame can differ from the last, within the area
   // (framebuffer pixels). False when the whole area must be drawn: no last frame to compare with, or
   // so much changed that one pass costs less than the pieces.
-  bool changedRects(const PixelRect& area, std::vector<PixelRect>& rects) const;
+  bool changedRects(const PixelRect& area, std::vector<PixelRect>& rects);
 
  private:
   struct Record {
@@ -47,6 +47,12 @@ class FrameDamage {
   static bool same(const Record& a, const Record& b);
 
   std::vector<Record> current_, previous_;
+  static constexpr uint32_t kNone = 0xffffffffu;
+  // Kept from frame to frame so that comparing allocates nothing once warm.
+  std::unordered_map<uint64_t, uint32_t> firstByHash_;
+  std::vector<uint32_t> nextEqual_;
+  std::vector<bool> matched_;
+  std::vector<unsigned char> tiles_;
   bool drawn_ = false;          // the frame recorded now was drawn
   bool previousValid_ = false;  // the window shows the frame recorded before
 };
