@@ -56,29 +56,35 @@ struct LayoutElement {
   // A sprite frame (with its Chinese form, for a picture with words), a picture file, or no picture:
   // the row then places a node that its screen made.
   static constexpr LayoutElement frame(const char* name, const char* nameZh = nullptr) {
-    return LayoutElement().with([&](LayoutElement& e) {
-      e.picture = name;
-      e.pictureZh = nameZh;
-    });
+    LayoutElement e;
+    e.picture = name;
+    e.pictureZh = nameZh;
+    return e;
   }
   static constexpr LayoutElement file(const char* name) {
-    return frame(name).with([](LayoutElement& e) { e.fromFile = true; });
+    LayoutElement e = frame(name);
+    e.fromFile = true;
+    return e;
   }
   static constexpr LayoutElement node() { return LayoutElement(); }
 
   constexpr LayoutElement anchored(float ax, float ay) const {
-    return with([&](LayoutElement& e) { e.anchor = {ax, ay}; });
+    LayoutElement e = *this;
+    e.anchor = {ax, ay};
+    return e;
   }
   // At these fractions of the window's width and height.
   constexpr LayoutElement inWindow(float fx, float fy) const {
-    return with([&](LayoutElement& e) { e.ofWindow = {fx, fy}; });
+    LayoutElement e = *this;
+    e.ofWindow = {fx, fy};
+    return e;
   }
   // Plus design units by profile.
   constexpr LayoutElement at(ProfileValue px, ProfileValue py) const {
-    return with([&](LayoutElement& e) {
-      e.x = px;
-      e.y = py;
-    });
+    LayoutElement e = *this;
+    e.x = px;
+    e.y = py;
+    return e;
   }
   // The n-th of a row or column: n steps on from its place.
   constexpr LayoutElement stepped(float n, ProfileValue stepX, ProfileValue stepY) const {
@@ -86,42 +92,43 @@ struct LayoutElement {
   }
   // Plus fractions of its own size (so {0, -0.5f} hangs it half its height lower).
   constexpr LayoutElement byOwnSize(float fx, float fy) const {
-    return with([&](LayoutElement& e) { e.ofOwnSize = {fx, fy}; });
+    LayoutElement e = *this;
+    e.ofOwnSize = {fx, fy};
+    return e;
   }
   // Plus this fraction of the banner's reach.
   constexpr LayoutElement byBanner(float f) const {
-    return with([&](LayoutElement& e) { e.ofAd = f; });
+    LayoutElement e = *this;
+    e.ofAd = f;
+    return e;
   }
   constexpr LayoutElement scaled(ProfileValue s) const {
-    return with([&](LayoutElement& e) { e.scale = s; });
+    LayoutElement e = *this;
+    e.scale = s;
+    return e;
   }
   constexpr LayoutElement withOpacity(uint8_t o) const {
-    return with([&](LayoutElement& e) { e.opacity = o; });
+    LayoutElement e = *this;
+    e.opacity = o;
+    return e;
   }
   constexpr LayoutElement depth(int depthZ) const {
-    return with([&](LayoutElement& e) { e.z = depthZ; });
+    LayoutElement e = *this;
+    e.z = depthZ;
+    return e;
   }
   // Plus multiples of the reference's position and of its scaled size, then design units by profile.
   constexpr LayoutElement fromReference(engine::Point ofPosition, engine::Point ofSize, ProfileValue dx = 0,
                                         ProfileValue dy = 0) const {
-    return with([&](LayoutElement& e) {
-      e.ofReference = ofPosition;
-      e.ofReferenceSize = ofSize;
-      e.byX = dx;
-      e.byY = dy;
-    });
+    LayoutElement e = *this;
+    e.ofReference = ofPosition;
+    e.ofReferenceSize = ofSize;
+    e.byX = dx;
+    e.byY = dy;
+    return e;
   }
   // Right of the reference's right edge by gap, at its own height in the window.
   constexpr LayoutElement rightOfReference(ProfileValue gap) const { return fromReference({1, 0}, {1, 0}, gap); }
-
- private:
-  // A copy with set applied: each builder step changes only what it names.
-  template <typename Set>
-  constexpr LayoutElement with(Set set) const {
-    LayoutElement e = *this;
-    set(e);
-    return e;
-  }
 };
 
 // A row of a screen's table: the element goes into slot, on the node in slot parent, placed from the
