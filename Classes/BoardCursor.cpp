@@ -17,11 +17,7 @@ float cellSize() {
 }  // namespace
 
 BoardCursor* BoardCursor::create(std::function<Node*()> board, std::function<bool()> available) {
-  BoardCursor* cursor = new BoardCursor();
-  if (cursor->initWithBoard(std::move(board), std::move(available)))
-    return static_cast<BoardCursor*>(cursor->autorelease());
-  delete cursor;
-  return nullptr;
+  return createInitialised<BoardCursor>(&BoardCursor::initWithBoard, std::move(board), std::move(available));
 }
 
 bool BoardCursor::initWithBoard(std::function<Node*()> board, std::function<bool()> available) {

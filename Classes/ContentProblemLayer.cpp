@@ -15,10 +15,7 @@ Scene* ContentProblemLayer::scene(const std::string& message) {
 }
 
 ContentProblemLayer* ContentProblemLayer::create(const std::string& message) {
-  ContentProblemLayer* layer = new ContentProblemLayer();
-  if (layer->initWithMessage(message)) return static_cast<ContentProblemLayer*>(layer->autorelease());
-  delete layer;
-  return nullptr;
+  return createInitialised<ContentProblemLayer>(&ContentProblemLayer::initWithMessage, message);
 }
 
 bool ContentProblemLayer::initWithMessage(const std::string& message) {

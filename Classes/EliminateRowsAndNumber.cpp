@@ -12,11 +12,10 @@ EliminateRowsAndNumber::~EliminateRowsAndNumber() {
 }
 
 EliminateRowsAndNumber* EliminateRowsAndNumber::create(int number, RefArray* rows, StarSprite* sprite) {
-  auto* record = new EliminateRowsAndNumber();
+  auto* record = autoreleased(new EliminateRowsAndNumber());
   record->setNumber(number);
   record->setRows(rows);
   record->setStarSprite(sprite);
-  record->autorelease();
   return record;
 }
 

@@ -8,13 +8,7 @@ ExplodeParticle* ExplodeParticle::create() {
 }
 
 ExplodeParticle* ExplodeParticle::createForResolution(ResolutionType type) {
-  auto* particle = new ExplodeParticle();
-  if (!particle->initForResolution(type)) {
-    delete particle;
-    return nullptr;
-  }
-  particle->autorelease();
-  return particle;
+  return createInitialised<ExplodeParticle>(&ExplodeParticle::initForResolution, type);
 }
 
 bool ExplodeParticle::init() {

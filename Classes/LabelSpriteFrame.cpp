@@ -48,13 +48,8 @@ LabelSpriteFrame* LabelSpriteFrame::create(const std::string& text, const std::s
 
 LabelSpriteFrame* LabelSpriteFrame::create(const std::string& text, const std::string& framePrefix,
                                            const std::string& textureFile, const std::string& frameMiddle) {
-  LabelSpriteFrame* label = new LabelSpriteFrame();
-  if (label->initWithString(text, framePrefix, textureFile, frameMiddle)) {
-    label->autorelease();
-    return label;
-  }
-  delete label;
-  return nullptr;
+  return createInitialised<LabelSpriteFrame>(&LabelSpriteFrame::initWithString, text, framePrefix, textureFile,
+                                             frameMiddle);
 }
 
 bool LabelSpriteFrame::initWithString(const std::string& text, const std::string& framePrefix,

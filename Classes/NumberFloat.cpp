@@ -2,9 +2,7 @@
 #include "NumberFloat.h"
 
 NumberFloat* NumberFloat::create(float value) {
-  auto* number = new NumberFloat(value);
-  number->autorelease();
-  return number;
+  return engine::autoreleased(new NumberFloat(value));
 }
 
 bool NumberFloat::isEqual(const engine::RefObject* other) const {

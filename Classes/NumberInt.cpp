@@ -2,9 +2,7 @@
 #include "NumberInt.h"
 
 NumberInt* NumberInt::create(int value) {
-  auto* number = new NumberInt(value);
-  number->autorelease();
-  return number;
+  return engine::autoreleased(new NumberInt(value));
 }
 
 bool NumberInt::isEqual(const engine::RefObject* other) const {

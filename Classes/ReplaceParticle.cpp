@@ -12,13 +12,7 @@ ReplaceParticle* ReplaceParticle::create() {
 }
 
 ReplaceParticle* ReplaceParticle::createForResolution(ResolutionType type) {
-  auto* particle = new ReplaceParticle();
-  if (!particle->initForResolution(type)) {
-    delete particle;
-    return nullptr;
-  }
-  particle->autorelease();
-  return particle;
+  return createInitialised<ReplaceParticle>(&ReplaceParticle::initForResolution, type);
 }
 
 bool ReplaceParticle::init() {

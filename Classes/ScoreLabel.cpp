@@ -19,13 +19,7 @@ int truncatedScore(double score) {
 
 ScoreLabel* ScoreLabel::create(const std::string& text, const std::string& framePrefix,
                                const std::string& textureFile) {
-  ScoreLabel* label = new ScoreLabel();
-  if (label->initWithString(text, framePrefix, textureFile, "")) {
-    label->autorelease();
-    return label;
-  }
-  delete label;
-  return nullptr;
+  return engine::createInitialised<ScoreLabel>(&ScoreLabel::initWithString, text, framePrefix, textureFile, "");
 }
 
 void ScoreLabel::setShowScore(double score, bool animated) {

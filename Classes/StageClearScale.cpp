@@ -7,13 +7,7 @@
 using namespace engine;
 
 StageClearScale* StageClearScale::create(float duration, float scale) {
-  StageClearScale* action = new StageClearScale();
-  if (action->init(duration, scale, scale)) {
-    action->autorelease();
-    return action;
-  }
-  delete action;
-  return nullptr;
+  return createAutoreleased<StageClearScale>(duration, scale, scale);
 }
 
 void StageClearScale::update(float t) {

@@ -11,9 +11,7 @@
 using engine::RefString;
 
 StarData* StarData::create(StarValue value, int x, int y) {
-  auto* data = new StarData(value, x, y);
-  data->autorelease();
-  return data;
+  return engine::autoreleased(new StarData(value, x, y));
 }
 
 std::string StarData::keyStringFromPos(int x, int y) {

@@ -10,10 +10,9 @@ StarEliminateParam::~StarEliminateParam() {
 }
 
 StarEliminateParam* StarEliminateParam::create(StarSprite* sprite, int number) {
-  auto* param = new StarEliminateParam();
+  auto* param = autoreleased(new StarEliminateParam());
   param->setStarSprite(sprite);
   param->setNumber(number);
-  param->autorelease();
   return param;
 }
 

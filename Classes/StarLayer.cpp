@@ -61,13 +61,7 @@ StarLayer::~StarLayer() {
 }
 
 StarLayer* StarLayer::create(GameData* data) {
-  auto* layer = new StarLayer();
-  if (!layer->initWithGameData(data)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createInitialised<StarLayer>(&StarLayer::initWithGameData, data);
 }
 
 float StarLayer::cellSize() const {

@@ -17,13 +17,7 @@ StarSprite::~StarSprite() {
 }
 
 StarSprite* StarSprite::create(StarData* data) {
-  auto* sprite = new StarSprite();
-  if (!sprite->initWithStarData(data)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return createInitialised<StarSprite>(&StarSprite::initWithStarData, data);
 }
 
 bool StarSprite::initWithStarData(StarData* data) {

@@ -73,13 +73,7 @@ StoreAlertLayer* StoreAlertLayer::create() {
 }
 
 StoreAlertLayer* StoreAlertLayer::createWithProducts(RefArray* products) {
-  auto* layer = new StoreAlertLayer();
-  if (!layer->initWithProducts(products)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createInitialised<StoreAlertLayer>(&StoreAlertLayer::initWithProducts, products);
 }
 
 StoreAlertLayer::~StoreAlertLayer() = default;

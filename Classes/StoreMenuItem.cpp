@@ -4,13 +4,8 @@
 #include "IAPProductCfg.h"
 
 StoreMenuItem* StoreMenuItem::create(engine::Node* normal, engine::Node* selected, Callback callback) {
-  auto* item = new StoreMenuItem();
-  if (!item->initWithNormalSprite(normal, selected, nullptr, std::move(callback))) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return engine::createInitialised<StoreMenuItem>(&StoreMenuItem::initWithNormalSprite, normal, selected, nullptr,
+                                                  std::move(callback));
 }
 
 StoreMenuItem::~StoreMenuItem() {

@@ -51,26 +51,12 @@ const LayoutRow kAlertRows[] = {
 
 }  // namespace
 
-namespace {
-
-ZVAlertLayer* createAlert(const std::string& message, bool withCancel) {
-  ZVAlertLayer* alert = new ZVAlertLayer();
-  if (alert->initWithMessage(message, withCancel)) {
-    alert->autorelease();
-    return alert;
-  }
-  delete alert;
-  return nullptr;
-}
-
-}  // namespace
-
 ZVAlertLayer* ZVAlertLayer::create(const std::string& message) {
-  return createAlert(message, true);
+  return createInitialised<ZVAlertLayer>(&ZVAlertLayer::initWithMessage, message, true);
 }
 
 ZVAlertLayer* ZVAlertLayer::createNotice(const std::string& message) {
-  return createAlert(message, false);
+  return createInitialised<ZVAlertLayer>(&ZVAlertLayer::initWithMessage, message, false);
 }
 
 bool ZVAlertLayer::initWithMessage(const std::string& message, bool withCancel) {

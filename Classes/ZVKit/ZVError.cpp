@@ -16,9 +16,7 @@ ZVError::~ZVError() {
 }
 
 ZVError* ZVError::create() {
-  auto* e = new ZVError();
-  e->autorelease();
-  return e;
+  return engine::autoreleased(new ZVError());
 }
 
 ZVError* ZVError::create(const char* domain, int code, engine::RefDictionary* userInfo) {

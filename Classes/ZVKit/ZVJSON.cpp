@@ -19,9 +19,7 @@ ZVJSON::~ZVJSON() {
 }
 
 ZVJSON* ZVJSON::create() {
-  auto* j = new ZVJSON();
-  j->autorelease();
-  return j;
+  return engine::autoreleased(new ZVJSON());
 }
 
 void ZVJSON::takeTrace(ZVJsonBase* from, ZVError** error) {

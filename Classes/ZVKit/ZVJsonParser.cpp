@@ -60,9 +60,7 @@ ZVJsonParser::ZVJsonParser() {
 }
 
 ZVJsonParser* ZVJsonParser::create() {
-  auto* p = new ZVJsonParser();
-  p->autorelease();
-  return p;
+  return engine::autoreleased(new ZVJsonParser());
 }
 
 void ZVJsonParser::addErrorf(int code, const char* format, ...) {
@@ -119,9 +117,7 @@ void ZVJsonParser::skipPlainRun() {
 
 template <typename T, typename... Args>
 T* ZVJsonParser::make(Args&&... args) {
-  T* object = arena_->make<T>(std::forward<Args>(args)...);
-  object->autorelease();
-  return object;
+  return engine::autoreleased(arena_->make<T>(std::forward<Args>(args)...));
 }
 
 RefObject* ZVJsonParser::objectWithString(const char* text) {

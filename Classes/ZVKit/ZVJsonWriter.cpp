@@ -21,9 +21,7 @@ namespace zorviks {
 const char* const ZVJsonWriter::m_escapeChars = "\"\\";
 
 ZVJsonWriter* ZVJsonWriter::create() {
-  auto* w = new ZVJsonWriter();
-  w->autorelease();
-  return w;
+  return engine::autoreleased(new ZVJsonWriter());
 }
 
 RefString* ZVJsonWriter::stringWithObject(RefObject* object) {

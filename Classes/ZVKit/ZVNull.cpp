@@ -4,9 +4,7 @@
 namespace zorviks {
 
 ZVNull* ZVNull::create() {
-  auto* n = new ZVNull();
-  n->autorelease();
-  return n;
+  return engine::autoreleased(new ZVNull());
 }
 
 }  // namespace zorviks

@@ -52,15 +52,11 @@ ZVNumber::ZVNumber(const char* text) {
 }
 
 ZVNumber* ZVNumber::create() {
-  auto* n = new ZVNumber();
-  n->autorelease();
-  return n;
+  return engine::autoreleased(new ZVNumber());
 }
 
 ZVNumber* ZVNumber::create(bool value) {
-  auto* n = new ZVNumber(value);
-  n->autorelease();
-  return n;
+  return engine::autoreleased(new ZVNumber(value));
 }
 
 ZVNumber* ZVNumber::create(int value) {
@@ -95,9 +91,7 @@ ZVNumber* ZVNumber::create(const engine::RefString* text) {
 }
 
 ZVNumber* ZVNumber::create(const char* text) {
-  auto* n = new ZVNumber(text);
-  n->autorelease();
-  return n;
+  return engine::autoreleased(new ZVNumber(text));
 }
 
 // The constructors' int64 views are set by create(); the setters leave it alone on purpose.

@@ -10,9 +10,7 @@ RefArray::~RefArray() {
 }
 
 RefArray* RefArray::create() {
-  auto* a = new RefArray();
-  a->autorelease();
-  return a;
+  return autoreleased(new RefArray());
 }
 
 RefArray* RefArray::createWithCapacity(size_t capacity) {

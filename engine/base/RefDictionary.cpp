@@ -35,9 +35,7 @@ RefDictionary::~RefDictionary() {
 }
 
 RefDictionary* RefDictionary::create() {
-  auto* d = new RefDictionary();
-  d->autorelease();
-  return d;
+  return autoreleased(new RefDictionary());
 }
 
 RefDictionary* RefDictionary::createWithDictionary(const RefDictionary* other) {

@@ -43,16 +43,34 @@ inline void releaseAndClear(T*& slot) {
   slot = nullptr;
 }
 
-// Two-step construction: allocate, initialise, autorelease; a failed init deletes and yields null.
+// Hands a new object's first reference to the current autorelease pool; returns it with its own type.
+template <typename T>
+T* autoreleased(T* object) {
+  object->autorelease();
+  return object;
+}
+
+// The end of two-step construction: an initialised object is autoreleased, any other deleted (null).
+template <typename T>
+T* keepIfInitialised(T* object, bool initialised) {
+  if (initialised) return autoreleased(object);
+  delete object;
+  return nullptr;
+}
+
+// Two-step construction: allocate, then init(args...).
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
   T* object = new T();
-  if (object->init(static_cast<Args&&>(args)...)) {
-    object->autorelease();
-    return object;
-  }
-  delete object;
-  return nullptr;
+  return keepIfInitialised(object, object->init(static_cast<Args&&>(args)...));
+}
+
+// The same with a named initialiser: createInitialised<Menu>(&Menu::initWithItems, items). An
+// overloaded initialiser is named through a variable of the one signature wanted.
+template <typename T, typename Initialiser, typename... Args>
+T* createInitialised(Initialiser initialise, Args&&... args) {
+  T* object = new T();
+  return keepIfInitialised(object, (object->*initialise)(static_cast<Args&&>(args)...));
 }
 
 }  // namespace engine

@@ -11,9 +11,7 @@
 namespace engine {
 
 RefString* RefString::create(const std::string& text) {
-  auto* s = new RefString(text);
-  s->autorelease();
-  return s;
+  return autoreleased(new RefString(text));
 }
 
 RefString* RefString::createWithFormat(const char* format, ...) {

@@ -20,10 +20,7 @@ constexpr BlendFunc kBlendAdd{blend::kOne, blend::kOne};
 }  // namespace
 
 FocusHighlight* FocusHighlight::create(const Size& size, float scale) {
-  FocusHighlight* node = new FocusHighlight();
-  if (node->initWithSize(size, scale)) return static_cast<FocusHighlight*>(node->autorelease());
-  delete node;
-  return nullptr;
+  return createInitialised<FocusHighlight>(&FocusHighlight::initWithSize, size, scale);
 }
 
 bool FocusHighlight::initWithSize(const Size& size, float scale) {

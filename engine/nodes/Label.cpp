@@ -29,7 +29,7 @@ Label* Label::create(const std::string& text, const std::string& fontName, float
                      TextHAlignment hAlign, TextVAlignment vAlign) {
   Label* label = new Label();
   label->initWithString(text, fontName, fontSize, dimensions, hAlign, vAlign);
-  return static_cast<Label*>(label->autorelease());
+  return autoreleased(label);
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,

@@ -7,17 +7,13 @@
 namespace engine {
 
 LayerColor* LayerColor::create(const Color4B& color) {
-  LayerColor* layer = new LayerColor();
-  if (layer->initWithColor(color)) return static_cast<LayerColor*>(layer->autorelease());
-  delete layer;
-  return nullptr;
+  bool (LayerColor::*fillingTheWindow)(const Color4B&) = &LayerColor::initWithColor;
+  return createInitialised<LayerColor>(fillingTheWindow, color);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-  LayerColor* layer = new LayerColor();
-  if (layer->initWithColor(color, width, height)) return static_cast<LayerColor*>(layer->autorelease());
-  delete layer;
-  return nullptr;
+  bool (LayerColor::*ofSize)(const Color4B&, float, float) = &LayerColor::initWithColor;
+  return createInitialised<LayerColor>(ofSize, color, width, height);
 }
 
 LayerColor* LayerColor::create() {

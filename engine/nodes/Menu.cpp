@@ -16,10 +16,7 @@ Menu* Menu::create() {
 }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-  Menu* menu = new Menu();
-  if (menu->initWithItems(items)) return static_cast<Menu*>(menu->autorelease());
-  delete menu;
-  return nullptr;
+  return createInitialised<Menu>(&Menu::initWithItems, items);
 }
 
 Menu* Menu::createWithArray(RefArray* items) {

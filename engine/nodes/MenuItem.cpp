@@ -6,10 +6,7 @@
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
-  MenuItem* item = new MenuItem();
-  if (item->initWithCallback(std::move(callback))) return static_cast<MenuItem*>(item->autorelease());
-  delete item;
-  return nullptr;
+  return createInitialised<MenuItem>(&MenuItem::initWithCallback, std::move(callback));
 }
 
 bool MenuItem::init() {

@@ -10,11 +10,8 @@ constexpr int kNormalTag = 0x1001, kSelectedTag = 0x1002, kDisabledTag = 0x1003;
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
-  MenuItemSprite* item = new MenuItemSprite();
-  if (item->initWithNormalSprite(normal, selected, disabled, std::move(callback)))
-    return static_cast<MenuItemSprite*>(item->autorelease());
-  delete item;
-  return nullptr;
+  return createInitialised<MenuItemSprite>(&MenuItemSprite::initWithNormalSprite, normal, selected, disabled,
+                                           std::move(callback));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Callback callback) {

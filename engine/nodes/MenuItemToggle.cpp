@@ -8,10 +8,7 @@ constexpr int kCurrentItemTag = 0xC001;
 }
 
 MenuItemToggle* MenuItemToggle::createWithItems(const std::vector<MenuItem*>& items, Callback callback) {
-  MenuItemToggle* toggle = new MenuItemToggle();
-  if (toggle->initWithItems(items, std::move(callback))) return static_cast<MenuItemToggle*>(toggle->autorelease());
-  delete toggle;
-  return nullptr;
+  return createInitialised<MenuItemToggle>(&MenuItemToggle::initWithItems, items, std::move(callback));
 }
 
 MenuItemToggle::~MenuItemToggle() {

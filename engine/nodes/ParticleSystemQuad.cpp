@@ -82,23 +82,11 @@ ParticleSystemQuad::~ParticleSystemQuad() {
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(int totalParticles) {
-  auto* system = new ParticleSystemQuad();
-  if (system->initWithTotalParticles(totalParticles)) {
-    system->autorelease();
-    return system;
-  }
-  delete system;
-  return nullptr;
+  return createInitialised<ParticleSystemQuad>(&ParticleSystemQuad::initWithTotalParticles, totalParticles);
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithFile(const std::string& plistFile) {
-  auto* system = new ParticleSystemQuad();
-  if (system->initWithFile(plistFile)) {
-    system->autorelease();
-    return system;
-  }
-  delete system;
-  return nullptr;
+  return createInitialised<ParticleSystemQuad>(&ParticleSystemQuad::initWithFile, plistFile);
 }
 
 bool ParticleSystemQuad::init() {

@@ -20,7 +20,7 @@ template <typename Init>
 Sprite* makeSprite(Init init) {
   Sprite* sprite = new Sprite();
   init(sprite);  // every init leaves a valid sprite, empty when the picture is missing
-  return static_cast<Sprite*>(sprite->autorelease());
+  return autoreleased(sprite);
 }
 }  // namespace
 

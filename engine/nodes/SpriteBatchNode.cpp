@@ -16,17 +16,11 @@ SpriteBatchNode::~SpriteBatchNode() {
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, size_t capacity) {
-  SpriteBatchNode* batch = new SpriteBatchNode();
-  if (batch->initWithFile(fileName, capacity)) return static_cast<SpriteBatchNode*>(batch->autorelease());
-  delete batch;
-  return nullptr;
+  return createInitialised<SpriteBatchNode>(&SpriteBatchNode::initWithFile, fileName, capacity);
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
-  SpriteBatchNode* batch = new SpriteBatchNode();
-  if (batch->initWithTexture(texture, capacity)) return static_cast<SpriteBatchNode*>(batch->autorelease());
-  delete batch;
-  return nullptr;
+  return createInitialised<SpriteBatchNode>(&SpriteBatchNode::initWithTexture, texture, capacity);
 }
 
 bool SpriteBatchNode::initWithFile(const std::string& fileName, size_t capacity) {

@@ -12,13 +12,12 @@ SpriteFrame::~SpriteFrame() {
 SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rotated, const Point& offset,
                                  const Size& originalSize) {
   if (!texture) return nullptr;
-  auto* frame = new SpriteFrame();
+  auto* frame = autoreleased(new SpriteFrame());
   assignRetained(frame->texture_, texture);
   frame->rect_ = rect;
   frame->rotated_ = rotated;
   frame->offset_ = offset;
   frame->originalSize_ = originalSize;
-  frame->autorelease();
   return frame;
 }
 

@@ -14,13 +14,12 @@ Texture2D::~Texture2D() {
 
 Texture2D* Texture2D::createWithImage(Image* image, const std::string& name) {
   if (!image) return nullptr;
-  auto* texture = new Texture2D();
+  auto* texture = autoreleased(new Texture2D());
   assignRetained(texture->image_, image);
   texture->width_ = image->getWidth();
   texture->height_ = image->getHeight();
   texture->name_ = name;
   texture->measureCoverage();
-  texture->autorelease();
   return texture;
 }
 

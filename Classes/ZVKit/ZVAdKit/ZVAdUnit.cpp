@@ -26,11 +26,7 @@ ZVAdUnit* ZVAdUnit::create() {
 }
 
 ZVAdUnit* ZVAdUnit::create(RefDictionary* dictionary) {
-  if (!dictionary) return nullptr;
-  auto* unit = new ZVAdUnit();
-  unit->initWithDictionary(dictionary);
-  unit->autorelease();
-  return unit;
+  return engine::createInitialised<ZVAdUnit>(&ZVAdUnit::initWithDictionary, dictionary);
 }
 
 void ZVAdUnit::setAppUrl(RefString* v) {
