@@ -7,8 +7,18 @@
 
 namespace engine {
 
-Sequence::~Sequence() {
+ActionGroup::~ActionGroup() {
   for (FiniteTimeAction* action : actions_) action->release();
+}
+
+bool ActionGroup::keepActions(const std::vector<FiniteTimeAction*>& actions, const char* groupName) {
+  for (FiniteTimeAction* action : actions) {
+    if (!action) continue;
+    action->retain();
+    actions_.push_back(action);
+  }
+  if (actions_.empty()) logWarning("%s: created without actions", groupName);
+  return !actions_.empty();
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -28,17 +38,11 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* first, FiniteTimeActi
 }
 
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+  if (!keepActions(actions, "Sequence")) return false;
   float total = 0;
-  for (FiniteTimeAction* action : actions) {
-    if (!action) continue;
-    action->retain();
-    actions_.push_back(action);
+  for (FiniteTimeAction* action : actions_) {
     starts_.push_back(total);
     total += action->getDuration();
-  }
-  if (actions_.empty()) {
-    logWarning("Sequence: created without actions");
-    return false;
   }
   return ActionInterval::init(total);
 }
@@ -86,10 +90,6 @@ void Sequence::stop() {
   ActionInterval::stop();
 }
 
-Spawn::~Spawn() {
-  for (FiniteTimeAction* action : actions_) action->release();
-}
-
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
   return createAutoreleased<Spawn>(actions);
 }
@@ -107,17 +107,10 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* se
 }
 
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+  if (!keepActions(actions, "Spawn")) return false;
   float longest = 0;
-  for (FiniteTimeAction* action : actions) {
-    if (!action) continue;
-    action->retain();
-    actions_.push_back(action);
+  for (FiniteTimeAction* action : actions_)
     if (action->getDuration() > longest) longest = action->getDuration();
-  }
-  if (actions_.empty()) {
-    logWarning("Spawn: created without actions");
-    return false;
-  }
   finished_.assign(actions_.size(), false);
   return ActionInterval::init(longest);
 }
@@ -211,23 +204,8 @@ namespace {
 constexpr int kMaxRoundsPerStep = 1000;
 }  // namespace
 
-RepeatForever::~RepeatForever() {
-  releaseAndClear(inner_);
-}
-
 RepeatForever* RepeatForever::create(ActionInterval* action) {
   return createAutoreleased<RepeatForever>(action);
-}
-
-bool RepeatForever::init(ActionInterval* action) {
-  if (!action) return false;
-  assignRetained(inner_, action);
-  return ActionInterval::init(action->getDuration());
-}
-
-void RepeatForever::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  inner_->startWithTarget(target);
 }
 
 void RepeatForever::step(float dt) {
@@ -241,11 +219,6 @@ void RepeatForever::step(float dt) {
     if (inner_->getDuration() <= 0 || !(leftover > 0)) break;
     inner_->step(leftover);
   }
-}
-
-void RepeatForever::stop() {
-  if (target_) inner_->stop();
-  ActionInterval::stop();
 }
 
 }  // namespace engine

@@ -8,12 +8,25 @@
 
 namespace engine {
 
-// Runs actions one after another; its duration is the sum of theirs.
 class RefArray;
 
-class Sequence : public ActionInterval {
+// Base of Sequence and Spawn: their actions, retained, in the order given, without nulls.
+class ActionGroup : public ActionInterval {
  public:
-  ~Sequence() override;
+  ~ActionGroup() override;
+
+  size_t getActionCount() const { return actions_.size(); }
+
+ protected:
+  // Keeps the non-null actions; false, with a log line naming the group, when none is left.
+  bool keepActions(const std::vector<FiniteTimeAction*>& actions, const char* groupName);
+
+  std::vector<FiniteTimeAction*> actions_;
+};
+
+// Runs actions one after another; its duration is the sum of theirs.
+class Sequence : public ActionGroup {
+ public:
   // Null entries are skipped (so a trailing nullptr is harmless); null when nothing is left.
   static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
   static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -32,10 +45,7 @@ class Sequence : public ActionInterval {
   // The rest of a delay step, so that a long pause within a sequence needs no frames.
   float getQuietTime() const override;
 
-  size_t getActionCount() const { return actions_.size(); }
-
  private:
-  std::vector<FiniteTimeAction*> actions_;
   // Start time of each step within the sequence.
   std::vector<float> starts_;
   size_t current_ = 0;
@@ -43,11 +53,8 @@ class Sequence : public ActionInterval {
 };
 
 // Runs actions together; its duration is the longest of theirs.
-class RefArray;
-
-class Spawn : public ActionInterval {
+class Spawn : public ActionGroup {
  public:
-  ~Spawn() override;
   // Null entries are skipped; null when nothing is left.
   static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
   static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
@@ -64,7 +71,6 @@ class Spawn : public ActionInterval {
   void stop() override;
 
  private:
-  std::vector<FiniteTimeAction*> actions_;
   std::vector<bool> finished_;
 };
 
@@ -90,22 +96,13 @@ class Repeat : public ActionInterval {
 };
 
 // Runs an interval action again and again, carrying leftover time into the next round.
-class RepeatForever : public ActionInterval {
+class RepeatForever : public ActionWrapper {
  public:
-  ~RepeatForever() override;
   // Null for a null action.
   static RepeatForever* create(ActionInterval* action);
-  bool init(ActionInterval* action);
 
-  void startWithTarget(Node* target) override;
   void step(float dt) override;
-  void stop() override;
   bool isDone() const override { return false; }
-
-  ActionInterval* getInnerAction() const { return inner_; }
-
- private:
-  ActionInterval* inner_ = nullptr;
 };
 
 }  // namespace engine

@@ -81,34 +81,14 @@ float EaseCurve::powerInOut(float t, float rate) {
   return static_cast<float>(1.0 - 0.5 * std::pow(2.0 - x, rate));
 }
 
-ActionEase::~ActionEase() {
-  releaseAndClear(inner_);
-}
-
-bool ActionEase::init(ActionInterval* action) {
-  if (!action) return false;
-  assignRetained(inner_, action);
-  return ActionInterval::init(action->getDuration());
-}
-
-void ActionEase::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  inner_->startWithTarget(target);
-}
-
 void ActionEase::update(float t) {
   inner_->update(ease(t));
-}
-
-void ActionEase::stop() {
-  if (target_) inner_->stop();
-  ActionInterval::stop();
 }
 
 bool EaseRateAction::init(ActionInterval* action, float rate) {
   // A rate that is not a finite number would make every step NaN; treat it as linear.
   rate_ = std::isfinite(rate) ? rate : 1.0f;
-  return ActionEase::init(action);
+  return ActionWrapper::init(action);
 }
 
 }  // namespace engine

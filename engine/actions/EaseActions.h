@@ -22,22 +22,12 @@ class EaseCurve {
 };
 
 // Base of the easing wrappers: runs an inner interval action with its progress passed through a curve.
-class ActionEase : public ActionInterval {
+class ActionEase : public ActionWrapper {
  public:
-  ~ActionEase() override;
-  // False for a null action.
-  bool init(ActionInterval* action);
-
-  void startWithTarget(Node* target) override;
   void update(float t) override;
-  void stop() override;
-
-  ActionInterval* getInnerAction() const { return inner_; }
 
  protected:
   virtual float ease(float t) const = 0;
-
-  ActionInterval* inner_ = nullptr;
 };
 
 // Base of the power easing wrappers, which carry a rate (the exponent).

@@ -33,6 +33,26 @@ float ActionInterval::progress() const {
   return t < 0 ? 0.0f : (t > 1 ? 1.0f : t);
 }
 
+ActionWrapper::~ActionWrapper() {
+  releaseAndClear(inner_);
+}
+
+bool ActionWrapper::init(ActionInterval* action) {
+  if (!action) return false;
+  assignRetained(inner_, action);
+  return ActionInterval::init(action->getDuration());
+}
+
+void ActionWrapper::startWithTarget(Node* target) {
+  ActionInterval::startWithTarget(target);
+  inner_->startWithTarget(target);
+}
+
+void ActionWrapper::stop() {
+  if (target_) inner_->stop();
+  ActionInterval::stop();
+}
+
 DelayTime* DelayTime::create(float duration) {
   return createAutoreleased<DelayTime>(duration);
 }
@@ -103,21 +123,16 @@ RotateTo* RotateTo::create(float duration, float angle) {
 
 bool RotateTo::init(float duration, float angle) {
   targetAngle_ = angle;
-  return ActionInterval::init(duration);
+  return RotateBy::init(duration, 0);
 }
 
 void RotateTo::startWithTarget(Node* target) {
-  ActionInterval::startWithTarget(target);
-  startAngle_ = target->getRotation();
+  RotateBy::startWithTarget(target);
   // The turn wrapped into [-180, 180).
   float turn = std::fmod(targetAngle_ - startAngle_, 360.0f);
   if (turn >= 180.0f) turn -= 360.0f;
   if (turn < -180.0f) turn += 360.0f;
-  turn_ = turn;
-}
-
-void RotateTo::update(float t) {
-  if (target_) target_->setRotation(lerp(startAngle_, startAngle_ + turn_, t));
+  delta_ = turn;
 }
 
 ScaleTo* ScaleTo::create(float duration, float scale) {

@@ -43,6 +43,23 @@ class ActionInterval : public FiniteTimeAction {
   float elapsed_ = 0;
 };
 
+// Base of the actions that run one inner interval action on their own target (eased, repeated for
+// ever): it keeps the inner action, lasts as long, and starts and stops it with itself.
+class ActionWrapper : public ActionInterval {
+ public:
+  ~ActionWrapper() override;
+  // False for a null action.
+  bool init(ActionInterval* action);
+
+  void startWithTarget(Node* target) override;
+  void stop() override;
+
+  ActionInterval* getInnerAction() const { return inner_; }
+
+ protected:
+  ActionInterval* inner_ = nullptr;
+};
+
 // Waits for its duration and does nothing else.
 class DelayTime : public ActionInterval {
  public:
@@ -96,24 +113,22 @@ class RotateBy : public ActionInterval {
   void startWithTarget(Node* target) override;
   void update(float t) override;
 
- private:
+ protected:
   float delta_ = 0;
   float startAngle_ = 0;
 };
 
-// Turns the node to an angle (degrees, clockwise) the short way round.
-class RotateTo : public ActionInterval {
+// Turns the node to an angle (degrees, clockwise) the short way round: a turn by the angle that is
+// found at the start.
+class RotateTo : public RotateBy {
  public:
   static RotateTo* create(float duration, float angle);
   bool init(float duration, float angle);
 
   void startWithTarget(Node* target) override;
-  void update(float t) override;
 
  private:
   float targetAngle_ = 0;
-  float startAngle_ = 0;
-  float turn_ = 0;
 };
 
 // Scales the node to given x and y scales.

@@ -1,10 +1,12 @@
 // The action manager against call-backs that change what it is walking.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "ActionTestScene.h"
 #include "actions/CompositeActions.h"
+#include "actions/EaseActions.h"
 #include "actions/InstantActions.h"
 #include "actions/IntervalActions.h"
 #include "base/RefInteger.h"
@@ -123,7 +125,47 @@ TEST_F(ActionManagerTest, BadArgumentsAreIgnored) {
   manager->removeAllActionsFromTarget(nullptr);
   EXPECT_EQ(manager->numberOfRunningActionsInTarget(node), 0u);
   EXPECT_EQ(Sequence::create(std::vector<FiniteTimeAction*>{nullptr, nullptr}), nullptr);
+  EXPECT_EQ(Spawn::create(std::vector<FiniteTimeAction*>{nullptr}), nullptr);
   EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+  EXPECT_EQ(EaseSineIn::create(nullptr), nullptr);
+  EXPECT_EQ(EaseIn::create(nullptr, 2), nullptr);
+}
+
+// Groups skip null entries; groups and wrappers hold their actions exactly as long as they live.
+TEST_F(ActionManagerTest, GroupsAndWrappersHoldTheirActionsWhileTheyLive) {
+  struct Case {
+    const char* name;
+    std::function<Action*(ActionInterval*)> around;
+  };
+  const Case cases[] = {
+      {"Sequence",
+       [](ActionInterval* a) {
+         return Sequence::create({nullptr, a, nullptr});
+       }},
+      {"Spawn",
+       [](ActionInterval* a) {
+         return Spawn::create({a, nullptr});
+       }},
+      {"RepeatForever", [](ActionInterval* a) { return RepeatForever::create(a); }},
+      {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }},
+      {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionInterval* inner = DelayTime::create(1);
+    inner->retain();
+    Action* outer = c.around(inner);
+    ASSERT_NE(outer, nullptr);
+    if (auto* group = dynamic_cast<ActionGroup*>(outer)) {
+      EXPECT_EQ(group->getActionCount(), 1u);
+    }
+    outer->retain();
+    AutoreleasePool::current().drain();
+    EXPECT_EQ(inner->getReferenceCount(), 2u);
+    outer->release();
+    EXPECT_EQ(inner->getReferenceCount(), 1u);
+    inner->release();
+  }
 }
 
 }  // namespace
