@@ -52,19 +52,19 @@ void Layer::setTouchEnabled(bool enabled) {
 void Layer::setTouchMode(TouchMode mode) {
   if (touchMode_ == mode) return;
   touchMode_ = mode;
-  if (touchEnabled_ && isRunning()) {
-    unregisterWithTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  refreshTouchRegistration();
 }
 
 void Layer::setTouchPriority(int priority) {
   if (touchPriority_ == priority) return;
   touchPriority_ = priority;
-  if (touchEnabled_ && isRunning()) {
-    unregisterWithTouchDispatcher();
-    registerWithTouchDispatcher();
-  }
+  refreshTouchRegistration();
+}
+
+void Layer::refreshTouchRegistration() {
+  if (!touchEnabled_ || !isRunning()) return;
+  unregisterWithTouchDispatcher();
+  registerWithTouchDispatcher();
 }
 
 void Layer::setKeypadEnabled(bool enabled) {

@@ -36,6 +36,9 @@ class Layer : public Node, public StandardTouchDelegate, public TargetedTouchDel
   void onExit() override;
 
  private:
+  // A registered layer whose touch mode or priority changed is registered again under the new one.
+  void refreshTouchRegistration();
+
   bool touchEnabled_ = false;
   bool keypadEnabled_ = false;
   TouchMode touchMode_ = TouchMode::AllAtOnce;

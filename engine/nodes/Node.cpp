@@ -152,11 +152,19 @@ void Node::setUserObject(RefObject* object) {
   assignRetained(userObject_, object);
 }
 
-void Node::setPosition(const Point& position) {
-  position_ = position;
+void Node::transformChanged() {
   transformDirty_ = true;
   Director::shared().setNeedsRedraw();
   onTransformChanged();
+}
+
+void Node::updateAnchorPointInPoints() {
+  anchorPointInPoints_ = Point(contentSize_.width * anchorPoint_.x, contentSize_.height * anchorPoint_.y);
+}
+
+void Node::setPosition(const Point& position) {
+  position_ = position;
+  transformChanged();
 }
 
 void Node::getPosition(float* x, float* y) const {
@@ -166,19 +174,16 @@ void Node::getPosition(float* x, float* y) const {
 
 void Node::setAnchorPoint(const Point& anchor) {
   anchorPoint_ = anchor;
-  anchorPointInPoints_ = Point(contentSize_.width * anchor.x, contentSize_.height * anchor.y);
-  transformDirty_ = true;
-  Director::shared().setNeedsRedraw();
-  onTransformChanged();
+  updateAnchorPointInPoints();
+  transformChanged();
 }
 
 void Node::setContentSize(const Size& size) {
   contentSize_ = size;
-  anchorPointInPoints_ = Point(size.width * anchorPoint_.x, size.height * anchorPoint_.y);
-  transformDirty_ = true;
-  Director::shared().setNeedsRedraw();
+  updateAnchorPointInPoints();
+  markTransformDirty();  // already, for a hook that reads the transform
   onContentSizeChanged();
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScale(float scale) {
@@ -188,9 +193,7 @@ void Node::setScale(float scale) {
 void Node::setScale(float scaleX, float scaleY) {
   scaleX_ = scaleX;
   scaleY_ = scaleY;
-  transformDirty_ = true;
-  Director::shared().setNeedsRedraw();
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::setScaleX(float scaleX) {
@@ -203,16 +206,12 @@ void Node::setScaleY(float scaleY) {
 
 void Node::setRotation(float degrees) {
   rotation_ = degrees;
-  transformDirty_ = true;
-  Director::shared().setNeedsRedraw();
-  onTransformChanged();
+  transformChanged();
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore) {
   ignoreAnchorPointForPosition_ = ignore;
-  transformDirty_ = true;
-  Director::shared().setNeedsRedraw();
-  onTransformChanged();
+  transformChanged();
 }
 
 // --- colour and opacity

@@ -161,6 +161,11 @@ class Node : public RefObject {
   Node* parent_ = nullptr;
 
  private:
+  // After a change of position, anchor, size, scale or rotation: the transform is made again at the
+  // next draw, and a draw is asked for.
+  void transformChanged();
+  void updateAnchorPointInPoints();
+
   Point position_;
   Point anchorPoint_;
   Point anchorPointInPoints_;
