@@ -50,40 +50,34 @@ RefDictionary* RefDictionary::createWithDictionary(const RefDictionary* other) {
   return d;
 }
 
-size_t RefDictionary::findText(std::string_view text) const {
+// Small dictionaries are searched in order; larger ones probe the index from the key's slot. The
+// hash is computed only for the index.
+template <typename Matches, typename Hash>
+size_t RefDictionary::findKey(Matches matches, Hash hash) const {
   if (index_.empty()) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const Key& k = entries_[i].key;
-      // Length and first byte first: most keys of a small dictionary differ there.
-      if (k.text.size() == text.size() && !k.isInteger && (text.empty() || k.text[0] == text[0]) && k.text == text)
-        return i;
-    }
+    for (size_t i = 0; i < entries_.size(); ++i)
+      if (matches(entries_[i].key)) return i;
     return kNotFound;
   }
   const size_t mask = index_.size() - 1;
-  for (size_t slot = hashText(text) & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = hash() & mask;; slot = (slot + 1) & mask) {
     uint32_t p = index_[slot];
     if (p == 0) return kNotFound;
-    const Key& k = entries_[p - 1].key;
-    if (!k.isInteger && k.text == text) return p - 1;
+    if (matches(entries_[p - 1].key)) return p - 1;
   }
 }
 
+size_t RefDictionary::findText(std::string_view text) const {
+  // Length and first byte first: most keys of a small dictionary differ there.
+  auto matches = [text](const Key& k) {
+    return k.text.size() == text.size() && !k.isInteger && (text.empty() || k.text[0] == text[0]) && k.text == text;
+  };
+  return findKey(matches, [text] { return hashText(text); });
+}
+
 size_t RefDictionary::findInteger(int64_t integer) const {
-  if (index_.empty()) {
-    for (size_t i = 0; i < entries_.size(); ++i) {
-      const Key& k = entries_[i].key;
-      if (k.isInteger && k.integer == integer) return i;
-    }
-    return kNotFound;
-  }
-  const size_t mask = index_.size() - 1;
-  for (size_t slot = hashInteger(integer) & mask;; slot = (slot + 1) & mask) {
-    uint32_t p = index_[slot];
-    if (p == 0) return kNotFound;
-    const Key& k = entries_[p - 1].key;
-    if (k.isInteger && k.integer == integer) return p - 1;
-  }
+  auto matches = [integer](const Key& k) { return k.isInteger && k.integer == integer; };
+  return findKey(matches, [integer] { return hashInteger(integer); });
 }
 
 void RefDictionary::replace(size_t position, RefObject* value) {

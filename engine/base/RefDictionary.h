@@ -66,6 +66,9 @@ class RefDictionary : public RefObject {
 
   size_t findText(std::string_view text) const;
   size_t findInteger(int64_t integer) const;
+  // The position of the entry whose key matches, or kNotFound; hash() gives the key's hash.
+  template <typename Matches, typename Hash>
+  size_t findKey(Matches matches, Hash hash) const;
   // Storing is a lookup, then either a replacement in place or an entry at the end; the key is
   // made only for a new entry.
   void replace(size_t position, RefObject* value);

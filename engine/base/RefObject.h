@@ -43,6 +43,17 @@ inline void releaseAndClear(T*& slot) {
   slot = nullptr;
 }
 
+// Removes a key's entry from a map that holds retained objects, then releases the object: last,
+// since its destructor may reach back into the map's owner.
+template <typename Map, typename Key>
+void eraseAndRelease(Map& map, const Key& key) {
+  auto found = map.find(key);
+  if (found == map.end()) return;
+  RefObject* object = found->second;
+  map.erase(found);
+  object->release();
+}
+
 // Hands a new object's first reference to the current autorelease pool; returns it with its own type.
 template <typename T>
 T* autoreleased(T* object) {

@@ -274,21 +274,13 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plistFile) 
     auto owner = sheetOfFrame_.find(name);
     if (owner == sheetOfFrame_.end() || owner->second != plistFile) continue;
     sheetOfFrame_.erase(owner);
-    auto found = frames_.find(name);
-    if (found == frames_.end()) continue;
-    SpriteFrame* frame = found->second;
-    frames_.erase(found);
-    frame->release();
+    eraseAndRelease(frames_, name);
   }
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
   sheetOfFrame_.erase(name);
-  auto found = frames_.find(name);
-  if (found == frames_.end()) return;
-  SpriteFrame* frame = found->second;
-  frames_.erase(found);
-  frame->release();
+  eraseAndRelease(frames_, name);
 }
 
 void SpriteFrameCache::removeAllSpriteFrames() {

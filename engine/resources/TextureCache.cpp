@@ -63,11 +63,7 @@ Texture2D* TextureCache::textureForKey(const std::string& fileName) const {
 
 void TextureCache::removeTextureForKey(const std::string& fileName) {
   reportedMissing_.erase(fileName);
-  auto found = textures_.find(fileName);
-  if (found == textures_.end()) return;
-  Texture2D* texture = found->second;
-  textures_.erase(found);
-  texture->release();
+  eraseAndRelease(textures_, fileName);
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "Probe.h"
@@ -50,6 +52,32 @@ TEST(AutoreleasePool, ObjectsAutoreleasedDuringDrainWaitForNextDrain) {
   EXPECT_EQ(Probe::alive, 1);
   AutoreleasePool::current().drain();
   EXPECT_EQ(Probe::alive, 0);
+}
+
+// Caches hold retained objects in maps: the entry leaves the map before the object is released, so
+// that a destructor reaching back into its cache finds it gone.
+TEST(EraseAndRelease, TheEntryGoesBeforeTheObjectAndAMissingKeyChangesNothing) {
+  struct Held : Probe {
+    std::map<std::string, RefObject*>* cache = nullptr;
+    bool* goneFromCache = nullptr;
+    ~Held() override { *goneFromCache = cache->count("held") == 0; }
+  };
+  std::map<std::string, RefObject*> cache;
+  bool goneFromCache = false;
+  auto* held = new Held();
+  held->cache = &cache;
+  held->goneFromCache = &goneFromCache;
+  cache["held"] = held;
+  cache["other"] = new Probe();
+
+  eraseAndRelease(cache, "missing");
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(Probe::alive, 2);
+  eraseAndRelease(cache, "held");
+  EXPECT_EQ(Probe::alive, 1);
+  EXPECT_TRUE(goneFromCache);
+  ASSERT_EQ(cache.count("other"), 1u);
+  cache["other"]->release();
 }
 
 TEST(RefArray, RetainsElementsAndReleasesOnRemoval) {
