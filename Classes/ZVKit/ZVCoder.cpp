@@ -53,6 +53,15 @@ RefObject* decodeValue(RefObject* value) {
   return value;
 }
 
+// The source's elements, in order, each passed through `convert`; those it turns into null are left out.
+RefArray* convertedArray(RefArray* source, RefObject* (*convert)(RefObject*)) {
+  if (!source) return nullptr;
+  RefArray* result = RefArray::createWithCapacity(source->count());
+  for (RefObject* element : *source)
+    if (RefObject* converted = convert(element)) result->addObject(converted);
+  return result;
+}
+
 }  // namespace
 
 ZVCoder::~ZVCoder() {
@@ -165,13 +174,7 @@ RefDictionary* ZVCoder::getEncodeDictionary(RefDictionary* source) {
 }
 
 RefArray* ZVCoder::getEncodeArray(RefArray* source) {
-  if (!source) return nullptr;
-  RefArray* result = RefArray::createWithCapacity(source->count());
-  for (RefObject* element : *source) {
-    RefObject* encoded = encodeValue(element);
-    if (encoded) result->addObject(encoded);
-  }
-  return result;
+  return convertedArray(source, encodeValue);
 }
 
 RefDictionary* ZVCoder::getObjectDictionary(ZVCoding* object) {
@@ -196,13 +199,7 @@ RefDictionary* ZVCoder::getDecodeDictionary(RefDictionary* source) {
 }
 
 RefArray* ZVCoder::getDecodeArray(RefArray* source) {
-  if (!source) return nullptr;
-  RefArray* result = RefArray::createWithCapacity(source->count());
-  for (RefObject* element : *source) {
-    RefObject* decoded = decodeValue(element);
-    if (decoded) result->addObject(decoded);
-  }
-  return result;
+  return convertedArray(source, decodeValue);
 }
 
 ZVCoder* ZVCoder::getDecodeObject(RefDictionary* dictionary) {

@@ -208,6 +208,16 @@ bool ZVJsonParser::scanRestOfLiteral(const char* rest, const char* message) {
   return true;
 }
 
+bool ZVJsonParser::skipSeparator(unsigned char closing, const char* trailingCommaError) {
+  skipWhitespace();
+  if (*c_ != ',') return true;
+  ++c_;
+  skipWhitespace();
+  if (*c_ != closing) return true;
+  addError(9, trailingCommaError);
+  return false;
+}
+
 bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
   if (!enterLevel()) return false;
   const size_t base = members_.size();
@@ -248,15 +258,7 @@ bool ZVJsonParser::scanRestOfDictionary(RefObject** out) {
       return false;
     }
     members_.push_back(Member{key, value});
-    skipWhitespace();
-    if (*c_ == ',') {
-      ++c_;
-      skipWhitespace();
-      if (*c_ == '}') {
-        addError(9, "Trailing comma disallowed in object");
-        return false;
-      }
-    }
+    if (!skipSeparator('}', "Trailing comma disallowed in object")) return false;
   }
   addError(11, "End of input while parsing object");
   return false;
@@ -284,15 +286,7 @@ bool ZVJsonParser::scanRestOfArray(RefObject** out) {
       return false;
     }
     elements_.push_back(value);
-    skipWhitespace();
-    if (*c_ == ',') {
-      ++c_;
-      skipWhitespace();
-      if (*c_ == ']') {
-        addError(9, "Trailing comma disallowed in array");
-        return false;
-      }
-    }
+    if (!skipSeparator(']', "Trailing comma disallowed in array")) return false;
   }
   addError(11, "End of input while parsing array");
   return false;

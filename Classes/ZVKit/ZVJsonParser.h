@@ -42,6 +42,8 @@ class ZVJsonParser : public ZVJsonBase, public ZVJsonParserInterface {
   bool scanUnicodeChar(std::string* buffer);
   bool scanHexQuad(unsigned int* value);
   void skipWhitespace();
+  // After a member or an element: an optional comma, which may not come right before `closing`.
+  bool skipSeparator(unsigned char closing, const char* trailingCommaError);
   void skipPlainRun();
   void addErrorf(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
 

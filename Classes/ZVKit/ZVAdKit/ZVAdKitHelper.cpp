@@ -48,28 +48,22 @@ int rateFromText(RefString* text) {
   return 0;
 }
 
-ZVAdUnit* unitFromCoder(RefObject* value) {
+// A unit or a date read back from its stored coder; null when the value is not a coder.
+template <typename Coded>
+Coded* fromCoder(RefObject* value) {
   auto* coder = dynamic_cast<ZVCoder*>(value);
   if (!coder) return nullptr;
-  ZVAdUnit* unit = ZVAdUnit::create();
-  unit->initWithCoder(coder);
-  return unit;
+  Coded* object = Coded::create();
+  object->initWithCoder(coder);
+  return object;
 }
 
 RefArray* unitsFromCoders(RefObject* value) {
   RefArray* units = RefArray::create();
   if (auto* array = dynamic_cast<RefArray*>(value))
     for (RefObject* element : *array)
-      if (ZVAdUnit* unit = unitFromCoder(element)) units->addObject(unit);
+      if (ZVAdUnit* unit = fromCoder<ZVAdUnit>(element)) units->addObject(unit);
   return units;
-}
-
-ZVAdDate* dateFromCoder(RefObject* value) {
-  auto* coder = dynamic_cast<ZVCoder*>(value);
-  if (!coder) return nullptr;
-  ZVAdDate* date = ZVAdDate::create();
-  date->initWithCoder(coder);
-  return date;
 }
 
 // Seconds since the date, or "long ago" when there is none.
@@ -140,15 +134,15 @@ void ZVAdKitHelper::load() {
   if (auto* clicked = dynamic_cast<RefDictionary*>(data->objectForKey("clickedUnits")))
     for (const auto& entry : clicked->entries())
       if (!entry.key.isInteger)
-        if (ZVAdUnit* unit = unitFromCoder(entry.value)) clickedUnits_->setObject(unit, entry.key.text);
+        if (ZVAdUnit* unit = fromCoder<ZVAdUnit>(entry.value)) clickedUnits_->setObject(unit, entry.key.text);
   // Only texts can be rewarded ids; anything else in a foreign file is dropped.
   if (auto* ids = dynamic_cast<RefArray*>(data->objectForKey("rewardedUnitIDs")))
     for (RefObject* id : *ids)
       if (dynamic_cast<RefString*>(id)) rewardedUnitIDs_->addObject(id);
   engine::assignRetained(featureUnitList_, unitsFromCoders(data->objectForKey("featureUnitList")));
   engine::assignRetained(wallUnitList_, unitsFromCoders(data->objectForKey("wallUnitList")));
-  engine::assignRetained(updateFeatureListDate_, dateFromCoder(data->objectForKey("updateFeatureListDate")));
-  engine::assignRetained(showFeatureAlertDate_, dateFromCoder(data->objectForKey("showFeatureAlertDate")));
+  engine::assignRetained(updateFeatureListDate_, fromCoder<ZVAdDate>(data->objectForKey("updateFeatureListDate")));
+  engine::assignRetained(showFeatureAlertDate_, fromCoder<ZVAdDate>(data->objectForKey("showFeatureAlertDate")));
   if (auto* index = dynamic_cast<ZVNumber*>(data->objectForKey("featureGameIndex")))
     featureGameIndex_ = index->intValue();
 }
