@@ -20,11 +20,9 @@ EliminateRowsAndNumber* EliminateRowsAndNumber::create(int number, RefArray* row
 }
 
 void EliminateRowsAndNumber::setRows(RefArray* rows) {
-  if (rows == rows_) return;
   assignRetained(rows_, rows);
 }
 
 void EliminateRowsAndNumber::setStarSprite(StarSprite* sprite) {
-  if (sprite == starSprite_) return;
   assignRetained(starSprite_, sprite);
 }

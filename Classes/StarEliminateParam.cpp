@@ -17,6 +17,5 @@ StarEliminateParam* StarEliminateParam::create(StarSprite* sprite, int number) {
 }
 
 void StarEliminateParam::setStarSprite(StarSprite* sprite) {
-  if (sprite == starSprite_) return;
   assignRetained(starSprite_, sprite);
 }
