@@ -6,13 +6,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "ContentChecker.h"
 #include "FontSubsetter.h"
 #include "SheetPacker.h"
 #include "Template.h"
+#include "WholeFile.h"
 #include "base/AutoreleasePool.h"
 #include "base/RefBool.h"
 #include "base/RefDictionary.h"
@@ -25,15 +24,6 @@
 
 namespace content {
 namespace {
-
-bool readFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -75,7 +65,7 @@ bool ContentBuilder::renderPicture(const Picture& p, size_t profile, Bitmap* out
   std::string path = m_.baseDir() + "/" + p.templ;
   deps->push_back(path);
   std::string text;
-  if (!readFile(path, &text)) {
+  if (!readWholeFile(path, &text)) {
     *error = path + ": cannot read the template (for " + p.name + ")";
     return false;
   }
@@ -171,7 +161,7 @@ bool ContentBuilder::writeJpeg(const Bitmap& b, const std::string& path, int qua
 
 bool ContentBuilder::copyFile(const std::string& from, const std::string& to, std::string* error) {
   std::string bytes;
-  if (!readFile(from, &bytes)) {
+  if (!readWholeFile(from, &bytes)) {
     *error = from + ": cannot read (for " + to + ")";
     return false;
   }
@@ -193,7 +183,7 @@ bool ContentBuilder::buildSubset(const Output& output, std::vector<std::string>*
   for (const std::string& file : ContentChecker::sourceFiles(o_.textsDir)) {
     deps->push_back(file);
     std::string text;
-    if (!readFile(file, &text)) {
+    if (!readWholeFile(file, &text)) {
       *error = file + ": cannot read (for " + output.name + ")";
       return false;
     }
@@ -267,7 +257,7 @@ bool ContentBuilder::buildParticle(const Output& output, size_t profile, std::ve
   std::string path = m_.baseDir() + "/" + output.source;
   deps->push_back(path);
   std::string text, filled, why;
-  if (!readFile(path, &text)) {
+  if (!readWholeFile(path, &text)) {
     *error = path + ": cannot read (for " + output.name + ")";
     return false;
   }

@@ -3,20 +3,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "WholeFile.h"
 
 namespace content {
 namespace {
-
-bool readText(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  *text = s.str();
-  return true;
-}
 
 // Splits at blanks; key="a b" keeps its blanks (the quotes are dropped).
 bool tokenize(const std::string& line, std::vector<std::string>* out) {
@@ -100,7 +92,7 @@ bool safeRelative(const std::string& name) {
 
 bool Manifest::loadPalette(const std::string& path, std::string* error) {
   std::string text;
-  if (!readText(path, &text)) {
+  if (!readWholeFile(path, &text)) {
     *error = path + ": cannot read the palette";
     return false;
   }
@@ -122,7 +114,7 @@ bool Manifest::loadPalette(const std::string& path, std::string* error) {
 
 bool Manifest::load(const std::string& path, std::string* error) {
   std::string text;
-  if (!readText(path, &text)) {
+  if (!readWholeFile(path, &text)) {
     *error = path + ": cannot read the manifest";
     return false;
   }

@@ -35,6 +35,7 @@ set(cases
   "kTextureKey|kTextureKey = 1, 2, 3|1, 2, 3"
   "kTextureKey|kTextureKey = 1, 2, 3, 0x100000000|0x100000000"
   "kTextureKey|kTextureKey = 1, 2, 3, -4|-4"
+  "kTextureKey|kTextureKey = 1, 2, 3, 123456789012|123456789012"
   "kTextureKey|kTextureKey = 0, 0, 0, 0|0, 0, 0, 0"
   "kMMAppKey|kMMAppKey = 12345678901a|12345678901a"
   "kMMAppSecret|kMMAppSecret = 85a075afe293079a|85a075afe293079a"
@@ -42,6 +43,8 @@ set(cases
   "featuredGamesServer|featuredGamesServer = file:///etc/passwd|file:///etc/passwd"
   "featuredGamesServer|featuredGamesServer = http://a b|http://a b"
   "desktopChannel|desktopChannel = -1|-1"
+  "desktopChannel|desktopChannel = 1000001|1000001"
+  "desktopChannel|desktopChannel = 12345678|12345678"
   "texturesEnciphered|texturesEnciphered = maybe|maybe"
   "kMMAppSecret|# kMMAppSecret was here|was here"
 )
