@@ -32,6 +32,14 @@ struct ProfileValue {
 // and depth. Rows are written with the builders below, each naming what it sets, for example
 // LayoutElement::frame("Game/Pause.png").anchored(0, 1).at(20, {-8, -6, -12}).scaled({0.8f, 1, 1}).
 struct LayoutElement {
+  // This element with one field set: what each builder step below does.
+  template <typename Field>
+  constexpr LayoutElement with(Field LayoutElement::*field, Field value) const {
+    LayoutElement e = *this;
+    e.*field = value;
+    return e;
+  }
+
   // A sprite-frame name, or with fromFile a picture file; pictureZh is the Chinese form of a picture
   // with words (null where there is none).
   const char* picture = nullptr;
@@ -61,30 +69,19 @@ struct LayoutElement {
     e.pictureZh = nameZh;
     return e;
   }
-  static constexpr LayoutElement file(const char* name) {
-    LayoutElement e = frame(name);
-    e.fromFile = true;
-    return e;
-  }
+  static constexpr LayoutElement file(const char* name) { return frame(name).with(&LayoutElement::fromFile, true); }
   static constexpr LayoutElement node() { return LayoutElement(); }
 
   constexpr LayoutElement anchored(float ax, float ay) const {
-    LayoutElement e = *this;
-    e.anchor = {ax, ay};
-    return e;
+    return with(&LayoutElement::anchor, engine::Point{ax, ay});
   }
   // At these fractions of the window's width and height.
   constexpr LayoutElement inWindow(float fx, float fy) const {
-    LayoutElement e = *this;
-    e.ofWindow = {fx, fy};
-    return e;
+    return with(&LayoutElement::ofWindow, engine::Point{fx, fy});
   }
   // Plus design units by profile.
   constexpr LayoutElement at(ProfileValue px, ProfileValue py) const {
-    LayoutElement e = *this;
-    e.x = px;
-    e.y = py;
-    return e;
+    return with(&LayoutElement::x, px).with(&LayoutElement::y, py);
   }
   // The n-th of a row or column: n steps on from its place.
   constexpr LayoutElement stepped(float n, ProfileValue stepX, ProfileValue stepY) const {
@@ -92,31 +89,13 @@ struct LayoutElement {
   }
   // Plus fractions of its own size (so {0, -0.5f} hangs it half its height lower).
   constexpr LayoutElement byOwnSize(float fx, float fy) const {
-    LayoutElement e = *this;
-    e.ofOwnSize = {fx, fy};
-    return e;
+    return with(&LayoutElement::ofOwnSize, engine::Point{fx, fy});
   }
   // Plus this fraction of the banner's reach.
-  constexpr LayoutElement byBanner(float f) const {
-    LayoutElement e = *this;
-    e.ofAd = f;
-    return e;
-  }
-  constexpr LayoutElement scaled(ProfileValue s) const {
-    LayoutElement e = *this;
-    e.scale = s;
-    return e;
-  }
-  constexpr LayoutElement withOpacity(uint8_t o) const {
-    LayoutElement e = *this;
-    e.opacity = o;
-    return e;
-  }
-  constexpr LayoutElement depth(int depthZ) const {
-    LayoutElement e = *this;
-    e.z = depthZ;
-    return e;
-  }
+  constexpr LayoutElement byBanner(float f) const { return with(&LayoutElement::ofAd, f); }
+  constexpr LayoutElement scaled(ProfileValue s) const { return with(&LayoutElement::scale, s); }
+  constexpr LayoutElement withOpacity(uint8_t o) const { return with(&LayoutElement::opacity, o); }
+  constexpr LayoutElement depth(int depthZ) const { return with(&LayoutElement::z, depthZ); }
   // Plus multiples of the reference's position and of its scaled size, then design units by profile.
   constexpr LayoutElement fromReference(engine::Point ofPosition, engine::Point ofSize, ProfileValue dx = 0,
                                         ProfileValue dy = 0) const {
