@@ -69,6 +69,16 @@ double maxOf(const std::vector<double>& v) {
   return *std::max_element(v.begin(), v.end());
 }
 
+// The two screens a frame is timed on, in milliseconds, with the fastest and slowest repetition.
+void onBothScreens(benchmark::internal::Benchmark* b) {
+  b->Args({480, 800})
+      ->Args({720, 1280})
+      ->Unit(benchmark::kMillisecond)
+      ->ComputeStatistics("min", minOf)
+      ->ComputeStatistics("max", maxOf)
+      ->ReportAggregatesOnly(true);
+}
+
 Quad quad(float cx, float cy, float size, float u0, float v0, float u1, float v1, Color4B c) {
   const float h = size / 2;
   Quad q;
@@ -91,19 +101,35 @@ struct OffscreenGl {
     window = offscreen::openWindow(options.width, options.height);
     if (window) renderer = Gles2Renderer::createForCurrentContext();
   }
+  // False, and the benchmark skipped, where this machine gives no GLES2 context.
+  bool ready(benchmark::State& state) const {
+    if (!renderer) state.SkipWithError("no GLES2 context");
+    return renderer != nullptr;
+  }
+};
+
+// The busiest moment's pictures: a background, a sheet of cats and a round particle. Released with
+// the frame's objects when the benchmark ends.
+struct BusiestTextures {
+  Texture2D* background = makeTexture(480, 800, false);
+  Texture2D* sheet = makeTexture(512, 512, false);
+  Texture2D* particle = makeTexture(32, 32, true);
+  BusiestTextures() = default;
+  BusiestTextures(const BusiestTextures&) = delete;
+  BusiestTextures& operator=(const BusiestTextures&) = delete;
+  ~BusiestTextures() {
+    for (Texture2D* t : {background, sheet, particle})
+      if (t) t->release();
+    AutoreleasePool::current().drain();
+  }
 };
 
 void BM_BusiestFrame(benchmark::State& state) {
   OffscreenGl gl(state);
-  if (!gl.renderer) {
-    state.SkipWithError("no GLES2 context");
-    return;
-  }
+  if (!gl.ready(state)) return;
   const SdlWindow::Options& options = gl.options;
   std::unique_ptr<Renderer>& renderer = gl.renderer;
-  Texture2D* background = makeTexture(480, 800, false);
-  Texture2D* sheet = makeTexture(512, 512, false);
-  Texture2D* particle = makeTexture(32, 32, true);
+  const BusiestTextures textures;
 
   // A board of 10x10 cats from one sheet, 48 points each.
   std::vector<Quad> cats;
@@ -139,9 +165,9 @@ void BM_BusiestFrame(benchmark::State& state) {
   frame.viewportPixels = showAll(frame.framebufferPixels.width, frame.framebufferPixels.height);
   for (auto _ : state) {
     renderer->beginFrame(frame);
-    renderer->drawQuads(background, &backgroundQuad, 1, kBlendPremultiplied);
-    renderer->drawQuads(sheet, cats.data(), cats.size(), kBlendPremultiplied);
-    for (const auto& burst : bursts) renderer->drawQuads(particle, burst.data(), burst.size(), particleBlend);
+    renderer->drawQuads(textures.background, &backgroundQuad, 1, kBlendPremultiplied);
+    renderer->drawQuads(textures.sheet, cats.data(), cats.size(), kBlendPremultiplied);
+    for (const auto& burst : bursts) renderer->drawQuads(textures.particle, burst.data(), burst.size(), particleBlend);
     renderer->endFrame();
     gl.window->swap();
     // Software GL draws when it must; wait for the pixels so the time is the whole frame's.
@@ -150,17 +176,8 @@ void BM_BusiestFrame(benchmark::State& state) {
   state.counters["quads"] = static_cast<double>(renderer->quadsThisFrame());
   state.counters["draw_calls"] = static_cast<double>(renderer->drawCallsThisFrame());
   renderer.reset();
-  for (Texture2D* t : {background, sheet, particle})
-    if (t) t->release();
-  AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_BusiestFrame)
-    ->Args({480, 800})
-    ->Args({720, 1280})
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestFrame)->Apply(onBothScreens);
 
 // The same moment as real nodes through the frame loop: a background, 100 cat sprites from one sheet,
 // 13 live bursts of 30 particles and one of 300, updated and drawn by Director::mainLoop.
@@ -187,10 +204,7 @@ ParticleSystemQuad* burst(int count, Texture2D* texture, const Point& where) {
 
 void BM_BusiestSceneFrame(benchmark::State& state) {
   OffscreenGl gl(state);
-  if (!gl.renderer) {
-    state.SkipWithError("no GLES2 context");
-    return;
-  }
+  if (!gl.ready(state)) return;
   const SdlWindow::Options& options = gl.options;
   std::unique_ptr<Renderer>& renderer = gl.renderer;
   GLView::shared()->setFrameSize(static_cast<float>(options.width), static_cast<float>(options.height));
@@ -199,16 +213,14 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
   director.setView(GLView::shared());
   director.setRenderer(std::move(renderer));
 
-  Texture2D* background = makeTexture(480, 800, false);
-  Texture2D* sheet = makeTexture(512, 512, false);
-  Texture2D* particle = makeTexture(32, 32, true);
+  const BusiestTextures textures;
   Scene* scene = Scene::create();
-  Sprite* back = Sprite::createWithTexture(background);
+  Sprite* back = Sprite::createWithTexture(textures.background);
   back->setPosition(240, 400);
   scene->addChild(back);
   for (int i = 0; i < 100; ++i) {
     const int kind = i % 5;
-    Sprite* cat = Sprite::createWithTexture(sheet, Rect(kind * 96.0f, 0, 96, 96));
+    Sprite* cat = Sprite::createWithTexture(textures.sheet, Rect(kind * 96.0f, 0, 96, 96));
     cat->setScale(0.5f);
     cat->setPosition(24 + (i % 10) * 48.0f, 160 + (i / 10) * 48.0f);
     scene->addChild(cat);
@@ -216,7 +228,7 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
   srand48(11);
   for (int b = 0; b < 14; ++b) {
     const Point where(40 + static_cast<float>(drand48()) * 400, 200 + static_cast<float>(drand48()) * 400);
-    ParticleSystemQuad* p = burst(b == 13 ? 300 : 30, particle, where);
+    ParticleSystemQuad* p = burst(b == 13 ? 300 : 30, textures.particle, where);
     p->setRandomSeed(static_cast<uint32_t>(b + 1));
     scene->addChild(p, 5);
   }
@@ -233,17 +245,8 @@ void BM_BusiestSceneFrame(benchmark::State& state) {
   state.counters["draw_calls"] = static_cast<double>(director.getRenderer()->drawCallsThisFrame());
   director.reset();
   director.setRenderer(nullptr);
-  for (Texture2D* t : {background, sheet, particle})
-    if (t) t->release();
-  AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_BusiestSceneFrame)
-    ->Args({480, 800})
-    ->Args({720, 1280})
-    ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_BusiestSceneFrame)->Apply(onBothScreens);
 
 #ifdef FIZZ_PLAYER_PATH
 // From starting the player process to its line saying that the first frame was drawn. Argument 0: SDL's

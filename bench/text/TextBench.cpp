@@ -36,20 +36,30 @@ const Text kTexts[] = {
      "Normal/x.ttf", 26, 260},
 };
 
-void BM_RenderLabel(benchmark::State& state) {
+// The benchmark's text, with the fonts found as the game finds them.
+const Text& textOf(benchmark::State& state) {
   FileUtils::shared().setResourceRoot("Resources");
-  TextRasterizer& text = TextRasterizer::shared();
-  text.setFontFileAlias("Normal/x.ttf", "Fonts/wqy-microhei.ttc");
+  TextRasterizer::shared().setFontFileAlias("Normal/x.ttf", "Fonts/wqy-microhei.ttc");
   const Text& t = kTexts[state.range(0)];
   state.SetLabel(t.name);
+  return t;
+}
+
+// The whole label's picture, as Label asks for it.
+Image* render(const Text& t) {
+  return TextRasterizer::shared().render(t.text, t.font, t.size, t.boxWidth, 0, TextHAlignment::Center,
+                                         TextVAlignment::Top);
+}
+
+void BM_RenderLabel(benchmark::State& state) {
+  const Text& t = textOf(state);
   // The first picture opens the faces; the game's scenes do that once.
-  if (!text.render(t.text, t.font, t.size, t.boxWidth, 0, TextHAlignment::Center, TextVAlignment::Top)) {
+  if (!render(t)) {
     state.SkipWithError("no font");
     return;
   }
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        text.render(t.text, t.font, t.size, t.boxWidth, 0, TextHAlignment::Center, TextVAlignment::Top));
+    benchmark::DoNotOptimize(render(t));
     AutoreleasePool::current().drain();
   }
 }
@@ -57,15 +67,10 @@ BENCHMARK(BM_RenderLabel)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 // The same labels the first time: every face opened and every glyph drawn anew.
 void BM_RenderLabelCold(benchmark::State& state) {
-  FileUtils::shared().setResourceRoot("Resources");
-  TextRasterizer& text = TextRasterizer::shared();
-  text.setFontFileAlias("Normal/x.ttf", "Fonts/wqy-microhei.ttc");
-  const Text& t = kTexts[state.range(0)];
-  state.SetLabel(t.name);
+  const Text& t = textOf(state);
   for (auto _ : state) {
-    text.closeFonts();
-    benchmark::DoNotOptimize(
-        text.render(t.text, t.font, t.size, t.boxWidth, 0, TextHAlignment::Center, TextVAlignment::Top));
+    TextRasterizer::shared().closeFonts();
+    benchmark::DoNotOptimize(render(t));
     AutoreleasePool::current().drain();
   }
 }
