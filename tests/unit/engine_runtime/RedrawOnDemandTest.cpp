@@ -46,6 +46,20 @@ class RedrawOnDemandTest : public RuntimeTest {
     return Director::shared().wasFrameDrawn();
   }
   double due() const { return Director::shared().getNextFrameDelay(); }
+  // A sprite added to the layer: a new child is due at once and drawn in the next frame.
+  Sprite* addDrawnSprite() {
+    Sprite* sprite = Sprite::create();
+    layer_->addChild(sprite);
+    EXPECT_EQ(due(), 0) << "a new child is drawn";
+    EXPECT_TRUE(frame());
+    return sprite;
+  }
+  // A slow turn that asks for a frame only every 0.1 s, run on the sprite.
+  static void runSlowTurn(Sprite* sprite) {
+    Action* turning = RepeatForever::create(RotateBy::create(40, 360));
+    turning->setFrameInterval(0.1);
+    sprite->runAction(turning);
+  }
   CountingLayer* layer_ = nullptr;
 };
 
@@ -83,10 +97,7 @@ TEST_F(RedrawOnDemandTest, EverySourceOfChangeDrawsTheNextFrameAndOnlyThatOne) {
 }
 
 TEST_F(RedrawOnDemandTest, ActionsAndUpdatesDrawEveryFrameWhileTheyRun) {
-  Sprite* sprite = Sprite::create();
-  layer_->addChild(sprite);
-  EXPECT_EQ(due(), 0) << "a new child is drawn";
-  EXPECT_TRUE(frame());
+  Sprite* sprite = addDrawnSprite();
   sprite->runAction(MoveBy::create(0.05f, Point(30, 0)));
   EXPECT_DOUBLE_EQ(due(), 1.0 / 60.0);
   EXPECT_TRUE(frame());
@@ -103,10 +114,7 @@ TEST_F(RedrawOnDemandTest, ActionsAndUpdatesDrawEveryFrameWhileTheyRun) {
 }
 
 TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
-  Sprite* sprite = Sprite::create();
-  layer_->addChild(sprite);
-  EXPECT_EQ(due(), 0) << "a new child is drawn";
-  EXPECT_TRUE(frame());
+  Sprite* sprite = addDrawnSprite();
   sprite->runAction(
       Sequence::create(MoveBy::create(0.05f, Point(3, 0)), DelayTime::create(2), MoveBy::create(0.05f, Point(3, 0))));
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(frame()) << "moving, frame " << i;
@@ -122,9 +130,7 @@ TEST_F(RedrawOnDemandTest, APauseInASequenceNeedsNoFramesUntilItsEnd) {
 
 // A timer only watches, unless it changes a node: then the frame in which it fired shows the change.
 TEST_F(RedrawOnDemandTest, AChangeMadeInATimersCallBackIsDrawnInTheSameFrame) {
-  Sprite* sprite = Sprite::create();
-  layer_->addChild(sprite);
-  EXPECT_TRUE(frame());
+  Sprite* sprite = addDrawnSprite();
   int calls = 0;
   sprite->schedule(
       [sprite, &calls](float) {
@@ -169,13 +175,8 @@ TEST_F(RedrawOnDemandTest, ABlendFunctionChangeIsDrawnAndTheSameOneIsNot) {
 }
 
 TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
-  Sprite* sprite = Sprite::create();
-  layer_->addChild(sprite);
-  EXPECT_EQ(due(), 0) << "a new child is drawn";
-  EXPECT_TRUE(frame());
-  Action* turning = RepeatForever::create(RotateBy::create(40, 360));
-  turning->setFrameInterval(0.1);
-  sprite->runAction(turning);
+  Sprite* sprite = addDrawnSprite();
+  runSlowTurn(sprite);
   EXPECT_DOUBLE_EQ(due(), 0.1);
   // Anything faster running beside it sets the pace.
   Action* move = MoveBy::create(1, Point(1, 0));
@@ -197,13 +198,8 @@ TEST_F(RedrawOnDemandTest, TheNextFrameIsDueAtTheRateTheSlowestNeedAllows) {
 }
 
 TEST_F(RedrawOnDemandTest, IdleTimeRunsTimersAndDecorationsAndTheNextFrameShowsWhatTheyDid) {
-  Sprite* sprite = Sprite::create();
-  layer_->addChild(sprite);
-  EXPECT_EQ(due(), 0) << "a new child is drawn";
-  EXPECT_TRUE(frame());
-  Action* turning = RepeatForever::create(RotateBy::create(40, 360));
-  turning->setFrameInterval(0.1);
-  sprite->runAction(turning);
+  Sprite* sprite = addDrawnSprite();
+  runSlowTurn(sprite);
   bool fired = false;
   sprite->scheduleOnce([&fired](float) { fired = true; }, "later", 0.3f);
   Director::shared().advanceIdleTime(0.3f);
