@@ -14,7 +14,6 @@ namespace {
 
 const int kReward = 100;
 const char* const kRecord[] = {"fiz100", "fiz101", "fiz102"};
-const char* const kGame[] = {"g100", "g101", "g102", "g103", "g104", "g105"};
 
 // "%f" keeps six decimals; NaN stays NaN.
 bool sameScore(double a, double b) {
@@ -36,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < lines.size() && i < 3; ++i) fuzzstore::putLine(kRecord[i], lines[i]);
   bool flag = lines.size() > 3 && lines[3] == "1";
   if (lines.size() > 3) engine::SettingsStore::shared().setBoolForKey("GameUser_CurrentGame", flag);
-  for (size_t i = 4; i < lines.size() && i < 10; ++i)
-    fuzzstore::putLine(std::string("fiz103") + kGame[i - 4], lines[i]);
+  fuzzstore::putSavedGameLines(lines, 4);
   // Straight from memory: what a written file reads back as is the settings target's business.
 
   auto* user = new GameUser();

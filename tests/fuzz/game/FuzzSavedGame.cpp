@@ -7,13 +7,6 @@
 #include "FuzzStore.h"
 #include "base/AutoreleasePool.h"
 
-namespace {
-
-const char kPrefix[] = "fiz103";
-const char* const kEntries[] = {"g100", "g101", "g102", "g103", "g104", "g105"};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fuzzstore::setUp();
   return 0;
@@ -22,14 +15,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzstore::Session session;
   std::vector<std::string> lines = fuzzstore::splitLines(data, size);
-  for (size_t i = 0; i < lines.size() && i < 6; ++i) fuzzstore::putLine(std::string(kPrefix) + kEntries[i], lines[i]);
+  fuzzstore::putSavedGameLines(lines, 0);
   // Straight from memory: what a written file reads back as is the settings target's business.
 
-  auto* loaded = new GameData(true, kPrefix);
+  auto* loaded = new GameData(true, fuzzstore::kSavedGamePrefix);
   fuzzstore::checkGame(loaded);
-  loaded->save(false, kPrefix);
+  loaded->save(false, fuzzstore::kSavedGamePrefix);
   fuzzstore::restart();
-  auto* again = new GameData(true, kPrefix);
+  auto* again = new GameData(true, fuzzstore::kSavedGamePrefix);
   fuzzstore::checkGame(again);
   fuzzstore::checkSameGame(loaded, again);
   loaded->release();

@@ -66,6 +66,15 @@ inline void putLine(const std::string& key, const std::string& line) {
   engine::SettingsStore::shared().setStringForKey(key, stored);
 }
 
+// The saved game's entries, g100 to g105 under "fiz103", from the lines first to first + 5 (missing
+// lines are missing entries).
+inline const char kSavedGamePrefix[] = "fiz103";
+inline void putSavedGameLines(const std::vector<std::string>& lines, size_t first) {
+  const char* const entries[] = {"g100", "g101", "g102", "g103", "g104", "g105"};
+  for (size_t i = 0; i < 6 && first + i < lines.size(); ++i)
+    putLine(std::string(kSavedGamePrefix) + entries[i], lines[first + i]);
+}
+
 // Writes the settings as a flush would and reads them back, as the next process start would.
 inline void restart() {
   engine::SettingsStore& store = engine::SettingsStore::shared();
