@@ -8,11 +8,7 @@ import com.zorvikstudio.fizzlet.Fizzlet;
 
 public final class BareHostTests {
     public static void main(String[] args) {
-        // The test twin of libfizzlet.so: the same entry points and game, plus the test natives.
-        System.load(System.getProperty("fizzlet.testlib"));
-        String settings = System.getProperty("fizzlet.settings");
-        new java.io.File(settings).delete();
-        BridgeNative.useSettingsFile(settings);
+        BridgeNative.loadWithFreshSettings();
         Check check = new Check();
 
         check.run("every bridge function returns its default", () -> {

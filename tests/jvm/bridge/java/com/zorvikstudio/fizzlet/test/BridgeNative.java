@@ -4,6 +4,15 @@ package com.zorvikstudio.fizzlet.test;
 public final class BridgeNative {
     private BridgeNative() {}
 
+    // Loads the test twin of libfizzlet.so (the same entry points and game, plus these natives) and
+    // points its settings at a fresh file; both are named by the JVM's properties.
+    static void loadWithFreshSettings() {
+        System.load(System.getProperty("fizzlet.testlib"));
+        String settings = System.getProperty("fizzlet.settings");
+        new java.io.File(settings).delete();
+        useSettingsFile(settings);
+    }
+
     public static native int onLoadVersion();
     public static native void drainPool();
 

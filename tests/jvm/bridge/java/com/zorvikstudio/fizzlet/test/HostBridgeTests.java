@@ -37,11 +37,7 @@ public final class HostBridgeTests {
     }
 
     public static void main(String[] args) {
-        // The test twin of libfizzlet.so: the same entry points and game, plus the test natives.
-        System.load(System.getProperty("fizzlet.testlib"));
-        String settings = System.getProperty("fizzlet.settings");
-        new java.io.File(settings).delete();
-        BridgeNative.useSettingsFile(settings);
+        BridgeNative.loadWithFreshSettings();
         Check check = new Check();
 
         check.run("JNI_OnLoad answers JNI 1.4", () -> eq(0x10004, BridgeNative.onLoadVersion(), "version"));
