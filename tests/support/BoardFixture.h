@@ -15,27 +15,8 @@
 #include "StarSprite.h"
 #include "base/RefDictionary.h"
 #include "resources/SpriteFrameCache.h"
+#include "support/BoardRows.h"
 #include "support/ScenarioHarness.h"
-
-// A model whose board is drawn as text rows from the top down: '1'..'5' a cat, anything else empty;
-// the last row is row 0. Cells are stored column by column, as a new board is.
-inline GameData* boardFromRows(const std::vector<std::string>& rows) {
-  auto* data = new GameData();
-  data->autorelease();
-  data->getStars()->removeAllObjects();
-  const int height = static_cast<int>(rows.size());
-  for (int x = 0; x < GameData::kBoardSize; ++x) {
-    for (int y = 0; y < height && y < GameData::kBoardSize; ++y) {
-      const std::string& row = rows[static_cast<size_t>(height - 1 - y)];
-      if (x >= static_cast<int>(row.size())) continue;
-      char c = row[static_cast<size_t>(x)];
-      if (c < '1' || c > '5') continue;
-      StarData* star = StarData::create(static_cast<StarValue>(c - '0'), x, y);
-      data->setStarForKey(star, star->getKey());
-    }
-  }
-  return data;
-}
 
 inline std::string cellOf(const StarSprite* sprite) {
   if (!sprite || !sprite->getStarData()) return "none";

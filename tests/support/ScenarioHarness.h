@@ -24,6 +24,7 @@
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
 #include "support/FixedStep.h"
+#include "support/HostInput.h"
 
 class ScenarioHarness {
  public:
@@ -110,13 +111,8 @@ class ScenarioHarness {
 
   // A finger down and up at a design point, sent in view pixels and dispatched in the next frame.
   void touch(const engine::Point& design) {
-    engine::GLView* view = engine::GLView::shared();
-    const engine::Rect& vp = view->getViewPortRect();
-    float x = vp.origin.x + design.x * view->getScaleX();
-    float y = view->getFrameSize().height - (vp.origin.y + design.y * view->getScaleY());
-    int id = 0;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
+    host_input::touchDown(design);
+    host_input::touchUp(design);
     frame();
   }
 

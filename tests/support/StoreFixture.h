@@ -35,7 +35,9 @@
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/BoardRows.h"
 #include "support/FixedStep.h"
+#include "support/HostInput.h"
 
 namespace store_test {
 
@@ -122,45 +124,18 @@ class StoreFixture : public ::testing::Test, public FixedStep {
   }
   static GameUser* user() { return DataSource::sharedDataSource()->getGameUser(); }
 
-  // A finger down in one frame and up in the next, at a design point (the view is 480x800 at scale 1).
-  static void tap(const engine::Point& design) {
-    int id = 0;
-    float x = design.x, y = 800 - design.y;
-    engine::GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
-    frames(1);
-    engine::GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
-    frames(1);
-  }
+  // A finger down in one frame and up in the next, at a design point.
+  static void tap(const engine::Point& design) { host_input::tap(design); }
   static engine::Point centreOf(const engine::Node* node) {
     const engine::Size& s = node->getContentSize();
     return node->convertToWorldSpace(engine::Point(s.width / 2, s.height / 2));
   }
   static void tapNode(const engine::Node* node) { tap(centreOf(node)); }
-  static void backKey() {
-    engine::Director::shared().getKeypadDispatcher()->queueBackKey();
-    frames(1);
-  }
+  static void backKey() { host_input::backKey(); }
   static int effectCount(const std::string& file) {
     int n = 0;
     for (const auto& call : audio().calls()) n += call.op == "playEffect" && call.file.find(file) != std::string::npos;
     return n;
-  }
-
-  // Rows from the top (row 9) down; '1'..'5' a cat of that kind, anything else an empty cell.
-  static GameData* makeBoard(const std::vector<std::string>& rows) {
-    GameData* game = new GameData();
-    game->autorelease();
-    for (int x = 0; x < GameData::kBoardSize; ++x)
-      for (int y = 0; y < GameData::kBoardSize; ++y) game->removeStarForKey(StarData::keyFromPos(x, y));
-    const int top = static_cast<int>(rows.size()) - 1;
-    for (int r = 0; r <= top; ++r)
-      for (int x = 0; x < static_cast<int>(rows[r].size()) && x < GameData::kBoardSize; ++x) {
-        const char c = rows[r][x];
-        if (c >= '1' && c <= '5')
-          game->setStarForKey(StarData::create(static_cast<StarValue>(c - '0'), x, top - r),
-                              StarData::keyFromPos(x, top - r));
-      }
-    return game;
   }
 
   // A store prompt opened in the host and past its opening animation.

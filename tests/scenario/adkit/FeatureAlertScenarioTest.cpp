@@ -30,6 +30,7 @@
 #include "resources/PvrCcz.h"
 #include "services/SettingsStore.h"
 #include "support/FixedStep.h"
+#include "support/HostInput.h"
 #include "support/KitTestSupport.h"
 #include "support/LocalHttpServer.h"
 
@@ -88,13 +89,8 @@ class FeatureAlert : public testing::Test, public FixedStep {
   }
   void tap(Node* item) {
     Point p = item->convertToWorldSpace(Point(item->getContentSize().width / 2, item->getContentSize().height / 2));
-    GLView* view = GLView::shared();
-    const Rect& vp = view->getViewPortRect();
-    float x = vp.origin.x + p.x * view->getScaleX();
-    float y = view->getFrameSize().height - (vp.origin.y + p.y * view->getScaleY());
-    int id = 0;
-    view->handleTouchesBegin(1, &id, &x, &y);
-    view->handleTouchesEnd(1, &id, &x, &y);
+    host_input::touchDown(p);
+    host_input::touchUp(p);
     frame();
   }
   ZVAdUnit* unit(const std::string& id, float points) {

@@ -24,15 +24,15 @@
 #include "base/RefString.h"
 #include "core/Application.h"
 #include "core/Director.h"
-#include "core/GLView.h"
-#include "core/KeypadDispatcher.h"
 #include "nodes/Scene.h"
 #include "resources/FileUtils.h"
 #include "resources/SpriteFrameCache.h"
 #include "services/AudioEngine.h"
 #include "services/RecordingAudioEngine.h"
 #include "services/SettingsStore.h"
+#include "support/BoardRows.h"
 #include "support/FixedStep.h"
+#include "support/HostInput.h"
 #include "support/LibraryStart.h"
 
 namespace gamescene_test {
@@ -92,21 +92,6 @@ class GameSceneFixture : public ::testing::Test, public FixedStep {
     return scene && scene->getChildrenCount() == 1 && dynamic_cast<MainMenuLayer*>(scene->getChildren()[0]);
   }
 
-  // Rows from the top (row 9) down; '1'..'5' a cat of that kind, anything else an empty cell.
-  static void setBoard(GameData* game, const std::vector<std::string>& rows) {
-    for (int x = 0; x < GameData::kBoardSize; ++x)
-      for (int y = 0; y < GameData::kBoardSize; ++y) game->removeStarForKey(StarData::keyFromPos(x, y));
-    const int top = static_cast<int>(rows.size()) - 1;
-    for (int r = 0; r <= top; ++r) {
-      const int y = top - r;
-      for (int x = 0; x < static_cast<int>(rows[r].size()) && x < GameData::kBoardSize; ++x) {
-        const char c = rows[r][x];
-        if (c < '1' || c > '5') continue;
-        game->setStarForKey(StarData::create(static_cast<StarValue>(c - '0'), x, y), StarData::keyFromPos(x, y));
-      }
-    }
-  }
-
   // Makes the game the current one and replaces the running scene with a game scene on it.
   static GameLayer* startGame(GameData* game) {
     user()->setCurrentGame(game);
@@ -117,7 +102,7 @@ class GameSceneFixture : public ::testing::Test, public FixedStep {
   // A new game whose first board is given.
   static GameLayer* startGameWithBoard(const std::vector<std::string>& rows) {
     GameData* game = new GameData();
-    setBoard(game, rows);
+    fillBoard(game, rows);
     GameLayer* layer = startGame(game);
     game->release();
     return layer;
@@ -129,15 +114,8 @@ class GameSceneFixture : public ::testing::Test, public FixedStep {
   }
   static bool waitUnlocked(float seconds = 8) { return runUntil(boardUnlocked, seconds); }
 
-  // A tap at a design point: down in one frame, up in the next (the view is 480x800 at scale 1).
-  static void tap(const engine::Point& design) {
-    int id = 0;
-    float x = design.x, y = 800 - design.y;
-    engine::GLView::shared()->handleTouchesBegin(1, &id, &x, &y);
-    frames(1);
-    engine::GLView::shared()->handleTouchesEnd(1, &id, &x, &y);
-    frames(1);
-  }
+  // A tap at a design point: down in one frame, up in the next.
+  static void tap(const engine::Point& design) { host_input::tap(design); }
   static void tapCell(int x, int y) {
     StarLayer* board = gameLayer()->getStarLayer();
     tap(board->convertToWorldSpace(board->positionWithPos(x, y)));
@@ -147,10 +125,7 @@ class GameSceneFixture : public ::testing::Test, public FixedStep {
     tapCell(x, y);
     tapCell(x, y);
   }
-  static void backKey() {
-    engine::Director::shared().getKeypadDispatcher()->queueBackKey();
-    frames(1);
-  }
+  static void backKey() { host_input::backKey(); }
 
   static int effectCount(const std::string& file) {
     int n = 0;

@@ -192,7 +192,7 @@ TEST_F(GameScene, LargeScoresCountUpToTheExactScoreAndTheLabelGoesIdle) {
     std::vector<std::string> rows = boardWithGroup(c.group);
     rows[0][0] = rows[0][1] = '4';  // a pair left over, so that the stage goes on after the clear
     GameData* game = new GameData();
-    setBoard(game, rows);
+    fillBoard(game, rows);
     game->setStage(29);
     game->setScore(c.score);
     game->setStageStartScore(c.score);
@@ -351,7 +351,7 @@ TEST_F(GameScene, TenOrMoreLeftoversCountDownToZeroOnceAndTheContinueQuestionNee
 TEST_F(GameScene, ContinuingPaysFiveFishAndReplaysTheStageFromItsStartingScore) {
   user()->setMagicStarNumber(5);
   GameData* game = new GameData();
-  setBoard(game, kFailingBoard);
+  fillBoard(game, kFailingBoard);
   game->setStage(2);
   game->setScore(1500);
   game->setStageStartScore(1200);
@@ -517,7 +517,7 @@ TEST_F(GameScene, NoMixOfTapsBackKeysAndMinimisingLeavesTheFlowStuck) {
     SCOPED_TRACE("round " + std::to_string(round));
     user()->setMagicStarNumber(round == 1 ? 5 : 10);
     GameData* game = new GameData();
-    if (round == 1) setBoard(game, kFailingBoard);
+    if (round == 1) fillBoard(game, kFailingBoard);
     startGame(game);
     game->release();
     for (int step = 0; step < 60 * 20; ++step) {

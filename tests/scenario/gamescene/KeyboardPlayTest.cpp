@@ -176,7 +176,7 @@ TEST_F(KeyboardPlay, TheContinueQuestionTakesTheFocusAndEnterAnswersIt) {
   // A pair on top of a dead board: clearing it loses the stage and asks whether to pay to go on.
   user()->setMagicStarNumber(5);
   GameData* game = new GameData();
-  setBoard(game, {"1132323232", "2323232323"});
+  fillBoard(game, {"1132323232", "2323232323"});
   game->setStage(2);
   game->setScore(1500);
   game->setStageStartScore(1200);

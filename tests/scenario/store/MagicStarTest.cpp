@@ -24,7 +24,7 @@ class MagicStarTest : public StoreFixture {
 
   // A board of rows in the host at (20, 100), drawn in place.
   StarLayer* placeBoard(const std::vector<std::string>& rows) {
-    StarLayer* board = StarLayer::create(makeBoard(rows));
+    StarLayer* board = StarLayer::create(boardFromRows(rows));
     board->setPosition(Point(kBoardX, kBoardY));
     host->addChild(board);
     host->board = board;
