@@ -33,6 +33,12 @@ class SettingsStoreTest : public ::testing::Test {
   }
   static SettingsStore& store() { return SettingsStore::shared(); }
   std::string path() const { return dir_.file("Settings.xml"); }
+  // Points the store at the file and saves best = 12 there, with its last good copy beside it.
+  static bool saveBestIn(const std::string& file) {
+    store().setFilePath(file);
+    store().setIntegerForKey("best", 12);
+    return store().flush();
+  }
   TempFolder dir_;
 };
 
@@ -226,9 +232,7 @@ TEST_F(SettingsStoreTest, SomethingElseInTheCopysPlaceIsSetAsideAndToldSoTheCopy
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const std::string file = folder.file("Settings.xml");
-    store().setFilePath(file);
-    store().setIntegerForKey("best", 12);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(saveBestIn(file));
     ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
     c.make(store().getCopyPath());
     if (HasFatalFailure()) return;
@@ -258,9 +262,7 @@ TEST_F(SettingsStoreTest, AFileThatMayNotBeReadIsToldAndNeverWrittenOver) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const std::string file = folder.file("Settings.xml");
-    store().setFilePath(file);
-    store().setIntegerForKey("best", 12);
-    ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(saveBestIn(file));
     if (!c.copyKept) {
       ASSERT_EQ(unlink(store().getCopyPath().c_str()), 0);
     }
