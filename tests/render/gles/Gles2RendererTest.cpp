@@ -6,22 +6,18 @@
 #include <memory>
 #include <vector>
 
-#include "backends/sdl/SdlWindow.h"
 #include "base/AutoreleasePool.h"
 #include "render/gles/Gles2Renderer.h"
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
-#include "support/OffscreenWindow.h"
+#include "support/OffscreenSuite.h"
 
 using namespace engine;
+using render_test::Rgb;
 
 namespace {
 
 const Size kDesign(480, 800);
-
-struct Rgb {
-  int r, g, b;
-};
 
 // The show-all rectangle: the whole design area, undistorted, centred.
 Rect showAll(int w, int h) {
@@ -45,17 +41,11 @@ Texture2D* solidTexture(int w, int h, const std::vector<Color4B>& pixelsTopFirst
   return Texture2D::createWithImage(Image::createWithPremultipliedRGBA(w, h, rgba), "test");
 }
 
-class Gles2RendererTest : public ::testing::Test {
+class Gles2RendererTest : public render_test::OffscreenSuite {
  protected:
-  static void SetUpTestSuite() { window_ = offscreen::openWindow(540, 960).release(); }
-  static void TearDownTestSuite() {
-    delete window_;
-    window_ = nullptr;
-  }
-
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "no GLES2 context can be created on this machine";
-    window_->makeCurrent();
+    OffscreenSuite::SetUp();
+    if (IsSkipped()) return;
     renderer_ = Gles2Renderer::createForCurrentContext();
     ASSERT_NE(renderer_, nullptr);
   }
@@ -67,37 +57,25 @@ class Gles2RendererTest : public ::testing::Test {
   void begin(Color4F clear = Color4F(0, 0, 1, 1)) {
     FrameInfo f;
     f.designSize = kDesign;
-    f.framebufferPixels = Size(540, 960);
-    f.viewportPixels = showAll(540, 960);
+    f.framebufferPixels = Size(kWidth, kHeight);
+    f.viewportPixels = showAll(kWidth, kHeight);
     f.clearColor = clear;
     renderer_->beginFrame(f);
   }
   // Ends the frame and keeps the picture for pixel().
   void end() {
     renderer_->endFrame();
-    Image* image = renderer_->readFramebuffer();
-    ASSERT_NE(image, nullptr);
-    ASSERT_EQ(image->getWidth(), 540);
-    ASSERT_EQ(image->getHeight(), 960);
-    pixels_ = image->getPixels();
-  }
-  Rgb pixel(int x, int y) const {
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * 540 + x) * 4];
-    return {p[0], p[1], p[2]};
+    keep(renderer_->readFramebuffer());
   }
   // The window pixel that shows design point (x, y).
   Rgb at(float x, float y) const {
-    const Rect vp = showAll(540, 960);
+    const Rect vp = showAll(kWidth, kHeight);
     const float s = vp.size.width / kDesign.width;
-    return pixel(static_cast<int>(vp.origin.x + x * s), static_cast<int>(960 - (vp.origin.y + y * s)));
+    return pixel(static_cast<int>(vp.origin.x + x * s), static_cast<int>(kHeight - (vp.origin.y + y * s)));
   }
 
-  static SdlWindow* window_;
   std::unique_ptr<Renderer> renderer_;
-  std::vector<uint8_t> pixels_;
 };
-
-SdlWindow* Gles2RendererTest::window_ = nullptr;
 
 void expectNear(Rgb actual, Rgb expected, const char* where, int tolerance = 3) {
   EXPECT_NEAR(actual.r, expected.r, tolerance) << where;
