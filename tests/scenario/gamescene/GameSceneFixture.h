@@ -37,6 +37,13 @@
 
 namespace gamescene_test {
 
+// Two rows of chequerboard with a pair of kind 1 on top at the left: clearing the pair leaves 18
+// cats and no move, 20 points and no bonus.
+inline const std::vector<std::string> kFailingBoard = {
+    "1132323232",
+    "2323232323",
+};
+
 class GameSceneFixture : public ::testing::Test, public FixedStep {
  public:
   static void SetUpTestSuite() {
@@ -103,6 +110,19 @@ class GameSceneFixture : public ::testing::Test, public FixedStep {
   static GameLayer* startGameWithBoard(const std::vector<std::string>& rows) {
     GameData* game = new GameData();
     fillBoard(game, rows);
+    GameLayer* layer = startGame(game);
+    game->release();
+    return layer;
+  }
+
+  // Stage 2 at 1500 points, begun at 1200, on the failing board: clearing the pair at (0, 1) loses
+  // the stage, and the player is asked whether to pay to go on.
+  static GameLayer* startStageAboutToFail() {
+    GameData* game = new GameData();
+    fillBoard(game, kFailingBoard);
+    game->setStage(2);
+    game->setScore(1500);
+    game->setStageStartScore(1200);
     GameLayer* layer = startGame(game);
     game->release();
     return layer;

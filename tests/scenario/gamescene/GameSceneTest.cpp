@@ -39,13 +39,6 @@ std::vector<std::string> boardWithGroup(int n) {
   return rows;
 }
 
-// Two rows of chequerboard with a pair of kind 1 on top at the left: clearing the pair leaves 18
-// cats and no move, 20 points and no bonus.
-const std::vector<std::string> kFailingBoard = {
-    "1132323232",
-    "2323232323",
-};
-
 Sprite* childShowingFrame(Node* parent, const std::string& frameName) {
   SpriteFrame* frame = SpriteFrameCache::shared().spriteFrameByName(frameName);
   if (!frame) return nullptr;
@@ -350,13 +343,7 @@ TEST_F(GameScene, TenOrMoreLeftoversCountDownToZeroOnceAndTheContinueQuestionNee
 
 TEST_F(GameScene, ContinuingPaysFiveFishAndReplaysTheStageFromItsStartingScore) {
   user()->setMagicStarNumber(5);
-  GameData* game = new GameData();
-  fillBoard(game, kFailingBoard);
-  game->setStage(2);
-  game->setScore(1500);
-  game->setStageStartScore(1200);
-  GameLayer* layer = startGame(game);
-  game->release();
+  GameLayer* layer = startStageAboutToFail();
   ASSERT_TRUE(waitUnlocked());
   StarLayer* failedBoard = layer->getStarLayer();
   failedBoard->retain();  // so that the new board cannot take its address

@@ -173,15 +173,8 @@ TEST_F(KeyboardPlay, HoverLightsTheButtonUnderThePointer) {
 }
 
 TEST_F(KeyboardPlay, TheContinueQuestionTakesTheFocusAndEnterAnswersIt) {
-  // A pair on top of a dead board: clearing it loses the stage and asks whether to pay to go on.
   user()->setMagicStarNumber(5);
-  GameData* game = new GameData();
-  fillBoard(game, {"1132323232", "2323232323"});
-  game->setStage(2);
-  game->setScore(1500);
-  game->setStageStartScore(1200);
-  GameLayer* layer = startGame(game);
-  game->release();
+  GameLayer* layer = startStageAboutToFail();
   ASSERT_TRUE(waitUnlocked());
   pressCell(0, 1);
   pressCell(0, 1);
