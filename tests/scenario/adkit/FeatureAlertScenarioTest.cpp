@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 #include "FeatureAlertLayer.h"
 #include "GameConfig.h"
@@ -29,6 +28,7 @@
 #include "resources/Image.h"
 #include "resources/PvrCcz.h"
 #include "services/SettingsStore.h"
+#include "support/FileTestSupport.h"
 #include "support/FixedStep.h"
 #include "support/HostInput.h"
 #include "support/KitTestSupport.h"
@@ -44,8 +44,7 @@ std::string pngOf(int w, int h) {
   Image* image = Image::createWithStraightRGBA(w, h, rgba);
   std::string path = testing::TempDir() + "adkit-icon-src-" + std::to_string(getpid()) + ".png";
   image->saveToPNG(path);
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return testing_support::readBytes(path);
 }
 
 class FeatureAlert : public testing::Test, public FixedStep {

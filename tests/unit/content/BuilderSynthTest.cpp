@@ -1,12 +1,9 @@
 // The content build of sheets and pictures (rendered with rsvg-convert), and the sound synthesiser.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "ContentBuilder.h"
 #include "Manifest.h"
@@ -18,19 +15,13 @@
 #include "resources/Image.h"
 #include "resources/PropertyList.h"
 #include "resources/PvrCcz.h"
+#include "support/FileTestSupport.h"
+
+using testing_support::readBytes;
+using testing_support::TempFolder;
+using testing_support::writeBytes;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 const char* kSvg =
     "<svg xmlns='http://www.w3.org/2000/svg' width='@W@' height='@H@' viewBox='0 0 @W@ @H@'>"
@@ -39,18 +30,15 @@ const char* kSvg =
 class ContentBuild : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/fizz_content_test_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    mkdir((dir_ + "/art").c_str(), 0755);
-    writeAll(dir_ + "/palette.txt", "red #ff0000\nblue #0000ff\n");
-    writeAll(dir_ + "/art/box.svg", kSvg);
-    writeAll(dir_ + "/manifest.txt",
-             "profile 480800 1\nprofile 7201280 1.5\npalette palette.txt\n"
-             "sheet S/S.plist S/S.pvr.ccz\n"
-             "frame S/Red.png art/box.svg 20x10 C=@red@\n"
-             "frame S/Blue.png art/box.svg 8x8 C=@blue@\n"
-             "picture S/One.png art/box.svg 6x4 C=@blue@\n");
+    dir_ = folder_.path();
+    writeBytes(dir_ + "/palette.txt", "red #ff0000\nblue #0000ff\n");
+    writeBytes(dir_ + "/art/box.svg", kSvg);
+    writeBytes(dir_ + "/manifest.txt",
+               "profile 480800 1\nprofile 7201280 1.5\npalette palette.txt\n"
+               "sheet S/S.plist S/S.pvr.ccz\n"
+               "frame S/Red.png art/box.svg 20x10 C=@red@\n"
+               "frame S/Blue.png art/box.svg 8x8 C=@blue@\n"
+               "picture S/One.png art/box.svg 6x4 C=@blue@\n");
     std::string error;
     ASSERT_TRUE(m_.load(dir_ + "/manifest.txt", &error)) << error;
     o_.resourcesDir = dir_ + "/Resources";
@@ -61,16 +49,13 @@ class ContentBuild : public ::testing::Test {
     o_.texture.key[2] = 0x0fedcba9;
     o_.texture.key[3] = 0x87654321;
   }
-  void TearDown() override {
-    engine::PvrCcz::clearKey();
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-  }
+  void TearDown() override { engine::PvrCcz::clearKey(); }
   bool build(const std::string& name, size_t profile, std::string* error) {
     content::ContentBuilder b(m_, o_);
     std::vector<std::string> deps;
     return b.build(*m_.find(name), profile, &deps, error);
   }
+  TempFolder folder_;
   std::string dir_;
   content::Manifest m_;
   content::BuildOptions o_;
@@ -109,26 +94,27 @@ TEST_F(ContentBuild, SameSourcesGiveTheSameBytes) {
   std::string error;
   ASSERT_TRUE(build("S/S.plist", 0, &error)) << error;
   ASSERT_TRUE(build("S/One.png", 0, &error)) << error;
-  std::string a = readAll(o_.resourcesDir + "/480800/S/S.pvr.ccz"), b = readAll(o_.resourcesDir + "/480800/S/One.png");
+  std::string a = readBytes(o_.resourcesDir + "/480800/S/S.pvr.ccz"),
+              b = readBytes(o_.resourcesDir + "/480800/S/One.png");
   ASSERT_TRUE(build("S/S.plist", 0, &error)) << error;
   ASSERT_TRUE(build("S/One.png", 0, &error)) << error;
-  EXPECT_EQ(a, readAll(o_.resourcesDir + "/480800/S/S.pvr.ccz"));
-  EXPECT_EQ(b, readAll(o_.resourcesDir + "/480800/S/One.png"));
+  EXPECT_EQ(a, readBytes(o_.resourcesDir + "/480800/S/S.pvr.ccz"));
+  EXPECT_EQ(b, readBytes(o_.resourcesDir + "/480800/S/One.png"));
 }
 
 TEST_F(ContentBuild, MalformedSourceFailsWithItsNameAndLeavesTheOldSheet) {
   std::string error;
   ASSERT_TRUE(build("S/S.plist", 0, &error)) << error;
-  std::string plist = readAll(o_.resourcesDir + "/480800/S/S.plist");
-  std::string texture = readAll(o_.resourcesDir + "/480800/S/S.pvr.ccz");
+  std::string plist = readBytes(o_.resourcesDir + "/480800/S/S.plist");
+  std::string texture = readBytes(o_.resourcesDir + "/480800/S/S.pvr.ccz");
   const char* broken[] = {"<svg xmlns='http://www.w3.org/2000/svg' width='@W@' height='@H@'><rect", "@UNKNOWN@"};
   for (const char* b : broken) {
-    writeAll(dir_ + "/art/box.svg", b);
+    writeBytes(dir_ + "/art/box.svg", b);
     error.clear();
     EXPECT_FALSE(build("S/S.plist", 0, &error));
     EXPECT_NE(error.find("art/box.svg"), std::string::npos) << error;
-    EXPECT_EQ(readAll(o_.resourcesDir + "/480800/S/S.plist"), plist);
-    EXPECT_EQ(readAll(o_.resourcesDir + "/480800/S/S.pvr.ccz"), texture);
+    EXPECT_EQ(readBytes(o_.resourcesDir + "/480800/S/S.plist"), plist);
+    EXPECT_EQ(readBytes(o_.resourcesDir + "/480800/S/S.pvr.ccz"), texture);
   }
 }
 

@@ -2,8 +2,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "resources/SpriteFrame.h"
 #include "resources/SpriteFrameCache.h"
 #include "resources/TextureCache.h"
+#include "support/FileTestSupport.h"
 
 namespace {
 
@@ -170,10 +169,8 @@ TEST(ContentCheck, TheBuiltFontSubsetHasEveryCharacterOfTheGameTexts) {
   if (!isDir("Resources/Fonts")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
   std::vector<std::string> literals;
   for (const std::string& file : content::ContentChecker::sourceFiles(FIZZ_SOURCE_DIR "/Classes")) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    for (const std::string& literal : content::ContentChecker::stringLiterals(text.str())) literals.push_back(literal);
+    for (const std::string& literal : content::ContentChecker::stringLiterals(testing_support::readBytes(file)))
+      literals.push_back(literal);
   }
   const std::string characters = content::FontSubsetter::textCharacters(literals);
   EXPECT_GT(characters.size(), 300u) << "the Chinese texts of the game";

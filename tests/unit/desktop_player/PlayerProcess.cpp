@@ -9,20 +9,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <thread>
+
+#include "support/FileTestSupport.h"
 
 extern char** environ;
 
 namespace {
-
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 int counter = 0;
 
@@ -132,8 +125,8 @@ void PlayerProcess::signal(int number) {
 }
 
 std::string PlayerProcess::out() const {
-  return readAll(outPath_);
+  return testing_support::readBytes(outPath_);
 }
 std::string PlayerProcess::err() const {
-  return readAll(errPath_);
+  return testing_support::readBytes(errPath_);
 }

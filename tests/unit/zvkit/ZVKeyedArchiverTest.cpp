@@ -24,6 +24,7 @@
 #include "base/RefInteger.h"
 #include "base/RefString.h"
 #include "resources/PropertyList.h"
+#include "support/FileTestSupport.h"
 
 using namespace zorviks;
 using engine::RefArray;
@@ -69,15 +70,10 @@ ZVNumber* numberAt(const RefDictionary* d, const std::string& key) {
 class Archive : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/zvkit-archive-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder = pattern;
     previousSink = engine::setLogSink([this](engine::LogLevel, const std::string& line) { logLines.push_back(line); });
   }
   void TearDown() override {
     engine::setLogSink(previousSink);
-    for (const char* name : {"a.plist", "raw.plist"}) unlink((folder + "/" + name).c_str());
-    rmdir(folder.c_str());
     engine::AutoreleasePool::current().drain();
   }
   RefString* path(const char* name = "a.plist") { return RefString::create(folder + "/" + name); }
@@ -87,7 +83,8 @@ class Archive : public ::testing::Test {
     return n;
   }
 
-  std::string folder;
+  testing_support::TempFolder temp;
+  const std::string folder = temp.path();
   std::vector<std::string> logLines;
   engine::LogSink previousSink;
   RefString* key = RefString::create("zvkit-test-key-18c");
