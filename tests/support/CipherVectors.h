@@ -1,6 +1,9 @@
 // Published vectors for RC4 (RFC 6229 key streams and well-known texts) and Base64 (RFC 4648): one
-// table, run against the engine's cores and against each wrapper the game and the kit keep.
+// table, run against the engine's cores and against each wrapper the game and the kit keep, with the
+// checks both RC4 wrappers must pass.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -62,6 +65,35 @@ inline std::vector<unsigned char> hexBytes(const std::string& hex) {
 // The stream window a vector names, cut out of a run over offset + 16 zeros.
 inline std::vector<unsigned char> window(const std::vector<unsigned char>& run, size_t offset) {
   return std::vector<unsigned char>(run.begin() + static_cast<long>(offset), run.end());
+}
+
+// The RC4 wrapper the game and the kit each keep: RC4 over length bytes of data into out, with
+// *outLength set to length; false when refused.
+using Rc4Wrapper = bool (*)(unsigned char* data, int length, unsigned char* key, int keyLength, unsigned char* out,
+                            int* outLength);
+
+// The wrapper run over zeros gives every published key stream.
+inline void expectKeyStreams(Rc4Wrapper rc4) {
+  for (const KeyStream& v : kKeyStreams) {
+    std::vector<unsigned char> key = hexBytes(v.key);
+    std::vector<unsigned char> zeros(v.offset + 16, 0), out(zeros.size(), 0xAA);
+    int outLength = -1;
+    ASSERT_TRUE(rc4(zeros.data(), static_cast<int>(zeros.size()), key.data(), static_cast<int>(key.size()), out.data(),
+                    &outLength));
+    EXPECT_EQ(outLength, static_cast<int>(zeros.size()));
+    EXPECT_EQ(window(out, v.offset), hexBytes(v.stream)) << "key " << v.key << " offset " << v.offset;
+  }
+}
+
+// The wrapper refuses an empty key, writing nothing and a length of 0, and null buffers.
+inline void expectBadArgumentsRefused(Rc4Wrapper rc4) {
+  unsigned char data[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9}, key[1] = {7};
+  int outLength = 5;
+  EXPECT_FALSE(rc4(data, 4, key, 0, out, &outLength));
+  EXPECT_EQ(outLength, 0);
+  EXPECT_EQ(out[0], 9);
+  EXPECT_FALSE(rc4(nullptr, 4, key, 1, out, &outLength));
+  EXPECT_FALSE(rc4(data, 4, key, 1, nullptr, &outLength));
 }
 
 }  // namespace cipher_vectors

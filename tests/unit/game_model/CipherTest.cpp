@@ -16,18 +16,8 @@
 
 namespace {
 
-using cipher_vectors::hexBytes;
-
 TEST(RC4, MatchesPublishedKeyStreams) {
-  for (const auto& v : cipher_vectors::kKeyStreams) {
-    std::vector<unsigned char> key = hexBytes(v.key);
-    std::vector<unsigned char> zeros(v.offset + 16, 0), out(zeros.size(), 0xAA);
-    int outLength = -1;
-    ASSERT_TRUE(RC4(zeros.data(), static_cast<int>(zeros.size()), key.data(), static_cast<int>(key.size()), out.data(),
-                    &outLength));
-    EXPECT_EQ(outLength, static_cast<int>(zeros.size()));
-    EXPECT_EQ(cipher_vectors::window(out, v.offset), hexBytes(v.stream)) << "key " << v.key << " offset " << v.offset;
-  }
+  cipher_vectors::expectKeyStreams(RC4);
 }
 
 TEST(RC4, StoredTextsMatchThePublishedExamples) {
@@ -42,13 +32,7 @@ TEST(RC4, StoredTextsMatchThePublishedExamples) {
 }
 
 TEST(RC4, RefusesEmptyKeyAndNullBuffers) {
-  unsigned char data[4] = {1, 2, 3, 4}, out[4] = {9, 9, 9, 9}, key[1] = {7};
-  int outLength = 5;
-  EXPECT_FALSE(RC4(data, 4, key, 0, out, &outLength));
-  EXPECT_EQ(outLength, 0);
-  EXPECT_EQ(out[0], 9);
-  EXPECT_FALSE(RC4(nullptr, 4, key, 1, out, &outLength));
-  EXPECT_FALSE(RC4(data, 4, key, 1, nullptr, &outLength));
+  cipher_vectors::expectBadArgumentsRefused(RC4);
   DrainPool pool;
   EXPECT_EQ(RC4Encrypt::encrypt("12", ""), nullptr);
   EXPECT_EQ(RC4Encrypt::decrypt("MTI=", ""), nullptr);

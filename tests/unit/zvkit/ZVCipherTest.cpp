@@ -15,18 +15,6 @@ using engine::RefString;
 
 namespace {
 
-using cipher_vectors::hexBytes;
-
-// RC4 over zero bytes yields the key stream itself.
-std::vector<unsigned char> keyStream(std::vector<unsigned char> key, size_t length) {
-  std::vector<unsigned char> zeros(length, 0), out(length, 0);
-  int written = -1;
-  EXPECT_TRUE(ZVEncryptRC4RC4(zeros.data(), static_cast<int>(length), key.data(), static_cast<int>(key.size()),
-                              out.data(), &written));
-  EXPECT_EQ(written, static_cast<int>(length));
-  return out;
-}
-
 std::string decodeText(const char* text, int* length = nullptr) {
   unsigned char* out = nullptr;
   int n = -1;
@@ -47,11 +35,7 @@ class Cipher : public ::testing::Test {
 }  // namespace
 
 TEST_F(Cipher, RC4KeyStreamMatchesRfc6229) {
-  for (const auto& v : cipher_vectors::kKeyStreams) {
-    std::vector<unsigned char> stream = keyStream(hexBytes(v.key), v.offset + 16);
-    EXPECT_EQ(cipher_vectors::window(stream, v.offset), hexBytes(v.stream))
-        << "key " << v.key << " offset " << v.offset;
-  }
+  cipher_vectors::expectKeyStreams(ZVEncryptRC4RC4);
 }
 
 TEST_F(Cipher, EncryptGivesBase64OfTheRC4Output) {
@@ -148,12 +132,5 @@ TEST_F(Cipher, RefusesMissingArgumentsAndEmptyKeys) {
   EXPECT_EQ(ZVEncryptRC4::encrypt(text, RefString::create("")), nullptr);
   EXPECT_EQ(ZVEncryptRC4::decrypt(text, RefString::create("")), nullptr);
   EXPECT_EQ(ZVEncryptRC4::decrypt(nullptr, key), nullptr);
-
-  unsigned char data[2] = {1, 2}, out[2] = {7, 7}, k[1] = {0};
-  int written = 5;
-  EXPECT_FALSE(ZVEncryptRC4RC4(data, 2, k, 0, out, &written));
-  EXPECT_EQ(written, 0);
-  EXPECT_EQ(out[0], 7);
-  EXPECT_FALSE(ZVEncryptRC4RC4(nullptr, 2, k, 1, out, &written));
-  EXPECT_FALSE(ZVEncryptRC4RC4(data, 2, k, 1, nullptr, &written));
+  cipher_vectors::expectBadArgumentsRefused(ZVEncryptRC4RC4);
 }
