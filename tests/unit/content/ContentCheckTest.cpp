@@ -29,6 +29,12 @@ content::Manifest loadManifest() {
   return m;
 }
 
+// The sheets open as the game opens them: with the build's texture key, where they are enciphered.
+void useBuiltTextureKey() {
+  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
+  if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
+}
+
 bool isDir(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -43,9 +49,7 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
   if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
   content::Manifest m = loadManifest();
-  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
-  std::string error;
-  if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
+  useBuiltTextureKey();
   auto problems = content::ContentChecker(m).checkResources("Resources");
   engine::PvrCcz::clearKey();
   EXPECT_TRUE(problems.empty()) << joined(problems);
@@ -54,9 +58,7 @@ TEST(ContentCheck, EveryFileAndFrameOfTheManifestIsBuiltInEveryProfile) {
 TEST(ContentCheck, EverySheetLoadsThroughTheSpriteFrameCacheInEveryProfile) {
   if (!isDir("Resources/480800")) GTEST_SKIP() << "content not built in this build folder (FIZZ_CONTENT off)";
   content::Manifest m = loadManifest();
-  const content::TextureKeyConfig texture = content::TextureKeyConfig::builtIn();
-  std::string error;
-  if (texture.enciphered) engine::PvrCcz::setKey(texture.key);
+  useBuiltTextureKey();
   auto& files = engine::FileUtils::shared();
   files.setResourceRoot("Resources");
   for (auto& profile : m.profiles()) {
