@@ -419,6 +419,21 @@ void checkStore(Checker& check, const std::string& name, float f) {
   }
 }
 
+// A dialog shown in the running scene past its fade-in, its picture saved: the message and each
+// button fit the panel, and the message keeps clear of the buttons. The dialog is removed after.
+void checkDialog(Checker& check, ZVAlertLayer* dialog, const std::string& picture, const std::string& what, float f,
+                 const std::vector<std::pair<std::string, Node*>>& buttons) {
+  dialog->showInNode(Director::shared().getRunningScene());
+  run(0.6f);
+  save(picture);
+  check.textInPanel(what.c_str(), dialog->getMessageLabel(), dialog->getBackground(), 26 * f);
+  for (const auto& [name, button] : buttons) check.textInPanel(name.c_str(), button, dialog->getBackground(), 26 * f);
+  const Box message = inkOf(dialog->getMessageLabel()), menu = inkOf(dialog->getMenu());
+  EXPECT_GE(message.bottom - menu.top, static_cast<int>(12 * f))
+      << "the " << what << " " << message.str() << " crowds its buttons " << menu.str();
+  dialog->removeFromParent();
+}
+
 // The questions the game asks, in the dialog: the longest of each language.
 void checkQuestions(Checker& check, const std::string& name, float f, bool chinese) {
   ASSERT_NE(menuShown(), nullptr);
@@ -434,16 +449,9 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
   for (const char* question : questions) {
     ZVAlertLayer* alert = ZVAlertLayer::create(question);
     ASSERT_NE(alert, nullptr);
-    alert->showInNode(Director::shared().getRunningScene());
-    run(0.6f);
-    save(name + "_" + std::to_string(++n));
-    check.textInPanel("question", alert->getMessageLabel(), alert->getBackground(), 26 * f);
-    check.textInPanel("question's cancel button", alert->getCancelItem(), alert->getBackground(), 26 * f);
-    check.textInPanel("question's done button", alert->getDoneItem(), alert->getBackground(), 26 * f);
-    const Box message = inkOf(alert->getMessageLabel()), buttons = inkOf(alert->getMenu());
-    EXPECT_GE(message.bottom - buttons.top, static_cast<int>(12 * f))
-        << "the question " << message.str() << " crowds its buttons " << buttons.str();
-    alert->removeFromParent();
+    checkDialog(
+        check, alert, name + "_" + std::to_string(++n), "question", f,
+        {{"question's cancel button", alert->getCancelItem()}, {"question's done button", alert->getDoneItem()}});
   }
   // The notices about saved values, in the one-button dialog: each fits, its OK button too.
   using engine::SettingsStore;
@@ -454,15 +462,8 @@ void checkQuestions(Checker& check, const std::string& name, float f, bool chine
     ZVAlertLayer* notice =
         ZVAlertLayer::createNotice(PlayerNotice::textFor(kind, chinese, SettingsStore::SaveFailure::kFolderGone));
     ASSERT_NE(notice, nullptr);
-    notice->showInNode(Director::shared().getRunningScene());
-    run(0.6f);
-    save(name + "_notice_" + std::to_string(static_cast<int>(kind)));
-    check.textInPanel("notice", notice->getMessageLabel(), notice->getBackground(), 26 * f);
-    check.textInPanel("notice's OK button", notice->getDoneItem(), notice->getBackground(), 26 * f);
-    const Box message = inkOf(notice->getMessageLabel()), button = inkOf(notice->getMenu());
-    EXPECT_GE(message.bottom - button.top, static_cast<int>(12 * f))
-        << "the notice " << message.str() << " crowds its button " << button.str();
-    notice->removeFromParent();
+    checkDialog(check, notice, name + "_notice_" + std::to_string(static_cast<int>(kind)), "notice", f,
+                {{"notice's OK button", notice->getDoneItem()}});
   }
 }
 
