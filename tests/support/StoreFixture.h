@@ -155,15 +155,20 @@ class StoreFixture : public ::testing::Test, public FixedStep {
     return n;
   }
 
-  // A panel shown as the game scene shows it, hanging from the top edge, past its slide.
-  MagicStarLayer* openPanel() {
+  // A panel shown as the game scene shows it, hanging from the top edge, at the start of its slide.
+  MagicStarLayer* showPanel() {
     MagicStarLayer* panel = MagicStarLayer::create();
     if (!panel) return nullptr;
     panel->setDelegate(host);
     host->panel = panel;
     const float h = engine::Director::shared().getWinSize().height;
     panel->showInNode(host, engine::Point(0, h - panel->getContentSize().height));
-    advance(0.4f);
+    return panel;
+  }
+  // The same, past its slide.
+  MagicStarLayer* openPanel() {
+    MagicStarLayer* panel = showPanel();
+    if (panel) advance(0.4f);
     return panel;
   }
   static engine::MenuItem* panelItem(MagicStarLayer* panel, int tag) {

@@ -76,6 +76,11 @@ class MainMenuScenario : public ::testing::Test {
     ds->getAppSetting()->setIsSoundOn(true);
     ds->getGameUser()->setCurrentGame(nullptr);
   }
+  // Fresh records of a player who has rated the game already, so that no rating question comes up.
+  void freshRatedRecords() {
+    freshRecords();
+    records()->getAppInfo()->setDidRate(true);
+  }
 
   void frames(int n) { harness_.frames(n); }
   void seconds(float s) { harness_.advance(s); }
@@ -223,8 +228,7 @@ TEST_F(MainMenuScenario, EntryRuleChoosesBetweenInterstitialAndFeatureAlert) {
 }
 
 TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
-  freshRecords();
-  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  freshRatedRecords();
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getLogo()->getOpacity(), 0);
@@ -251,8 +255,7 @@ TEST_F(MainMenuScenario, ItemsFadeInThenTheMenuTakesTouches) {
 }
 
 TEST_F(MainMenuScenario, CloudsDriftAcrossAndComeBackAsNewClouds) {
-  freshRecords();
-  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  freshRatedRecords();
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   Sprite* first = menu->getCloud(1);
@@ -292,9 +295,8 @@ TEST_F(MainMenuScenario, NewGameAsksOnlyWhenAGameIsInProgress) {
       {"a game in progress", true, false, true},
   };
   for (const Case& c : cases) {
-    freshRecords();
+    freshRatedRecords();
     DataSource* ds = DataSource::sharedDataSource();
-    ds->getAppInfo()->setDidRate(true);
     GameData* old = c.hasGame ? putGame(ds, 3, 4200, c.over) : nullptr;
     MainMenuLayer* menu = enter(true);
     ASSERT_NE(menu, nullptr) << c.name;
@@ -380,9 +382,8 @@ TEST_F(MainMenuScenario, ContinueRestoresTheSavedGame) {
 }
 
 TEST_F(MainMenuScenario, SoundToggleWritesTheSetting) {
-  freshRecords();
+  freshRatedRecords();
   DataSource* ds = DataSource::sharedDataSource();
-  ds->getAppInfo()->setDidRate(true);
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getSoundItem()->getSelectedIndex(), 0u);
@@ -466,8 +467,7 @@ TEST_F(MainMenuScenario, BackKeySavesAndEndsEvenWithAQuestionOpen) {
 }
 
 TEST_F(MainMenuScenario, BackKeyClosesADefaultTaggedDialogFirst) {
-  freshRecords();
-  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  freshRatedRecords();
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   seconds(2.1f);
@@ -536,8 +536,7 @@ TEST_F(MainMenuScenario, SideButtonsFollowTheChannel) {
 }
 
 TEST_F(MainMenuScenario, BackKeyClosesAFeatureAlertBeforeLeaving) {
-  freshRecords();
-  DataSource::sharedDataSource()->getAppInfo()->setDidRate(true);
+  freshRatedRecords();
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   seconds(2.1f);
@@ -557,9 +556,8 @@ TEST_F(MainMenuScenario, BackKeyClosesAFeatureAlertBeforeLeaving) {
 }
 
 TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
-  freshRecords();
+  freshRatedRecords();
   DataSource* ds = DataSource::sharedDataSource();
-  ds->getAppInfo()->setDidRate(true);
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   seconds(2.1f);
@@ -634,9 +632,8 @@ TEST_F(MainMenuScenario, BannerMovesTheTopItemsOnce) {
 // Keys on the main menu: Tab over the enabled buttons only, Enter presses one as a finger would; the
 // new-game question takes the focus, and Enter on its done button starts the game.
 TEST_F(MainMenuScenario, KeysMoveOverTheButtonsAndTheQuestionAndPressThem) {
-  freshRecords();
+  freshRatedRecords();
   DataSource* ds = DataSource::sharedDataSource();
-  ds->getAppInfo()->setDidRate(true);
   putGame(ds, 2, 900, false);
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
@@ -680,8 +677,7 @@ TEST_F(MainMenuScenario, KeysMoveOverTheButtonsAndTheQuestionAndPressThem) {
 // shows neither its focus frame nor its light under the shadow, and when the panel closes, the focus
 // (for the keyboard) or the light (for the pointer still over it) comes back to that button.
 TEST_F(MainMenuScenario, TheStorePanelTakesTheMarksOfItsButtonAndGivesThemBack) {
-  freshRecords();
-  records()->getAppInfo()->setDidRate(true);
+  freshRatedRecords();
   MainMenuLayer* menu = enter(true);
   ASSERT_NE(menu, nullptr);
   menu->retain();

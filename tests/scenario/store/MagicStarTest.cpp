@@ -193,12 +193,9 @@ TEST_F(MagicStarTest, TouchesOutsideWithoutAColourCloseAndInsideKeepTheSelection
 }
 
 TEST_F(MagicStarTest, CloseWhileSlidingInGoesBackUpFromWhereItIs) {
-  MagicStarLayer* panel = MagicStarLayer::create();
+  MagicStarLayer* panel = showPanel();
   ASSERT_NE(nullptr, panel);
-  panel->setDelegate(host);
-  host->panel = panel;
   const float h = Director::shared().getWinSize().height;
-  panel->showInNode(host, Point(0, h - panel->getContentSize().height));
   EXPECT_FLOAT_EQ(h, panel->getPositionY());
   advance(0.15f);
   EXPECT_TRUE(panel->getIsShowing());
