@@ -1,6 +1,5 @@
 // Particle emission, limits, bursts, drawing and property-list loading.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdio>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "resources/Image.h"
 #include "resources/Texture2D.h"
 #include "resources/TextureCache.h"
+#include "support/Deflated.h"
 
 using namespace engine;
 
@@ -197,16 +197,7 @@ TEST_F(ParticleTest, StopAndResetSystem) {
 }
 
 std::string gzipBase64(const std::vector<unsigned char>& data) {
-  z_stream stream{};
-  deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-  std::vector<unsigned char> out(compressBound(static_cast<uLong>(data.size())) + 64);
-  stream.next_in = const_cast<unsigned char*>(data.data());
-  stream.avail_in = static_cast<uInt>(data.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  deflate(&stream, Z_FINISH);
-  out.resize(stream.total_out);
-  deflateEnd(&stream);
+  const std::vector<unsigned char> out = deflated(data, 15 + 16);
   const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;
   for (size_t i = 0; i < out.size(); i += 3) {

@@ -1,12 +1,12 @@
 // Zlib: zlib and gzip streams made by the system's zlib inflate to exactly their bytes through stb's
 // inflater; damaged, cut or oversized streams are refused.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
 #include <vector>
 
 #include "resources/Zlib.h"
+#include "support/Deflated.h"
 
 using engine::Zlib;
 
@@ -18,42 +18,27 @@ std::vector<unsigned char> sample() {
   return data;
 }
 
-// windowBits 15: zlib; 31: gzip.
-std::vector<unsigned char> packed(const std::vector<unsigned char>& data, int windowBits) {
-  z_stream s{};
-  deflateInit2(&s, 9, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-  std::vector<unsigned char> out(deflateBound(&s, data.size()) + 64);
-  s.next_in = const_cast<unsigned char*>(data.data());
-  s.avail_in = static_cast<uInt>(data.size());
-  s.next_out = out.data();
-  s.avail_out = static_cast<uInt>(out.size());
-  deflate(&s, Z_FINISH);
-  out.resize(s.total_out);
-  deflateEnd(&s);
-  return out;
-}
-
 }  // namespace
 
 TEST(Zlib, StreamsOfBothKindsInflateToTheirBytes) {
   const std::vector<unsigned char> data = sample();
   for (int bits : {15, 31}) {
     SCOPED_TRACE(bits);
-    const std::vector<unsigned char> stream = packed(data, bits);
+    const std::vector<unsigned char> stream = deflated(data, bits);
     ASSERT_TRUE(Zlib::looksLikeGzipOrZlib(stream.data(), stream.size()));
     std::vector<unsigned char> out;
     ASSERT_TRUE(Zlib::inflateGzipOrZlib(stream.data(), stream.size(), 1u << 20, &out));
     EXPECT_EQ(out, data);
   }
   std::vector<unsigned char> out;
-  const std::vector<unsigned char> z = packed(data, 15);
+  const std::vector<unsigned char> z = deflated(data, 15);
   ASSERT_TRUE(Zlib::inflateExactly(z.data(), z.size(), data.size(), &out));
   EXPECT_EQ(out, data);
 }
 
 TEST(Zlib, DamagedCutOrOversizedStreamsAreRefused) {
   const std::vector<unsigned char> data = sample();
-  const std::vector<unsigned char> z = packed(data, 15), gz = packed(data, 31);
+  const std::vector<unsigned char> z = deflated(data, 15), gz = deflated(data, 31);
   std::vector<unsigned char> out;
   // The exact length must match: one byte short or long of the stream's own is refused.
   EXPECT_FALSE(Zlib::inflateExactly(z.data(), z.size(), data.size() - 1, &out));
