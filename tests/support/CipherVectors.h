@@ -1,6 +1,6 @@
 // Published vectors for RC4 (RFC 6229 key streams and well-known texts) and Base64 (RFC 4648): one
 // table, run against the engine's cores and against each wrapper the game and the kit keep, with the
-// checks both RC4 wrappers must pass.
+// checks both wrappers of each must pass.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -65,6 +65,27 @@ inline std::vector<unsigned char> hexBytes(const std::string& hex) {
 // The stream window a vector names, cut out of a run over offset + 16 zeros.
 inline std::vector<unsigned char> window(const std::vector<unsigned char>& run, size_t offset) {
   return std::vector<unsigned char>(run.begin() + static_cast<long>(offset), run.end());
+}
+
+// The Base64 wrapper the game and the kit each keep: the text of length bytes, and the bytes of a text
+// (new[]-allocated into *out, their count in *outLength and returned).
+using Base64Encoder = std::string (*)(const unsigned char* data, unsigned int length);
+using Base64Decoder = int (*)(const char* text, unsigned char** out, int* outLength);
+
+// The wrapper writes and reads every published pair.
+inline void expectBase64Pairs(Base64Encoder encode, Base64Decoder decode) {
+  for (const Base64Pair& v : kBase64) {
+    const std::string plain = v.plain;
+    EXPECT_EQ(encode(reinterpret_cast<const unsigned char*>(plain.data()), static_cast<unsigned int>(plain.size())),
+              v.encoded);
+    unsigned char* out = nullptr;
+    int length = -1;
+    const int n = decode(v.encoded, &out, &length);
+    ASSERT_NE(out, nullptr) << v.encoded;
+    EXPECT_EQ(n, length) << v.encoded;
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(length)), plain) << v.encoded;
+    delete[] out;
+  }
 }
 
 // The RC4 wrapper the game and the kit each keep: RC4 over length bytes of data into out, with

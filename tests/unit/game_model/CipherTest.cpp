@@ -41,19 +41,7 @@ TEST(RC4, RefusesEmptyKeyAndNullBuffers) {
 }
 
 TEST(Base64, EncodesPublishedVectors) {
-  for (const auto& v : cipher_vectors::kBase64) {
-    std::string plain = v.plain;
-    EXPECT_EQ(Base64Encode::base64Encode(reinterpret_cast<const unsigned char*>(plain.data()),
-                                         static_cast<unsigned int>(plain.size())),
-              v.encoded);
-    unsigned char* out = nullptr;
-    int length = -1;
-    int n = Base64Encode::base64Decode(v.encoded, &out, &length);
-    ASSERT_NE(out, nullptr) << v.encoded;
-    EXPECT_EQ(n, length);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(length)), plain);
-    delete[] out;
-  }
+  cipher_vectors::expectBase64Pairs(Base64Encode::base64Encode, Base64Encode::base64Decode);
 }
 
 TEST(Base64, DecoderToleratesDamageByItsRules) {

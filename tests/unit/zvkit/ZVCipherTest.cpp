@@ -62,13 +62,7 @@ TEST_F(Cipher, RoundTripsTextsOfEveryLength) {
 }
 
 TEST_F(Cipher, Base64MatchesRfc4648) {
-  for (const auto& v : cipher_vectors::kBase64) {
-    std::string plain = v.plain;
-    EXPECT_EQ(ZVBase64Encode::encode(reinterpret_cast<const unsigned char*>(plain.data()),
-                                     static_cast<unsigned int>(plain.size())),
-              v.encoded);
-    EXPECT_EQ(decodeText(v.encoded), plain) << v.encoded;
-  }
+  cipher_vectors::expectBase64Pairs(ZVBase64Encode::encode, ZVBase64Encode::decode);
   EXPECT_EQ(std::string(ZVAlphabet), "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
   EXPECT_EQ(sizeof ZVAlphabet, 65u);
 }
