@@ -1,4 +1,5 @@
-// Helpers for file-based engine tests: a fresh temporary folder per test, and captured log lines.
+// Helpers for file-based engine tests: a fresh temporary folder per test (also as the resource root),
+// files written and read whole, and captured log lines.
 #pragma once
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -33,6 +34,29 @@ class TempFolder {
 
  private:
   std::string path_;
+};
+
+// A fresh temporary folder that FileUtils reads resources from while it lives; the resource root and
+// search paths from before come back after.
+class TempResourceFolder {
+ public:
+  TempResourceFolder()
+      : root_(engine::FileUtils::shared().getResourceRoot()), paths_(engine::FileUtils::shared().getSearchPaths()) {
+    engine::FileUtils::shared().setResourceRoot(folder_.path());
+  }
+  ~TempResourceFolder() {
+    engine::FileUtils::shared().setResourceRoot(root_);
+    engine::FileUtils::shared().setSearchPaths(paths_);
+  }
+  TempResourceFolder(const TempResourceFolder&) = delete;
+  TempResourceFolder& operator=(const TempResourceFolder&) = delete;
+  const std::string& path() const { return folder_.path(); }
+  std::string file(const std::string& name) const { return folder_.file(name); }
+
+ private:
+  TempFolder folder_;
+  std::string root_;
+  std::vector<std::string> paths_;
 };
 
 inline void writeBytes(const std::string& path, const std::string& bytes) {

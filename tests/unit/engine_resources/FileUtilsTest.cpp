@@ -9,26 +9,15 @@
 
 using namespace engine;
 using testing_support::readBytes;
-using testing_support::TempFolder;
+using testing_support::TempResourceFolder;
 using testing_support::writeBytes;
 
 namespace {
 
 class FileUtilsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = FileUtils::shared().getResourceRoot();
-    paths_ = FileUtils::shared().getSearchPaths();
-    FileUtils::shared().setResourceRoot(dir_.path());
-  }
-  void TearDown() override {
-    FileUtils::shared().setResourceRoot(root_);
-    FileUtils::shared().setSearchPaths(paths_);
-    FileUtils::shared().setWritablePath("");
-  }
-  TempFolder dir_;
-  std::string root_;
-  std::vector<std::string> paths_;
+  void TearDown() override { FileUtils::shared().setWritablePath(""); }
+  TempResourceFolder dir_;
 };
 
 }  // namespace

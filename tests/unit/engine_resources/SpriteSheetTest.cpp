@@ -11,25 +11,18 @@
 
 using namespace engine;
 using testing_support::LogCapture;
-using testing_support::TempFolder;
+using testing_support::TempResourceFolder;
 using testing_support::writeBytes;
 
 namespace {
 
 class SheetTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = FileUtils::shared().getResourceRoot();
-    savedPaths_ = FileUtils::shared().getSearchPaths();
-    FileUtils::shared().setResourceRoot(dir_.path());
-    FileUtils::shared().setSearchPaths({});
-  }
+  void SetUp() override { FileUtils::shared().setSearchPaths({}); }
   void TearDown() override {
     SpriteFrameCache::shared().removeAllSpriteFrames();
     TextureCache::shared().removeAllTextures();
     AutoreleasePool::current().drain();
-    FileUtils::shared().setResourceRoot(saved_);
-    FileUtils::shared().setSearchPaths(savedPaths_);
   }
   void picture(const std::string& name, int w, int h) {
     std::string path = dir_.file(name);
@@ -45,9 +38,7 @@ class SheetTest : public ::testing::Test {
     return "<key>metadata</key><dict><key>format</key><integer>" + std::to_string(format) +
            "</integer><key>textureFileName</key><string>" + texture + "</string></dict>";
   }
-  TempFolder dir_;
-  std::string saved_;
-  std::vector<std::string> savedPaths_;
+  TempResourceFolder dir_;
 };
 
 const char* kFormat2 =
