@@ -102,23 +102,27 @@ void forEachInclude(const fs::path& root, const std::vector<std::string>& files,
   }
 }
 
-}  // namespace
-
-std::vector<Violation> upwardIncludes(const std::string& rootName) {
+// Every include whose matches the rule allows none of, with the first file it names; allowed(file,
+// match) says whether file may include match.
+template <typename Allowed>
+std::vector<Violation> includesAllowedNowhere(const std::string& rootName, Allowed allowed) {
   const fs::path root(rootName);
   std::vector<Violation> violations;
   forEachInclude(
       root, sourceFiles(root),
       [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
-        const int layer = layerOf(file);
-        std::string higher;
-        for (const std::string& match : matches) {
-          if (layerOf(match) <= layer) return;
-          if (higher.empty()) higher = match;
-        }
-        violations.push_back({file, line, named, higher});
+        for (const std::string& match : matches)
+          if (allowed(file, match)) return;
+        violations.push_back({file, line, named, matches.front()});
       });
   return violations;
+}
+
+}  // namespace
+
+std::vector<Violation> upwardIncludes(const std::string& root) {
+  return includesAllowedNowhere(
+      root, [](const std::string& file, const std::string& match) { return layerOf(match) <= layerOf(file); });
 }
 
 std::string testAreaOf(const std::string& path) {
@@ -130,23 +134,12 @@ std::string testAreaOf(const std::string& path) {
   return path.substr(0, areaEnd);
 }
 
-std::vector<Violation> crossAreaIncludes(const std::string& rootName) {
-  const fs::path root(rootName);
-  std::vector<Violation> violations;
-  forEachInclude(
-      root, sourceFiles(root),
-      [&](const std::string& file, int line, const std::string& named, const std::vector<std::string>& matches) {
-        const std::string area = testAreaOf(file);
-        if (area.empty()) return;
-        std::string elsewhere;
-        for (const std::string& match : matches) {
-          const std::string target = testAreaOf(match);
-          if (target.empty() || target == area || target == "tests/support") return;
-          if (elsewhere.empty()) elsewhere = match;
-        }
-        violations.push_back({file, line, named, elsewhere});
-      });
-  return violations;
+// Only test files have an area; each may include its own area, shared support and anything outside tests/.
+std::vector<Violation> crossAreaIncludes(const std::string& root) {
+  return includesAllowedNowhere(root, [](const std::string& file, const std::string& match) {
+    const std::string area = testAreaOf(file), target = testAreaOf(match);
+    return area.empty() || target.empty() || target == area || target == "tests/support";
+  });
 }
 
 }  // namespace layering
