@@ -15,16 +15,11 @@
 #include "nodes/FontFace.h"
 #include "resources/FileUtils.h"
 
-// stb_truetype is compiled here and nowhere else.
+// stb_truetype is compiled here and nowhere else. Its folder is a system include of the build, which keeps
+// the header's own warnings out of ours.
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_truetype.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 

@@ -10,7 +10,8 @@
 #include "resources/PvrCcz.h"
 #include "resources/Zlib.h"
 
-// stb_image is compiled here and nowhere else, with only the two decoders we ship.
+// stb_image is compiled here and nowhere else, with only the two decoders we ship. The stb folder is a
+// system include of the build, which keeps the headers' own warnings (here and below) out of ours.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -18,13 +19,7 @@
 #define STBI_NO_LINEAR
 #define STBI_NO_HDR
 #define STBI_FAILURE_USERMSG
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #include <stb_image.h>
-#pragma GCC diagnostic pop
 
 #if defined(FIZZ_HAVE_ZLIB)
 namespace {
@@ -47,14 +42,7 @@ unsigned char* deflateForPng(unsigned char* data, int length, int* outLength, in
 #if defined(FIZZ_HAVE_ZLIB)
 #define STBIW_ZLIB_COMPRESS deflateForPng
 #endif
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
 #include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace engine {
 
