@@ -63,14 +63,7 @@ struct AffineTransform {
 
   static AffineTransform identity() { return AffineTransform(); }
   static AffineTransform make(float a, float b, float c, float d, float tx, float ty) {
-    AffineTransform t;
-    t.a = a;
-    t.b = b;
-    t.c = c;
-    t.d = d;
-    t.tx = tx;
-    t.ty = ty;
-    return t;
+    return AffineTransform{a, b, c, d, tx, ty};
   }
   Point apply(const Point& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   // The transform that applies `first`, then this.

@@ -31,6 +31,16 @@ bool sameVertex(const QuadVertex& a, const QuadVertex& b) {
 
 }  // namespace
 
+FrameDamage::Record::Record(unsigned int texture, unsigned int generation, const BlendFunc& blend, const Quad& quad,
+                            const PixelRect& pixels)
+    : texture(texture), generation(generation), blend(blend), quad(quad), pixels(pixels) {
+  uint64_t h = 14695981039346656037ull;
+  const uint32_t head[4] = {texture, generation, blend.src, blend.dst};
+  h = hashBytes(h, head, sizeof head);
+  for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) h = hashVertex(h, *v);
+  hash = h;
+}
+
 bool FrameDamage::same(const Record& a, const Record& b) {
   return a.texture == b.texture && a.generation == b.generation && a.blend == b.blend &&
          sameVertex(a.quad.bl, b.quad.bl) && sameVertex(a.quad.br, b.quad.br) && sameVertex(a.quad.tl, b.quad.tl) &&
@@ -51,18 +61,7 @@ void FrameDamage::invalidate() {
 
 void FrameDamage::add(unsigned int texture, unsigned int generation, const BlendFunc& blend, const Quad& quad,
                       const PixelRect& pixels) {
-  Record r;
-  r.texture = texture;
-  r.generation = generation;
-  r.blend = blend;
-  r.quad = quad;
-  r.pixels = pixels;
-  uint64_t h = 14695981039346656037ull;
-  const uint32_t head[4] = {texture, generation, blend.src, blend.dst};
-  h = hashBytes(h, head, sizeof head);
-  for (const QuadVertex* v : {&quad.bl, &quad.br, &quad.tl, &quad.tr}) h = hashVertex(h, *v);
-  r.hash = h;
-  current_.push_back(r);
+  current_.emplace_back(texture, generation, blend, quad, pixels);
 }
 
 bool FrameDamage::changedRects(const PixelRect& area, std::vector<PixelRect>& rects) {

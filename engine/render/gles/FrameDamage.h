@@ -37,12 +37,14 @@ class FrameDamage {
 
  private:
   struct Record {
-    unsigned int texture = 0;
-    unsigned int generation = 0;
+    Record(unsigned int texture, unsigned int generation, const BlendFunc& blend, const Quad& quad,
+           const PixelRect& pixels);
+    unsigned int texture;
+    unsigned int generation;
     BlendFunc blend;
     Quad quad;
     PixelRect pixels;
-    uint64_t hash = 0;
+    uint64_t hash;  // of what the quad shows: all but its pixels
   };
   static bool same(const Record& a, const Record& b);
 

@@ -418,16 +418,8 @@ void Gles2Renderer::drawQuads(Texture2D* texture, const Quad* quads, size_t coun
                                static_cast<float>(texture->getPixelsHigh()), frame_.viewportPixels.size.width / designW,
                                frame_.viewportPixels.size.height / designH);
   const bool copies = nearest && copy_.name && quadsWhite(quads, count);
-  if (batches_.empty() || !batches_.back().sameState(name, blend, blends, nearest, copies)) {
-    Batch b;
-    b.texture = name;
-    b.blend = blend;
-    b.blends = blends;
-    b.nearest = nearest;
-    b.copies = copies;
-    b.first = quadPixels_.size();
-    batches_.push_back(b);
-  }
+  if (batches_.empty() || !batches_.back().sameState(name, blend, blends, nearest, copies))
+    batches_.emplace_back(name, blend, blends, nearest, copies, quadPixels_.size());
   Batch& batch = batches_.back();
   const unsigned int generation = texture ? texture->getGeneration() : 0;
   const float sx = static_cast<float>(viewport_.w) / designW, sy = static_cast<float>(viewport_.h) / designH;

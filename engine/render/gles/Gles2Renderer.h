@@ -34,10 +34,12 @@ class Gles2Renderer : public Renderer {
   // The GL name for the texture (0 when it cannot be drawn); opaque tells whether every texel has full alpha.
   unsigned int textureFor(Texture2D* texture, bool& opaque);
   struct Batch {
-    unsigned int texture = 0;
+    Batch(unsigned int texture, const BlendFunc& blend, bool blends, bool nearest, bool copies, size_t first)
+        : texture(texture), blend(blend), blends(blends), nearest(nearest), copies(copies), first(first) {}
+    unsigned int texture;
     BlendFunc blend;
-    bool blends = true, nearest = false, copies = false;
-    size_t first = 0, count = 0;  // quads of the frame
+    bool blends, nearest, copies;
+    size_t first, count = 0;  // quads of the frame
     bool sameState(unsigned int t, const BlendFunc& b, bool bl, bool n, bool c) const {
       return texture == t && blend == b && blends == bl && nearest == n && copies == c;
     }
