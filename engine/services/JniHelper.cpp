@@ -61,17 +61,21 @@ JavaVM* JniHelper::getJavaVM() {
 JNIEnv* JniHelper::getEnv() {
   JavaVM* vm = g_vm.load();
   if (!vm) return nullptr;
+  JNIEnv* env = threadEnv(vm, Attach::Normal);
+  if (!env) logError("JniHelper: the thread has no environment in the VM and could not be attached");
+  return env;
+}
+
+JNIEnv* JniHelper::threadEnv(JavaVM* vm, Attach attach) {
+  if (!vm) return nullptr;
   JNIEnv* env = nullptr;
-  jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
+  const jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_4);
   if (status == JNI_OK) return env;
-  if (status != JNI_EDETACHED) {
-    logError("JniHelper: GetEnv failed (%d)", static_cast<int>(status));
-    return nullptr;
-  }
-  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-    logError("JniHelper: could not attach the thread to the VM");
-    return nullptr;
-  }
+  if (status != JNI_EDETACHED) return nullptr;
+  void** out = reinterpret_cast<void**>(&env);
+  const jint attached = attach == Attach::AsDaemon ? vm->AttachCurrentThreadAsDaemon(out, nullptr)
+                                                   : vm->AttachCurrentThread(out, nullptr);
+  if (attached != JNI_OK) return nullptr;
   pthread_once(&g_keyOnce, makeKey);
   pthread_setspecific(g_detachKey, vm);
   return env;

@@ -23,6 +23,13 @@ class JniHelper {
   // The calling thread's environment, attaching the thread when needed; null without a VM.
   static JNIEnv* getEnv();
 
+  // How threadEnv attaches a thread the VM does not know yet: the VM does not wait for a daemon when it
+  // shuts down.
+  enum class Attach { Normal, AsDaemon };
+  // The calling thread's environment in `vm`, attaching the thread when needed (a thread attached here is
+  // detached when it ends); null on any failure. Logs nothing, so that a log sink may use it too.
+  static JNIEnv* threadEnv(JavaVM* vm, Attach attach);
+
   // Finds a static method by class path ("a/b/C"), name and JNI signature. False when there is no
   // VM, no such class or no such method; the pending lookup error is cleared and the miss is logged.
   static bool getStaticMethodInfo(MethodInfo& info, const char* className, const char* methodName,
