@@ -1,5 +1,5 @@
-// Forwards each sound call with the file resolved in the content folder; keeps volumes (the engine's one
-// clamping rule) and music state.
+// Forwards each sound call with the file resolved in the content folder, and volumes as the engine kept
+// them (clamped); keeps the music state.
 #include "HostAudioEngine.h"
 
 #include <climits>
@@ -37,13 +37,11 @@ void HostAudioEngine::pauseBackgroundMusic() {
 void HostAudioEngine::resumeBackgroundMusic() {
   if (table_.resume_music) table_.resume_music(table_.user);
 }
-void HostAudioEngine::setBackgroundMusicVolume(float volume) {
-  musicVolume_ = clampVolume(volume);
-  if (table_.set_music_volume) table_.set_music_volume(table_.user, musicVolume_);
+void HostAudioEngine::backgroundMusicVolumeSet(float) {
+  if (table_.set_music_volume) table_.set_music_volume(table_.user, getBackgroundMusicVolume());
 }
-void HostAudioEngine::setEffectsVolume(float volume) {
-  effectsVolume_ = clampVolume(volume);
-  if (table_.set_effects_volume) table_.set_effects_volume(table_.user, effectsVolume_);
+void HostAudioEngine::effectsVolumeSet(float) {
+  if (table_.set_effects_volume) table_.set_effects_volume(table_.user, getEffectsVolume());
 }
 void HostAudioEngine::preloadEffect(const std::string& file) {
   if (table_.preload_effect) table_.preload_effect(table_.user, resolve(file).c_str());

@@ -13,11 +13,7 @@ class HostAudioEngine : public engine::AudioEngine {
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
   bool isBackgroundMusicPlaying() const override { return musicPlaying_; }
-  float getBackgroundMusicVolume() const override { return musicVolume_; }
-  void setBackgroundMusicVolume(float volume) override;
 
-  float getEffectsVolume() const override { return effectsVolume_; }
-  void setEffectsVolume(float volume) override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
   unsigned int playEffect(const std::string& file, bool loop = false) override;
@@ -26,9 +22,11 @@ class HostAudioEngine : public engine::AudioEngine {
   void resumeAllEffects() override;
   void stopAllEffects() override;
 
+ protected:
+  void backgroundMusicVolumeSet(float asked) override;
+  void effectsVolumeSet(float asked) override;
+
  private:
   fizzlet_audio_callbacks table_;
   bool musicPlaying_ = false;
-  float musicVolume_ = 1;
-  float effectsVolume_ = 1;
 };

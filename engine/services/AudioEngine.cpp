@@ -29,4 +29,14 @@ float AudioEngine::clampVolume(float volume) {
   return volume < 1.0f ? volume : 1.0f;
 }
 
+void AudioEngine::setBackgroundMusicVolume(float volume) {
+  musicVolume_ = clampVolume(volume);
+  backgroundMusicVolumeSet(volume);
+}
+
+void AudioEngine::setEffectsVolume(float volume) {
+  effectsVolume_ = clampVolume(volume);
+  effectsVolumeSet(volume);
+}
+
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Sound output: one looping background-music channel with a volume, and one-shot effects.
-// Back ends: the SDL2_mixer device on the desktop, the recording null device in tests.
+// Back ends: the SDL2_mixer device on the desktop, the recording null device in tests. The two volumes
+// are kept here, clamped by one rule; a device is told of each through its hook.
 #pragma once
 #include <string>
 
@@ -24,11 +25,11 @@ class AudioEngine {
   virtual void resumeBackgroundMusic() = 0;
   virtual bool isBackgroundMusicPlaying() const = 0;
   // 0..1, clamped.
-  virtual float getBackgroundMusicVolume() const = 0;
-  virtual void setBackgroundMusicVolume(float volume) = 0;
+  float getBackgroundMusicVolume() const { return musicVolume_; }
+  void setBackgroundMusicVolume(float volume);
 
-  virtual float getEffectsVolume() const = 0;
-  virtual void setEffectsVolume(float volume) = 0;
+  float getEffectsVolume() const { return effectsVolume_; }
+  void setEffectsVolume(float volume);
   virtual void preloadEffect(const std::string& file) = 0;
   virtual void unloadEffect(const std::string& file) = 0;
   // Returns an effect id (0 when nothing could be played).
@@ -37,6 +38,16 @@ class AudioEngine {
   virtual void pauseAllEffects() = 0;
   virtual void resumeAllEffects() = 0;
   virtual void stopAllEffects() = 0;
+
+ protected:
+  // A volume was just set and kept (the getter gives it, clamped); `asked` is the value as the caller
+  // gave it.
+  virtual void backgroundMusicVolumeSet(float asked) = 0;
+  virtual void effectsVolumeSet(float asked) = 0;
+
+ private:
+  float musicVolume_ = 1;
+  float effectsVolume_ = 1;
 };
 
 }  // namespace engine

@@ -47,14 +47,12 @@ bool RecordingAudioEngine::isBackgroundMusicPlaying() const {
   return musicPlaying_ && !musicPaused_;
 }
 
-void RecordingAudioEngine::setBackgroundMusicVolume(float volume) {
-  record("setBackgroundMusicVolume", std::string(), volume);
-  musicVolume_ = clampVolume(volume);
+void RecordingAudioEngine::backgroundMusicVolumeSet(float asked) {
+  record("setBackgroundMusicVolume", std::string(), asked);
 }
 
-void RecordingAudioEngine::setEffectsVolume(float volume) {
-  record("setEffectsVolume", std::string(), volume);
-  effectsVolume_ = clampVolume(volume);
+void RecordingAudioEngine::effectsVolumeSet(float asked) {
+  record("setEffectsVolume", std::string(), asked);
 }
 
 void RecordingAudioEngine::preloadEffect(const std::string& file) {

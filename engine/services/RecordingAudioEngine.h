@@ -30,11 +30,7 @@ class RecordingAudioEngine : public AudioEngine {
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
   bool isBackgroundMusicPlaying() const override;
-  float getBackgroundMusicVolume() const override { return musicVolume_; }
-  void setBackgroundMusicVolume(float volume) override;
 
-  float getEffectsVolume() const override { return effectsVolume_; }
-  void setEffectsVolume(float volume) override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
   unsigned int playEffect(const std::string& file, bool loop = false) override;
@@ -43,6 +39,10 @@ class RecordingAudioEngine : public AudioEngine {
   void resumeAllEffects() override;
   void stopAllEffects() override;
 
+ protected:
+  void backgroundMusicVolumeSet(float asked) override;
+  void effectsVolumeSet(float asked) override;
+
  private:
   void record(const char* op, const std::string& file = std::string(), float value = 0, bool loop = false);
 
@@ -50,8 +50,6 @@ class RecordingAudioEngine : public AudioEngine {
   std::string music_;
   bool musicPlaying_ = false;
   bool musicPaused_ = false;
-  float musicVolume_ = 1.0f;
-  float effectsVolume_ = 1.0f;
   unsigned int nextEffectId_ = 1;
 };
 

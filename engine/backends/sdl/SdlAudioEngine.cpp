@@ -163,8 +163,8 @@ void SdlAudioEngine::settle() {
   open_ = true;
   channelIds_.assign(kChannels, 0);
   channelChunks_.assign(kChannels, nullptr);
-  mixer().VolumeMusic(mixerVolume(musicVolume_));
-  mixer().Volume(-1, mixerVolume(effectsVolume_));
+  mixer().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
+  mixer().Volume(-1, mixerVolume(getEffectsVolume()));
   if (!pendingMusic_.empty()) {
     const bool paused = musicPaused_;
     playBackgroundMusic(pendingMusic_, pendingLoop_);
@@ -247,7 +247,7 @@ void SdlAudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
   Mix_Music* music = musicFor(file);
   if (!music) return;
   mixer().HaltMusic();
-  mixer().VolumeMusic(mixerVolume(musicVolume_));
+  mixer().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
   if (mixer().PlayMusic(music, loop ? -1 : 1) != 0) {
     logWarning("audio: cannot play '%s': %s", file.c_str(), Mix_GetError());
     return;
@@ -289,14 +289,12 @@ bool SdlAudioEngine::isBackgroundMusicPlaying() const {
   return mixer().PlayingMusic() && !mixer().PausedMusic();
 }
 
-void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
-  musicVolume_ = clampVolume(volume);
-  if (ready()) mixer().VolumeMusic(mixerVolume(musicVolume_));
+void SdlAudioEngine::backgroundMusicVolumeSet(float) {
+  if (ready()) mixer().VolumeMusic(mixerVolume(getBackgroundMusicVolume()));
 }
 
-void SdlAudioEngine::setEffectsVolume(float volume) {
-  effectsVolume_ = clampVolume(volume);
-  if (ready()) mixer().Volume(-1, mixerVolume(effectsVolume_));
+void SdlAudioEngine::effectsVolumeSet(float) {
+  if (ready()) mixer().Volume(-1, mixerVolume(getEffectsVolume()));
 }
 
 void SdlAudioEngine::preloadEffect(const std::string& file) {
@@ -323,7 +321,7 @@ unsigned int SdlAudioEngine::playEffect(const std::string& file, bool loop) {
   if (!chunk) return 0;
   const int channel = mixer().PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
   if (channel < 0 || channel >= kChannels) return 0;  // every channel busy: the effect is dropped
-  mixer().Volume(channel, mixerVolume(effectsVolume_));
+  mixer().Volume(channel, mixerVolume(getEffectsVolume()));
   const unsigned int id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
   channelIds_[channel] = id;

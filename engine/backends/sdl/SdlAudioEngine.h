@@ -43,11 +43,7 @@ class SdlAudioEngine : public AudioEngine {
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
   bool isBackgroundMusicPlaying() const override;
-  float getBackgroundMusicVolume() const override { return musicVolume_; }
-  void setBackgroundMusicVolume(float volume) override;
 
-  float getEffectsVolume() const override { return effectsVolume_; }
-  void setEffectsVolume(float volume) override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
   unsigned int playEffect(const std::string& file, bool loop = false) override;
@@ -55,6 +51,10 @@ class SdlAudioEngine : public AudioEngine {
   void pauseAllEffects() override;
   void resumeAllEffects() override;
   void stopAllEffects() override;
+
+ protected:
+  void backgroundMusicVolumeSet(float asked) override;
+  void effectsVolumeSet(float asked) override;
 
  private:
   std::string resolve(const std::string& file);
@@ -77,8 +77,6 @@ class SdlAudioEngine : public AudioEngine {
   // Asked for while the device was opening.
   std::string pendingMusic_;
   bool pendingLoop_ = false;
-  float musicVolume_ = 1;
-  float effectsVolume_ = 1;
   bool musicPaused_ = false;
   std::unordered_map<std::string, Mix_Chunk*> chunks_;
   std::unordered_map<std::string, Mix_Music*> music_;

@@ -204,14 +204,12 @@ bool WebAudioEngine::isBackgroundMusicPlaying() const {
   return musicOn_ && !musicPaused_;
 }
 
-void WebAudioEngine::setBackgroundMusicVolume(float volume) {
-  musicVolume_ = clampVolume(volume);
-  fizz_audio_set_volumes(musicVolume_, effectsVolume_);
+void WebAudioEngine::backgroundMusicVolumeSet(float) {
+  fizz_audio_set_volumes(getBackgroundMusicVolume(), getEffectsVolume());
 }
 
-void WebAudioEngine::setEffectsVolume(float volume) {
-  effectsVolume_ = clampVolume(volume);
-  fizz_audio_set_volumes(musicVolume_, effectsVolume_);
+void WebAudioEngine::effectsVolumeSet(float) {
+  fizz_audio_set_volumes(getBackgroundMusicVolume(), getEffectsVolume());
 }
 
 void WebAudioEngine::preloadEffect(const std::string& file) {

@@ -16,11 +16,7 @@ class WebAudioEngine : public AudioEngine {
   void pauseBackgroundMusic() override;
   void resumeBackgroundMusic() override;
   bool isBackgroundMusicPlaying() const override;
-  float getBackgroundMusicVolume() const override { return musicVolume_; }
-  void setBackgroundMusicVolume(float volume) override;
 
-  float getEffectsVolume() const override { return effectsVolume_; }
-  void setEffectsVolume(float volume) override;
   void preloadEffect(const std::string& file) override;
   void unloadEffect(const std::string& file) override;
   unsigned int playEffect(const std::string& file, bool loop = false) override;
@@ -31,9 +27,11 @@ class WebAudioEngine : public AudioEngine {
   // The page's sounds are in: music asked for before then starts.
   void soundsArrived();
 
+ protected:
+  void backgroundMusicVolumeSet(float asked) override;
+  void effectsVolumeSet(float asked) override;
+
  private:
-  float musicVolume_ = 1;
-  float effectsVolume_ = 1;
   bool musicOn_ = false;
   bool musicPaused_ = false;
   unsigned int nextEffect_ = 1;
