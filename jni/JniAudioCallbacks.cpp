@@ -1,6 +1,7 @@
 // Each sound call as one JNI call of a static method of the host's audio class.
 #include "JniAudioCallbacks.h"
 
+#include "CallbackTables.h"
 #include "services/JniHelper.h"
 
 using engine::JniHelper;
@@ -37,81 +38,45 @@ void volume(const char* method, float value) {
   });
 }
 
-void preloadEffect(void*, const char* file) {
-  path("preloadEffect", file);
-}
-void unloadEffect(void*, const char* file) {
-  path("unloadEffect", file);
-}
-unsigned playEffect(void*, const char* file, int loop) {
-  jint id = 0;
-  callStatic("playEffect", "(Ljava/lang/String;Z)I", [&](JNIEnv* env, jclass c, jmethodID m) {
-    jstring s = JniHelper::newString(env, file);
-    id = env->CallStaticIntMethod(c, m, s, loop ? JNI_TRUE : JNI_FALSE);
-    if (env->ExceptionCheck()) id = 0;
-    if (s) env->DeleteLocalRef(s);
-  });
-  return id > 0 ? static_cast<unsigned>(id) : 0;
-}
-void stopEffect(void*, unsigned id) {
-  callStatic("stopEffect", "(I)V",
-             [id](JNIEnv* env, jclass c, jmethodID m) { env->CallStaticVoidMethod(c, m, static_cast<jint>(id)); });
-}
-void pauseAllEffects(void*) {
-  none("pauseAllEffects");
-}
-void resumeAllEffects(void*) {
-  none("resumeAllEffects");
-}
-void stopAllEffects(void*) {
-  none("stopAllEffects");
-}
-void preloadMusic(void*, const char* file) {
-  path("preloadBackgroundMusic", file);
-}
-void playMusic(void*, const char* file, int loop) {
-  callStatic("playBackgroundMusic", "(Ljava/lang/String;Z)V", [&](JNIEnv* env, jclass c, jmethodID m) {
-    jstring s = JniHelper::newString(env, file);
-    env->CallStaticVoidMethod(c, m, s, loop ? JNI_TRUE : JNI_FALSE);
-    if (s) env->DeleteLocalRef(s);
-  });
-}
-void stopMusic(void*) {
-  none("stopBackgroundMusic");
-}
-void pauseMusic(void*) {
-  none("pauseBackgroundMusic");
-}
-void resumeMusic(void*) {
-  none("resumeBackgroundMusic");
-}
-void setMusicVolume(void*, float value) {
-  volume("setBackgroundMusicVolume", value);
-}
-void setEffectsVolume(void*, float value) {
-  volume("setEffectsVolume", value);
-}
+// The table's calls, by the names audioCallbackTable fills it from.
+struct JniAudioCalls {
+  static void preloadEffect(void*, const char* file) { path("preloadEffect", file); }
+  static void unloadEffect(void*, const char* file) { path("unloadEffect", file); }
+  static unsigned playEffect(void*, const char* file, int loop) {
+    jint id = 0;
+    callStatic("playEffect", "(Ljava/lang/String;Z)I", [&](JNIEnv* env, jclass c, jmethodID m) {
+      jstring s = JniHelper::newString(env, file);
+      id = env->CallStaticIntMethod(c, m, s, loop ? JNI_TRUE : JNI_FALSE);
+      if (env->ExceptionCheck()) id = 0;
+      if (s) env->DeleteLocalRef(s);
+    });
+    return id > 0 ? static_cast<unsigned>(id) : 0;
+  }
+  static void stopEffect(void*, unsigned id) {
+    callStatic("stopEffect", "(I)V",
+               [id](JNIEnv* env, jclass c, jmethodID m) { env->CallStaticVoidMethod(c, m, static_cast<jint>(id)); });
+  }
+  static void pauseAllEffects(void*) { none("pauseAllEffects"); }
+  static void resumeAllEffects(void*) { none("resumeAllEffects"); }
+  static void stopAllEffects(void*) { none("stopAllEffects"); }
+  static void preloadMusic(void*, const char* file) { path("preloadBackgroundMusic", file); }
+  static void playMusic(void*, const char* file, int loop) {
+    callStatic("playBackgroundMusic", "(Ljava/lang/String;Z)V", [&](JNIEnv* env, jclass c, jmethodID m) {
+      jstring s = JniHelper::newString(env, file);
+      env->CallStaticVoidMethod(c, m, s, loop ? JNI_TRUE : JNI_FALSE);
+      if (s) env->DeleteLocalRef(s);
+    });
+  }
+  static void stopMusic(void*) { none("stopBackgroundMusic"); }
+  static void pauseMusic(void*) { none("pauseBackgroundMusic"); }
+  static void resumeMusic(void*) { none("resumeBackgroundMusic"); }
+  static void setMusicVolume(void*, float value) { volume("setBackgroundMusicVolume", value); }
+  static void setEffectsVolume(void*, float value) { volume("setEffectsVolume", value); }
+};
 
 }  // namespace
 
 const fizzlet_audio_callbacks* jniAudioCallbacks() {
-  static const fizzlet_audio_callbacks table = [] {
-    fizzlet_audio_callbacks t{};
-    t.preload_effect = preloadEffect;
-    t.unload_effect = unloadEffect;
-    t.play_effect = playEffect;
-    t.stop_effect = stopEffect;
-    t.pause_all_effects = pauseAllEffects;
-    t.resume_all_effects = resumeAllEffects;
-    t.stop_all_effects = stopAllEffects;
-    t.preload_music = preloadMusic;
-    t.play_music = playMusic;
-    t.stop_music = stopMusic;
-    t.pause_music = pauseMusic;
-    t.resume_music = resumeMusic;
-    t.set_music_volume = setMusicVolume;
-    t.set_effects_volume = setEffectsVolume;
-    return t;
-  }();
+  static const fizzlet_audio_callbacks table = audioCallbackTable<JniAudioCalls>();
   return &table;
 }

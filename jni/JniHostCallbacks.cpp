@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CallbackTables.h"
 #include "services/JniHelper.h"
 
 using engine::JniHelper;
@@ -99,79 +100,6 @@ int textAnswer(const char* className, const char* method, const char* arg, const
   return status;
 }
 
-int setupThirdSdk(void*) {
-  return hostVoid("setupThirdSDKStatic");
-}
-int showInterstitialAd(void*, int* shown) {
-  return callStatic(kHostClass, "showInterstitialAdStatic", "()Z",
-                    [shown](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
-                      const jboolean r = env->CallStaticBooleanMethod(c, m);
-                      if (shown) *shown = r != JNI_FALSE;
-                      return true;
-                    });
-}
-int openRateUrl(void*) {
-  return hostVoid("openRateUrl");
-}
-int mailSupport(void*) {
-  return hostVoid("mailSupport");
-}
-int gameExit(void*) {
-  return hostVoid("gameExit");
-}
-int showFreeFishWall(void*) {
-  return hostVoid("showFreeFishWallStatic");
-}
-int getChannel(void*, int* channel) {
-  return callStatic(kHostClass, "getChannel", "()I", [channel](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
-    const jint r = env->CallStaticIntMethod(c, m);
-    if (channel) *channel = static_cast<int>(r);
-    return true;
-  });
-}
-int getAppVersion(void*, const char** text) {
-  return textAnswer(kHostClass, "getAppVersion", nullptr, text);
-}
-int showAlert(void*, const char* title, const char* message, const char* button) {
-  return callStatic(kHostClass, "showAlertStatic", std::string("(") + kText + kText + kText + ")V",
-                    [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
-                      env->CallStaticVoidMethod(c, m, refs.text(title), refs.text(message), refs.text(button));
-                      return true;
-                    });
-}
-int purchaseProduct(void*, const char* id) {
-  return hostVoidText("purchaseProductStatic", id);
-}
-int requestLocalizedPrice(void*, const char* const* ids, int count) {
-  return callStatic(kHostClass, "requestLocalizedPrice", "([Ljava/lang/String;)V",
-                    [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
-                      jobjectArray array = refs.texts(ids, count);
-                      if (!array) return false;
-                      env->CallStaticVoidMethod(c, m, array);
-                      return true;
-                    });
-}
-int openUrl(void*, const char* url) {
-  return hostVoidText("openUrl", url);
-}
-int openAppStore(void*, const char* appId) {
-  return hostVoidText("openAppStore", appId);
-}
-int isInstalledApp(void*, const char* appId, int* installed) {
-  return callStatic(kHostClass, "isInstalledApp", std::string("(") + kText + ")Z",
-                    [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
-                      const jboolean r = env->CallStaticBooleanMethod(c, m, refs.text(appId));
-                      if (installed) *installed = r != JNI_FALSE;
-                      return true;
-                    });
-}
-int getAdKitFolder(void*, const char** text) {
-  return textAnswer(kHostClass, "getZVAdKitFolderPath", nullptr, text);
-}
-int showMoreGames(void*) {
-  return hostVoid("showMoreGamesPage");
-}
-
 // An analytics method taking an id, maybe a label and maybe a number, by the overload that fits.
 int analytics(const char* method, const char* id, const char* label, bool withNumber, int number) {
   std::string signature = std::string("(") + kText + (label ? kText : "") + (withNumber ? "I" : "") + ")V";
@@ -190,67 +118,96 @@ int analytics(const char* method, const char* id, const char* label, bool withNu
   });
 }
 
-int pageView(void*, const char* page, int begin) {
-  return analytics(begin ? "beginLogPageView" : "endLogPageView", page, nullptr, false, 0);
-}
-int event(void*, const char* id, const char* label, int hasCount, int count) {
-  return analytics("event", id, label, hasCount != 0, count);
-}
-int eventAttributes(void*, const char* id, const char* const* keys, const char* const* values, int count) {
-  return callStatic(kAnalyticsClass, "event", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
-                    [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
-                      jobjectArray k = refs.texts(keys, count);
-                      jobjectArray v = refs.texts(values, count);
-                      if (!k || !v) return false;
-                      env->CallStaticVoidMethod(c, m, refs.text(id), k, v);
-                      return true;
-                    });
-}
-int timedEvent(void*, const char* id, const char* label, int begin) {
-  return analytics(begin ? "beginEvent" : "endEvent", id, label, false, 0);
-}
-int eventDuration(void*, const char* id, const char* label, int milliseconds) {
-  return analytics("eventDuration", id, label, true, milliseconds);
-}
-int updateOnlineConfig(void*) {
-  return callStatic(kAnalyticsClass, "updateOnlineConfig", "()V", [](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
-    env->CallStaticVoidMethod(c, m);
-    return true;
-  });
-}
-int getConfigParam(void*, const char* key, const char** text) {
-  return textAnswer(kAnalyticsClass, "getConfigParams", key ? key : "", text);
-}
+// The table's calls, by the names hostCallbackTable fills it from.
+struct JniHostCalls {
+  static int setupThirdSdk(void*) { return hostVoid("setupThirdSDKStatic"); }
+  static int showInterstitialAd(void*, int* shown) {
+    return callStatic(kHostClass, "showInterstitialAdStatic", "()Z",
+                      [shown](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
+                        const jboolean r = env->CallStaticBooleanMethod(c, m);
+                        if (shown) *shown = r != JNI_FALSE;
+                        return true;
+                      });
+  }
+  static int openRateUrl(void*) { return hostVoid("openRateUrl"); }
+  static int mailSupport(void*) { return hostVoid("mailSupport"); }
+  static int gameExit(void*) { return hostVoid("gameExit"); }
+  static int showFreeFishWall(void*) { return hostVoid("showFreeFishWallStatic"); }
+  static int getChannel(void*, int* channel) {
+    return callStatic(kHostClass, "getChannel", "()I", [channel](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
+      const jint r = env->CallStaticIntMethod(c, m);
+      if (channel) *channel = static_cast<int>(r);
+      return true;
+    });
+  }
+  static int getAppVersion(void*, const char** text) { return textAnswer(kHostClass, "getAppVersion", nullptr, text); }
+  static int showAlert(void*, const char* title, const char* message, const char* button) {
+    return callStatic(kHostClass, "showAlertStatic", std::string("(") + kText + kText + kText + ")V",
+                      [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
+                        env->CallStaticVoidMethod(c, m, refs.text(title), refs.text(message), refs.text(button));
+                        return true;
+                      });
+  }
+  static int purchaseProduct(void*, const char* id) { return hostVoidText("purchaseProductStatic", id); }
+  static int requestLocalizedPrice(void*, const char* const* ids, int count) {
+    return callStatic(kHostClass, "requestLocalizedPrice", "([Ljava/lang/String;)V",
+                      [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
+                        jobjectArray array = refs.texts(ids, count);
+                        if (!array) return false;
+                        env->CallStaticVoidMethod(c, m, array);
+                        return true;
+                      });
+  }
+  static int openUrl(void*, const char* url) { return hostVoidText("openUrl", url); }
+  static int openAppStore(void*, const char* appId) { return hostVoidText("openAppStore", appId); }
+  static int isInstalledApp(void*, const char* appId, int* installed) {
+    return callStatic(kHostClass, "isInstalledApp", std::string("(") + kText + ")Z",
+                      [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
+                        const jboolean r = env->CallStaticBooleanMethod(c, m, refs.text(appId));
+                        if (installed) *installed = r != JNI_FALSE;
+                        return true;
+                      });
+  }
+  static int getAdKitFolder(void*, const char** text) {
+    return textAnswer(kHostClass, "getZVAdKitFolderPath", nullptr, text);
+  }
+  static int showMoreGames(void*) { return hostVoid("showMoreGamesPage"); }
+  static int pageView(void*, const char* page, int begin) {
+    return analytics(begin ? "beginLogPageView" : "endLogPageView", page, nullptr, false, 0);
+  }
+  static int event(void*, const char* id, const char* label, int hasCount, int count) {
+    return analytics("event", id, label, hasCount != 0, count);
+  }
+  static int eventAttributes(void*, const char* id, const char* const* keys, const char* const* values, int count) {
+    return callStatic(kAnalyticsClass, "event", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
+                      [=](JNIEnv* env, LocalRefs& refs, jclass c, jmethodID m) {
+                        jobjectArray k = refs.texts(keys, count);
+                        jobjectArray v = refs.texts(values, count);
+                        if (!k || !v) return false;
+                        env->CallStaticVoidMethod(c, m, refs.text(id), k, v);
+                        return true;
+                      });
+  }
+  static int timedEvent(void*, const char* id, const char* label, int begin) {
+    return analytics(begin ? "beginEvent" : "endEvent", id, label, false, 0);
+  }
+  static int eventDuration(void*, const char* id, const char* label, int milliseconds) {
+    return analytics("eventDuration", id, label, true, milliseconds);
+  }
+  static int updateOnlineConfig(void*) {
+    return callStatic(kAnalyticsClass, "updateOnlineConfig", "()V", [](JNIEnv* env, LocalRefs&, jclass c, jmethodID m) {
+      env->CallStaticVoidMethod(c, m);
+      return true;
+    });
+  }
+  static int getConfigParam(void*, const char* key, const char** text) {
+    return textAnswer(kAnalyticsClass, "getConfigParams", key ? key : "", text);
+  }
+};
 
 }  // namespace
 
 const fizzlet_host_callbacks* jniHostCallbacks() {
-  static const fizzlet_host_callbacks table = [] {
-    fizzlet_host_callbacks t{};
-    t.setup_third_sdk = setupThirdSdk;
-    t.show_interstitial_ad = showInterstitialAd;
-    t.open_rate_url = openRateUrl;
-    t.mail_support = mailSupport;
-    t.game_exit = gameExit;
-    t.show_free_fish_wall = showFreeFishWall;
-    t.get_channel = getChannel;
-    t.get_app_version = getAppVersion;
-    t.show_alert = showAlert;
-    t.purchase_product = purchaseProduct;
-    t.request_localized_price = requestLocalizedPrice;
-    t.open_url = openUrl;
-    t.open_app_store = openAppStore;
-    t.is_installed_app = isInstalledApp;
-    t.get_ad_kit_folder = getAdKitFolder;
-    t.show_more_games = showMoreGames;
-    t.page_view = pageView;
-    t.event = event;
-    t.event_attributes = eventAttributes;
-    t.timed_event = timedEvent;
-    t.event_duration = eventDuration;
-    t.update_online_config = updateOnlineConfig;
-    t.get_config_param = getConfigParam;
-    return t;
-  }();
+  static const fizzlet_host_callbacks table = hostCallbackTable<JniHostCalls>();
   return &table;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "CallbackTables.h"
+
 namespace {
 
 // What a call returns.
@@ -101,61 +103,6 @@ int textAnswer(Call call, const char** out) {
   return status;
 }
 
-int setupThirdSdk(void*) {
-  return Call("setupThirdSDKStatic").run();
-}
-int showInterstitialAd(void*, int* shown) {
-  Call c("showInterstitialAdStatic");
-  c.returns = kFlag;
-  return c.run(shown);
-}
-int openRateUrl(void*) {
-  return Call("openRateUrl").run();
-}
-int mailSupport(void*) {
-  return Call("mailSupport").run();
-}
-int gameExit(void*) {
-  return Call("gameExit").run();
-}
-int showFreeFishWall(void*) {
-  return Call("showFreeFishWallStatic").run();
-}
-int getChannel(void*, int* channel) {
-  Call c("getChannel");
-  c.returns = kNumber;
-  return c.run(nullptr, channel);
-}
-int getAppVersion(void*, const char** text) {
-  return textAnswer(Call("getAppVersion"), text);
-}
-int showAlert(void*, const char* title, const char* message, const char* button) {
-  return Call("showAlertStatic").text(title).text(message).text(button).run();
-}
-int purchaseProduct(void*, const char* id) {
-  return Call("purchaseProductStatic").text(id).run();
-}
-int requestLocalizedPrice(void*, const char* const* ids, int count) {
-  return Call("requestLocalizedPrice").list(ids, count).run();
-}
-int openUrl(void*, const char* url) {
-  return Call("openUrl").text(url).run();
-}
-int openAppStore(void*, const char* appId) {
-  return Call("openAppStore").text(appId).run();
-}
-int isInstalledApp(void*, const char* appId, int* installed) {
-  Call c("isInstalledApp");
-  c.text(appId).returns = kFlag;
-  return c.run(installed);
-}
-int getAdKitFolder(void*, const char** text) {
-  return textAnswer(Call("getZVAdKitFolderPath"), text);
-}
-int showMoreGames(void*) {
-  return Call("showMoreGamesPage").run();
-}
-
 // An analytics call: the id, the label when there is one, the number when there is one.
 Call analytics(const char* method, const char* id, const char* label) {
   Call c(method);
@@ -163,59 +110,67 @@ Call analytics(const char* method, const char* id, const char* label) {
   if (label) c.text(label);
   return c;
 }
-int pageView(void*, const char* page, int begin) {
-  return analytics(begin ? "beginLogPageView" : "endLogPageView", page, nullptr).run();
-}
-int event(void*, const char* id, const char* label, int hasCount, int count) {
-  Call c = analytics("event", id, label);
-  if (hasCount) c.withNumber(count);
-  return c.run();
-}
-int eventAttributes(void*, const char* id, const char* const* keys, const char* const* values, int count) {
-  return Call("event").text(id).list(keys, count).list(values, count).run();
-}
-int timedEvent(void*, const char* id, const char* label, int begin) {
-  return analytics(begin ? "beginEvent" : "endEvent", id, label).run();
-}
-int eventDuration(void*, const char* id, const char* label, int milliseconds) {
-  return analytics("eventDuration", id, label).withNumber(milliseconds).run();
-}
-int updateOnlineConfig(void*) {
-  return Call("updateOnlineConfig").run();
-}
-int getConfigParam(void*, const char* key, const char** text) {
-  return textAnswer(Call("getConfigParams").text(key), text);
-}
+
+// The table's calls, by the names hostCallbackTable fills it from.
+struct WebHostCalls {
+  static int setupThirdSdk(void*) { return Call("setupThirdSDKStatic").run(); }
+  static int showInterstitialAd(void*, int* shown) {
+    Call c("showInterstitialAdStatic");
+    c.returns = kFlag;
+    return c.run(shown);
+  }
+  static int openRateUrl(void*) { return Call("openRateUrl").run(); }
+  static int mailSupport(void*) { return Call("mailSupport").run(); }
+  static int gameExit(void*) { return Call("gameExit").run(); }
+  static int showFreeFishWall(void*) { return Call("showFreeFishWallStatic").run(); }
+  static int getChannel(void*, int* channel) {
+    Call c("getChannel");
+    c.returns = kNumber;
+    return c.run(nullptr, channel);
+  }
+  static int getAppVersion(void*, const char** text) { return textAnswer(Call("getAppVersion"), text); }
+  static int showAlert(void*, const char* title, const char* message, const char* button) {
+    return Call("showAlertStatic").text(title).text(message).text(button).run();
+  }
+  static int purchaseProduct(void*, const char* id) { return Call("purchaseProductStatic").text(id).run(); }
+  static int requestLocalizedPrice(void*, const char* const* ids, int count) {
+    return Call("requestLocalizedPrice").list(ids, count).run();
+  }
+  static int openUrl(void*, const char* url) { return Call("openUrl").text(url).run(); }
+  static int openAppStore(void*, const char* appId) { return Call("openAppStore").text(appId).run(); }
+  static int isInstalledApp(void*, const char* appId, int* installed) {
+    Call c("isInstalledApp");
+    c.text(appId).returns = kFlag;
+    return c.run(installed);
+  }
+  static int getAdKitFolder(void*, const char** text) { return textAnswer(Call("getZVAdKitFolderPath"), text); }
+  static int showMoreGames(void*) { return Call("showMoreGamesPage").run(); }
+  static int pageView(void*, const char* page, int begin) {
+    return analytics(begin ? "beginLogPageView" : "endLogPageView", page, nullptr).run();
+  }
+  static int event(void*, const char* id, const char* label, int hasCount, int count) {
+    Call c = analytics("event", id, label);
+    if (hasCount) c.withNumber(count);
+    return c.run();
+  }
+  static int eventAttributes(void*, const char* id, const char* const* keys, const char* const* values, int count) {
+    return Call("event").text(id).list(keys, count).list(values, count).run();
+  }
+  static int timedEvent(void*, const char* id, const char* label, int begin) {
+    return analytics(begin ? "beginEvent" : "endEvent", id, label).run();
+  }
+  static int eventDuration(void*, const char* id, const char* label, int milliseconds) {
+    return analytics("eventDuration", id, label).withNumber(milliseconds).run();
+  }
+  static int updateOnlineConfig(void*) { return Call("updateOnlineConfig").run(); }
+  static int getConfigParam(void*, const char* key, const char** text) {
+    return textAnswer(Call("getConfigParams").text(key), text);
+  }
+};
 
 }  // namespace
 
 const fizzlet_host_callbacks* webHostCallbacks() {
-  static const fizzlet_host_callbacks table = [] {
-    fizzlet_host_callbacks t{};
-    t.setup_third_sdk = setupThirdSdk;
-    t.show_interstitial_ad = showInterstitialAd;
-    t.open_rate_url = openRateUrl;
-    t.mail_support = mailSupport;
-    t.game_exit = gameExit;
-    t.show_free_fish_wall = showFreeFishWall;
-    t.get_channel = getChannel;
-    t.get_app_version = getAppVersion;
-    t.show_alert = showAlert;
-    t.purchase_product = purchaseProduct;
-    t.request_localized_price = requestLocalizedPrice;
-    t.open_url = openUrl;
-    t.open_app_store = openAppStore;
-    t.is_installed_app = isInstalledApp;
-    t.get_ad_kit_folder = getAdKitFolder;
-    t.show_more_games = showMoreGames;
-    t.page_view = pageView;
-    t.event = event;
-    t.event_attributes = eventAttributes;
-    t.timed_event = timedEvent;
-    t.event_duration = eventDuration;
-    t.update_online_config = updateOnlineConfig;
-    t.get_config_param = getConfigParam;
-    return t;
-  }();
+  static const fizzlet_host_callbacks table = hostCallbackTable<WebHostCalls>();
   return &table;
 }
