@@ -94,21 +94,20 @@ void InputTranslator::fingerMove(int64_t finger, float x, float y) {
 }
 
 void InputTranslator::fingerUp(int64_t finger, float x, float y) {
-  auto it = fingers_.find(finger);
-  if (it == fingers_.end()) return;
-  const int id = it->second;
-  fingers_.erase(it);
-  lastSeen_.erase(id);
-  touch(InputEvent::Phase::Ended, id, x, y);
+  fingerGone(finger, InputEvent::Phase::Ended, x, y);
 }
 
 void InputTranslator::fingerCancel(int64_t finger, float x, float y) {
+  fingerGone(finger, InputEvent::Phase::Cancelled, x, y);
+}
+
+void InputTranslator::fingerGone(int64_t finger, InputEvent::Phase phase, float x, float y) {
   auto it = fingers_.find(finger);
   if (it == fingers_.end()) return;
   const int id = it->second;
   fingers_.erase(it);
   lastSeen_.erase(id);
-  touch(InputEvent::Phase::Cancelled, id, x, y);
+  touch(phase, id, x, y);
 }
 
 InputEvent::Kind InputTranslator::keyKind(const char* code, bool shift, NavigationKey* key) {

@@ -49,6 +49,8 @@ class InputTranslator {
  private:
   void send(const InputEvent& event);
   void touch(InputEvent::Phase phase, int id, float x, float y);
+  // A finger lifted or cancelled: its id is free again.
+  void fingerGone(int64_t finger, InputEvent::Phase phase, float x, float y);
 
   Output output_;
   bool mouseDown_ = false;

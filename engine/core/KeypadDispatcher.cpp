@@ -43,23 +43,20 @@ void KeypadDispatcher::queueMenuKey() {
 }
 
 void KeypadDispatcher::dispatchBackKey() {
+  dispatch(&KeypadDelegate::keyBackClicked);
+}
+
+void KeypadDispatcher::dispatchMenuKey() {
+  dispatch(&KeypadDelegate::keyMenuClicked);
+}
+
+void KeypadDispatcher::dispatch(void (KeypadDelegate::*key)()) {
   if (dispatching_) return;
   dispatching_ = true;
   // Handlers added during the delivery wait for the next key: walk only those present now.
   for (size_t i = delegates_.size(); i-- > 0;) {
     if (i >= delegates_.size() || delegates_[i].removed) continue;
-    delegates_[i].delegate->keyBackClicked();
-  }
-  dispatching_ = false;
-  compact();
-}
-
-void KeypadDispatcher::dispatchMenuKey() {
-  if (dispatching_) return;
-  dispatching_ = true;
-  for (size_t i = delegates_.size(); i-- > 0;) {
-    if (i >= delegates_.size() || delegates_[i].removed) continue;
-    delegates_[i].delegate->keyMenuClicked();
+    (delegates_[i].delegate->*key)();
   }
   dispatching_ = false;
   compact();

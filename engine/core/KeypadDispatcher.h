@@ -36,6 +36,8 @@ class KeypadDispatcher {
     bool removed;
   };
   void compact();
+  // Calls `key` (keyBackClicked or keyMenuClicked) on each handler, newest first.
+  void dispatch(void (KeypadDelegate::*key)());
 
   std::vector<Entry> delegates_;
   bool dispatching_ = false;

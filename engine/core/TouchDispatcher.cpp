@@ -54,66 +54,50 @@ void TouchDispatcher::apply(const Change& c) {
   }
 }
 
-void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
-  if (!delegate) return;
-  Change c{Change::AddStandard, delegate, nullptr, priority, false};
+void TouchDispatcher::request(const Change& c) {
   if (dispatching_)
     pendingChanges_.push_back(c);
   else
     apply(c);
+}
+
+void TouchDispatcher::addStandardDelegate(StandardTouchDelegate* delegate, int priority) {
+  if (!delegate) return;
+  request(Change{Change::AddStandard, delegate, nullptr, priority, false});
 }
 
 void TouchDispatcher::addTargetedDelegate(TargetedTouchDelegate* delegate, int priority, bool swallowsTouches) {
   if (!delegate) return;
-  Change c{Change::AddTargeted, nullptr, delegate, priority, swallowsTouches};
-  if (dispatching_)
-    pendingChanges_.push_back(c);
-  else
-    apply(c);
+  request(Change{Change::AddTargeted, nullptr, delegate, priority, swallowsTouches});
 }
 
+// A removed handler hears nothing more, even later in a dispatch that is running (it may be gone).
 void TouchDispatcher::removeDelegate(StandardTouchDelegate* delegate) {
   if (!delegate) return;
-  Change c{Change::RemoveStandard, delegate, nullptr, 0, false};
-  if (dispatching_) {
-    // A removed handler hears nothing more, even later in this dispatch (it may be gone).
+  if (dispatching_)
     for (Standard& s : standard_)
       if (s.delegate == delegate) s.removed = true;
-    pendingChanges_.push_back(c);
-  } else {
-    apply(c);
-  }
+  request(Change{Change::RemoveStandard, delegate, nullptr, 0, false});
 }
 
 void TouchDispatcher::removeDelegate(TargetedTouchDelegate* delegate) {
   if (!delegate) return;
-  Change c{Change::RemoveTargeted, nullptr, delegate, 0, false};
-  if (dispatching_) {
+  if (dispatching_)
     for (Targeted& t : targeted_)
       if (t.delegate == delegate) t.removed = true;
-    pendingChanges_.push_back(c);
-  } else {
-    apply(c);
-  }
+  request(Change{Change::RemoveTargeted, nullptr, delegate, 0, false});
 }
 
 void TouchDispatcher::removeAllDelegates() {
-  Change c{Change::RemoveAll, nullptr, nullptr, 0, false};
   if (dispatching_) {
     for (Targeted& t : targeted_) t.removed = true;
     for (Standard& s : standard_) s.removed = true;
-    pendingChanges_.push_back(c);
-  } else {
-    apply(c);
   }
+  request(Change{Change::RemoveAll, nullptr, nullptr, 0, false});
 }
 
 void TouchDispatcher::setPriority(TargetedTouchDelegate* delegate, int priority) {
-  Change c{Change::Priority, nullptr, delegate, priority, false};
-  if (dispatching_)
-    pendingChanges_.push_back(c);
-  else
-    apply(c);
+  request(Change{Change::Priority, nullptr, delegate, priority, false});
 }
 
 bool TouchDispatcher::hasDelegate(const StandardTouchDelegate* delegate) const {

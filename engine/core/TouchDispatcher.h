@@ -70,6 +70,8 @@ class TouchDispatcher {
     bool swallows;
   };
   void apply(const Change& change);
+  // Applies the change now, or after the dispatch that is running.
+  void request(const Change& change);
   void insertTargeted(Targeted entry);
   void insertStandard(Standard entry);
 

@@ -47,6 +47,24 @@ const char* onBeforeUnload(int, const void*, void* user) {
   return nullptr;  // no question to the player
 }
 
+// Sets the handler of every event the input takes, with `input` as their user; null removes them all.
+void setHandlers(const char* canvas, WebInput* input) {
+  const bool on = input != nullptr;
+  const em_mouse_callback_func mouse = on ? onMouse : nullptr;
+  const em_touch_callback_func touch = on ? onTouch : nullptr;
+  emscripten_set_mousedown_callback(canvas, input, EM_TRUE, mouse);
+  emscripten_set_mousemove_callback(canvas, input, EM_TRUE, mouse);
+  emscripten_set_mouseup_callback(canvas, input, EM_TRUE, mouse);
+  emscripten_set_mouseleave_callback(canvas, input, EM_TRUE, mouse);
+  emscripten_set_touchstart_callback(canvas, input, EM_TRUE, touch);
+  emscripten_set_touchmove_callback(canvas, input, EM_TRUE, touch);
+  emscripten_set_touchend_callback(canvas, input, EM_TRUE, touch);
+  emscripten_set_touchcancel_callback(canvas, input, EM_TRUE, touch);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, input, EM_TRUE, on ? onKey : nullptr);
+  emscripten_set_visibilitychange_callback(input, EM_TRUE, on ? onVisibility : nullptr);
+  emscripten_set_beforeunload_callback(input, on ? onBeforeUnload : nullptr);
+}
+
 }  // namespace
 
 WebInput::Sink WebInput::engineSink() {
@@ -65,33 +83,11 @@ WebInput::WebInput(const std::string& canvasSelector, int bufferWidth, int buffe
       translator_([this](const InputEvent& event) {
         if (sink_.input) sink_.input(event);
       }) {
-  const char* canvas = selector_.c_str();
-  emscripten_set_mousedown_callback(canvas, this, EM_TRUE, onMouse);
-  emscripten_set_mousemove_callback(canvas, this, EM_TRUE, onMouse);
-  emscripten_set_mouseup_callback(canvas, this, EM_TRUE, onMouse);
-  emscripten_set_mouseleave_callback(canvas, this, EM_TRUE, onMouse);
-  emscripten_set_touchstart_callback(canvas, this, EM_TRUE, onTouch);
-  emscripten_set_touchmove_callback(canvas, this, EM_TRUE, onTouch);
-  emscripten_set_touchend_callback(canvas, this, EM_TRUE, onTouch);
-  emscripten_set_touchcancel_callback(canvas, this, EM_TRUE, onTouch);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, onKey);
-  emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
-  emscripten_set_beforeunload_callback(this, onBeforeUnload);
+  setHandlers(selector_.c_str(), this);
 }
 
 WebInput::~WebInput() {
-  const char* canvas = selector_.c_str();
-  emscripten_set_mousedown_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mousemove_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseup_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_mouseleave_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchstart_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchmove_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchend_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_touchcancel_callback(canvas, nullptr, EM_TRUE, nullptr);
-  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
-  emscripten_set_beforeunload_callback(nullptr, nullptr);
+  setHandlers(selector_.c_str(), nullptr);
 }
 
 // The canvas is shown scaled by the page's style; events come in CSS pixels of the canvas. The buffer's
