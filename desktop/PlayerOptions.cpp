@@ -49,6 +49,14 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
+    // A value that may not be empty, into `field`; an empty one is an error saying what the option wants.
+    auto needText = [&](std::string* field, const char* wants) {
+      if (!needValue(&v)) return;
+      if (v.empty())
+        o.error = arg + " wants " + wants;
+      else
+        *field = v;
+    };
     if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--version") {
@@ -60,19 +68,9 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
     } else if (arg == "--fullscreen") {
       o.fullscreen = true;
     } else if (arg == "--record") {
-      if (needValue(&v)) {
-        if (v.empty())
-          o.error = "--record wants a file name";
-        else
-          o.recordFile = v;
-      }
+      needText(&o.recordFile, "a file name");
     } else if (arg == "--replay") {
-      if (needValue(&v)) {
-        if (v.empty())
-          o.error = "--replay wants a file name";
-        else
-          o.replayFile = v;
-      }
+      needText(&o.replayFile, "a file name");
     } else if (arg == "--size") {
       if (needValue(&v) && !parseSize(v, &o.width, &o.height)) o.error = "--size wants WxH, like 480x800";
     } else if (arg == "--lang") {
@@ -83,28 +81,13 @@ PlayerOptions parsePlayerOptions(const std::vector<std::string>& args) {
           o.error = "--lang wants zh or en";
       }
     } else if (arg == "--data-dir") {
-      if (needValue(&v)) {
-        if (v.empty())
-          o.error = "--data-dir wants a folder";
-        else
-          o.dataDir = v;
-      }
+      needText(&o.dataDir, "a folder");
     } else if (arg == "--resources") {
-      if (needValue(&v)) {
-        if (v.empty())
-          o.error = "--resources wants a folder";
-        else
-          o.resourceDir = v;
-      }
+      needText(&o.resourceDir, "a folder");
     } else if (arg == "--frames") {
       if (needValue(&v) && !parseInt(v, 1, 1000000, &o.frames)) o.error = "--frames wants a number from 1";
     } else if (arg == "--screenshot") {
-      if (needValue(&v)) {
-        if (v.empty())
-          o.error = "--screenshot wants a file name";
-        else
-          o.screenshot = v;
-      }
+      needText(&o.screenshot, "a file name");
     } else if (arg == "--fps") {
       o.showFps = true;
     } else if (arg == "--no-vsync") {

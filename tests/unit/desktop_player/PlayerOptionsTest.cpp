@@ -71,3 +71,20 @@ TEST(PlayerOptions, BadInputIsAnErrorMessage) {
     EXPECT_FALSE(o.ok()) << "accepted: " << ::testing::PrintToString(args);
   }
 }
+
+TEST(PlayerOptions, AnEmptyNameOrFolderIsRefusedByItsOption) {
+  const struct {
+    std::vector<std::string> args;
+    const char* error;
+  } cases[] = {
+      {{"--record="}, "--record wants a file name"},
+      {{"--replay", ""}, "--replay wants a file name"},
+      {{"--data-dir", ""}, "--data-dir wants a folder"},
+      {{"--resources="}, "--resources wants a folder"},
+      {{"--frames", "1", "--screenshot="}, "--screenshot wants a file name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(parsePlayerOptions(c.args).error, c.error);
+  }
+}
