@@ -21,6 +21,7 @@
 #include "InstanceLock.h"
 #include "JniHostCallbacks.h"
 #include "LiveLoop.h"
+#include "LogLevels.h"
 #include "NativeEntryPoints.h"
 #include "PlayerFolders.h"
 #include "PlayerOptions.h"
@@ -76,16 +77,7 @@ int applyLogLevel(const PlayerOptions& options) {
   if (options.logLevel == 3) level = LogLevel::Error;
   setLogLevel(level);
   gQuietHost = level > LogLevel::Info;
-  switch (level) {
-    case LogLevel::Debug:
-      return FIZZLET_LOG_DEBUG;
-    case LogLevel::Warning:
-      return FIZZLET_LOG_WARNING;
-    case LogLevel::Error:
-      return FIZZLET_LOG_ERROR;
-    default:
-      return FIZZLET_LOG_INFO;
-  }
+  return hostLogLevel(level);
 }
 
 std::string defaultDataDir() {

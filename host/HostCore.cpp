@@ -11,6 +11,7 @@
 #include "GameApp.h"
 #include "GameSummary.h"
 #include "HostAudioEngine.h"
+#include "LogLevels.h"
 #include "NotificationNames.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
@@ -50,27 +51,6 @@ class EngineLock {
 
 std::string text(const char* s) {
   return s ? s : "";
-}
-
-LogLevel engineLevel(int level) {
-  if (level <= FIZZLET_LOG_DEBUG) return LogLevel::Debug;
-  if (level == FIZZLET_LOG_WARNING) return LogLevel::Warning;
-  if (level >= FIZZLET_LOG_ERROR) return LogLevel::Error;
-  return LogLevel::Info;
-}
-
-int hostLevel(LogLevel level) {
-  switch (level) {
-    case LogLevel::Debug:
-      return FIZZLET_LOG_DEBUG;
-    case LogLevel::Info:
-      return FIZZLET_LOG_INFO;
-    case LogLevel::Warning:
-      return FIZZLET_LOG_WARNING;
-    case LogLevel::Error:
-      return FIZZLET_LOG_ERROR;
-  }
-  return FIZZLET_LOG_INFO;
 }
 
 // Android's key codes (android.view.KeyEvent), the C API's, as the DOM names the translator's table uses.
@@ -212,13 +192,13 @@ int HostCore::start(const fizzlet_start_info* info) {
 }
 
 void HostCore::applyWorld(const World& world) {
-  setLogLevel(world.logLevel == 0 ? LogLevel::Info : engineLevel(world.logLevel));
+  setLogLevel(world.logLevel == 0 ? LogLevel::Info : engineLogLevel(world.logLevel));
   HostEnvironment& host = HostEnvironment::shared();
   if (world.log) {
     const fizzlet_log_fn log = world.log;
     void* user = world.logUser;
     host.setLogSink(
-        [log, user](LogLevel level, const std::string& line) { log(user, hostLevel(level), line.c_str()); });
+        [log, user](LogLevel level, const std::string& line) { log(user, hostLogLevel(level), line.c_str()); });
   }
   host.setContentFolder(world.content);
   host.setWritableFolder(world.writable);
