@@ -11,8 +11,7 @@ Outcome outcomeOf(int status) {
 }
 
 // The host's text answer copied at once: its buffer is only valid until the next call.
-Outcome withText(int status, const char* answer, std::string* text) {
-  const Outcome outcome = outcomeOf(status);
+Outcome withText(Outcome outcome, const char* answer, std::string* text) {
   if (outcome == Outcome::Done && text) *text = answer ? answer : "";
   return outcome;
 }
@@ -57,10 +56,9 @@ Outcome CallbackHostTransport::getChannel(int* channel) {
   return outcome;
 }
 Outcome CallbackHostTransport::getAppVersion(std::string* text) {
-  if (!table_.get_app_version) return Outcome::Missing;
   const char* answer = nullptr;
-  const int status = table_.get_app_version(table_.user, &answer);
-  return withText(status, answer, text);
+  const Outcome outcome = FIZZ_HOST_CALL(get_app_version, &answer);
+  return withText(outcome, answer, text);
 }
 Outcome CallbackHostTransport::showAlert(const std::string& title, const std::string& message,
                                          const std::string& button) {
@@ -86,10 +84,9 @@ Outcome CallbackHostTransport::isInstalledApp(const std::string& appId, bool* in
   return outcome;
 }
 Outcome CallbackHostTransport::getAdKitFolder(std::string* text) {
-  if (!table_.get_ad_kit_folder) return Outcome::Missing;
   const char* answer = nullptr;
-  const int status = table_.get_ad_kit_folder(table_.user, &answer);
-  return withText(status, answer, text);
+  const Outcome outcome = FIZZ_HOST_CALL(get_ad_kit_folder, &answer);
+  return withText(outcome, answer, text);
 }
 Outcome CallbackHostTransport::showMoreGames() {
   return FIZZ_HOST_CALL(show_more_games);
@@ -116,10 +113,9 @@ Outcome CallbackHostTransport::updateOnlineConfig() {
   return FIZZ_HOST_CALL(update_online_config);
 }
 Outcome CallbackHostTransport::getConfigParam(const std::string& key, std::string* text) {
-  if (!table_.get_config_param) return Outcome::Missing;
   const char* answer = nullptr;
-  const int status = table_.get_config_param(table_.user, key.c_str(), &answer);
-  return withText(status, answer, text);
+  const Outcome outcome = FIZZ_HOST_CALL(get_config_param, key.c_str(), &answer);
+  return withText(outcome, answer, text);
 }
 
 #undef FIZZ_HOST_CALL
