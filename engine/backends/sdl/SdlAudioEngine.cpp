@@ -204,32 +204,28 @@ std::string SdlAudioEngine::resolve(const std::string& file) {
   return path;
 }
 
-Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
-  auto it = chunks_.find(file);
-  if (it != chunks_.end()) return it->second;
+template <typename Sound, typename Load>
+Sound* SdlAudioEngine::decoded(std::unordered_map<std::string, Sound*>& cache, const std::string& file, Load load) {
+  auto it = cache.find(file);
+  if (it != cache.end()) return it->second;
   const std::string path = resolve(file);
   if (path.empty()) return nullptr;
-  Mix_Chunk* chunk = mixer().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1);
-  if (!chunk) {
+  Sound* sound = load(path);
+  if (!sound) {
     if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
     return nullptr;
   }
-  chunks_[file] = chunk;
-  return chunk;
+  cache[file] = sound;
+  return sound;
+}
+
+Mix_Chunk* SdlAudioEngine::chunkFor(const std::string& file) {
+  return decoded(chunks_, file,
+                 [](const std::string& path) { return mixer().LoadWAV_RW(SDL_RWFromFile(path.c_str(), "rb"), 1); });
 }
 
 Mix_Music* SdlAudioEngine::musicFor(const std::string& file) {
-  auto it = music_.find(file);
-  if (it != music_.end()) return it->second;
-  const std::string path = resolve(file);
-  if (path.empty()) return nullptr;
-  Mix_Music* music = mixer().LoadMUS(path.c_str());
-  if (!music) {
-    if (reported_.insert(file).second) logWarning("audio: cannot decode '%s': %s", file.c_str(), Mix_GetError());
-    return nullptr;
-  }
-  music_[file] = music;
-  return music;
+  return decoded(music_, file, [](const std::string& path) { return mixer().LoadMUS(path.c_str()); });
 }
 
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {

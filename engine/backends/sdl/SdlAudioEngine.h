@@ -60,6 +60,10 @@ class SdlAudioEngine : public AudioEngine {
   std::string resolve(const std::string& file);
   Mix_Chunk* chunkFor(const std::string& file);
   Mix_Music* musicFor(const std::string& file);
+  // The sound of `file` from the cache, or decoded into it by `load(path)`; a file that will not decode is
+  // told once.
+  template <typename Sound, typename Load>
+  Sound* decoded(std::unordered_map<std::string, Sound*>& cache, const std::string& file, Load load);
 
   enum class Opening { NotStarted, Running, Done, Settled };
   void openDevice();
