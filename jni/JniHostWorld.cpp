@@ -4,6 +4,7 @@
 #include "JavaLogSink.h"
 #include "JniAudioCallbacks.h"
 #include "JniHostCallbacks.h"
+#include "RendererWake.h"
 #include "fizzlet/fizzlet.h"
 
 JniHostWorld& JniHostWorld::shared() {
@@ -73,6 +74,9 @@ int JniHostWorld::startWith(const Values& values) {
   info.language = values.language.c_str();
   info.log = values.log ? javaLog : nullptr;
   info.log_user = values.log;
+  // Always the same wake, whichever renderer it calls now: a start again must not differ from the first.
+  info.wake = RendererWake::wake;
+  info.wake_user = &RendererWake::shared();
   info.audio = values.audio.c_str();
   info.audio_callbacks = jniAudioCallbacks();
   info.host_callbacks = jniHostCallbacks();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "JniHostWorld.h"
+#include "RendererWake.h"
 #include "fizzlet/fizzlet.h"
 #include "services/JniHelper.h"
 
@@ -50,10 +51,11 @@ FIZZ_EXPORT jint JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
 }
 
 // The surface is ready (the first, or one recreated): the world gathered so far starts the library, again
-// with the same values when the activity was recreated.
-FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* /*env*/, jobject /*thiz*/, jint w,
-                                                                        jint h) {
+// with the same values when the activity was recreated. This renderer is the one woken from now on (after the
+// start, so that a line about it reaches the host's log).
+FIZZ_EXPORT void Java_com_zorvikstudio_engine_EngineRenderer_nativeInit(JNIEnv* env, jobject thiz, jint w, jint h) {
   JniHostWorld::shared().start();
+  RendererWake::shared().attach(env, thiz);
   fizzlet_surface_created(w, h);
 }
 

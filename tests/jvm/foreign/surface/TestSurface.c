@@ -1,7 +1,9 @@
 /* The foreign JVM host's GL surface: an EGL pbuffer current on the calling Java thread, as a phone's
- * GLSurfaceView gives one, and what a person would see in it. Natives of
- * com.zorvikstudio.fizzlet.test.TestSurface. */
+ * GLSurfaceView gives one, and what a person would see in it; and a thread the VM does not know, as the
+ * library's HTTP worker is. Natives of com.zorvikstudio.fizzlet.test.TestSurface. */
+#include <dlfcn.h>
 #include <jni.h>
+#include <pthread.h>
 #include <stdlib.h>
 
 #include "Pbuffer.h"
@@ -46,4 +48,35 @@ JNIEXPORT jint JNICALL Java_com_zorvikstudio_fizzlet_test_TestSurface_menu(JNIEn
   const int menu = shows_new_game(pixels) ? (continue_in_colour(pixels) ? 2 : 1) : 0;
   free(pixels);
   return menu;
+}
+
+typedef void (*GrantFn)(int points);
+typedef struct Grant {
+  GrantFn grant;
+  int points;
+} Grant;
+
+static void* grant_on_thread(void* arg) {
+  const Grant* g = (const Grant*)arg;
+  g->grant(g->points);
+  return NULL;
+}
+
+/* Offer-wall points through the loaded library's C API, from a new native thread; false when the library
+ * or the thread is not there. */
+JNIEXPORT jboolean JNICALL Java_com_zorvikstudio_fizzlet_test_TestSurface_grantFromNativeThread(JNIEnv* env, jclass c,
+                                                                                                jstring library,
+                                                                                                jint points) {
+  (void)c;
+  const char* path = library ? (*env)->GetStringUTFChars(env, library, NULL) : NULL;
+  if (!path) return JNI_FALSE;
+  void* handle = dlopen(path, RTLD_NOW | RTLD_NOLOAD);
+  (*env)->ReleaseStringUTFChars(env, library, path);
+  if (!handle) return JNI_FALSE;
+  Grant g = {NULL, points};
+  *(void**)&g.grant = dlsym(handle, "fizzlet_did_get_free_magic_fish");
+  pthread_t thread;
+  const int ran = g.grant && pthread_create(&thread, NULL, grant_on_thread, &g) == 0 && pthread_join(thread, NULL) == 0;
+  dlclose(handle);
+  return ran ? JNI_TRUE : JNI_FALSE;
 }

@@ -2,7 +2,17 @@
 // On Android it is the GLSurfaceView.Renderer that calls them on the drawing thread; a test drives it by hand.
 package com.zorvikstudio.engine;
 
+import java.util.Queue;
+import java.util.concurrent.ConcurrentLinkedQueue;
+
 public class EngineRenderer {
+    // The names of the threads the library woke this renderer on, one per wake.
+    public final Queue<String> wakes = new ConcurrentLinkedQueue<>();
+
+    // The library's wake, on whichever thread queued work for the next frame. On Android:
+    // glSurfaceView.requestRender(), which is safe from any thread and waits for nothing.
+    public void requestRender() { wakes.add(Thread.currentThread().getName()); }
+
     // The host's world, before the first surface.
     public static native void nativeSetFolders(String contentFolder, String writableFolder);
     public static native void nativeSetLanguage(String locale);

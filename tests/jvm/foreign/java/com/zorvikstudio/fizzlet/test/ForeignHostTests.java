@@ -27,11 +27,13 @@ public final class ForeignHostTests {
     static final class LogSink {
         final List<String> lines = Collections.synchronizedList(new ArrayList<>());
         public void log(int level, String line) { lines.add(level + " " + line); }
-        boolean has(String part) {
+        boolean has(String part) { return count(part) > 0; }
+        int count(String part) {
+            int n = 0;
             synchronized (lines) {
-                for (String l : lines) if (l.contains(part)) return true;
+                for (String l : lines) if (l.contains(part)) n++;
             }
-            return false;
+            return n;
         }
     }
 
@@ -68,12 +70,12 @@ public final class ForeignHostTests {
         check.run("the host's own sound class is a sound back end", () -> yes(audio, "host audio"));
         check.run("the host's language counts before start-up", () -> eq(true, Fizzlet.getCurrentLanguage(), "Chinese"));
 
-        if (phase.equals("first")) first(check, log, content, data, key, secret);
+        if (phase.equals("first")) first(check, log, library, content, data, key, secret);
         else second(check, log, data);
         System.exit(check.finish());
     }
 
-    static void first(Check check, LogSink log, String content, String data, String key, String secret) throws Exception {
+    static void first(Check check, LogSink log, String library, String content, String data, String key, String secret) throws Exception {
         // Points the offer wall reports before the game has started, and while the host sets itself up.
         Fizzlet.didGetFreeMagicFish(5);
         Fizzlet.pointsDuringSetup = 3;
@@ -115,7 +117,8 @@ public final class ForeignHostTests {
         int[] afterMove = TestSurface.board();
         check.run("the group is gone from the picture", () -> yes(cats(afterMove) <= 98, "cats " + cats(afterMove)));
         Files.write(new File(data, "../first-board.txt").toPath(), Arrays.toString(afterMove).getBytes(StandardCharsets.UTF_8));
-        renderer.nativeOnPause();
+        EngineRenderer current = wakes(check, log, library, renderer);
+        current.nativeOnPause();
 
         check.run("the game's sounds reach the host's sound class, files by absolute path", () -> {
             List<String> played = new ArrayList<>();
@@ -141,10 +144,68 @@ public final class ForeignHostTests {
         });
     }
 
+    // At rest, a host answer from another thread wakes the renderer on that thread, and the frame it asks for
+    // handles the answer; a renderer made later (a recreated activity) takes the wake over. Returns that one.
+    static EngineRenderer wakes(Check check, LogSink log, String library, EngineRenderer renderer) throws Exception {
+        check.run("a renderer with requestRender() draws on demand without a word about it", () -> {
+            eq(0, log.count(NO_WAKE), "lines saying there is no wake");
+            eq(-1, renderer.nativeGetFrameDelay(), "delay at rest");
+        });
+        check.run("an answer from another thread wakes the renderer there, and the next frame handles it", () -> {
+            answerFromThread("offer wall", () -> Fizzlet.didGetFreeMagicFish(2));
+            yes(renderer.wakes.contains("offer wall"), "woken on the answering thread: " + renderer.wakes);
+            eq(0, renderer.nativeGetFrameDelay(), "delay after the answer");
+            int alerts = calls("showAlertStatic").size();
+            renderer.nativeRender();
+            TestSurface.swap();
+            List<String> after = calls("showAlertStatic");
+            eq(alerts + 1, after.size(), "alerts after one frame " + after);
+            yes(after.get(after.size() - 1).endsWith("|您免费获得了 2 魔法鱼.|确定"), after.get(after.size() - 1));
+        });
+        check.run("an answer from a thread the VM does not know wakes the renderer too", () -> {
+            int before = renderer.wakes.size();
+            yes(TestSurface.grantFromNativeThread(library, 7), "a native thread granted points");
+            yes(renderer.wakes.size() > before, "woken: " + renderer.wakes);
+            eq(0, renderer.nativeGetFrameDelay(), "delay after the answer");
+            renderer.nativeRender();
+            TestSurface.swap();
+            List<String> alerts = calls("showAlertStatic");
+            yes(alerts.get(alerts.size() - 1).endsWith("|您免费获得了 7 魔法鱼.|确定"), alerts.get(alerts.size() - 1));
+        });
+        EngineRenderer next = new EngineRenderer();
+        next.nativeInit(WIDTH, HEIGHT);
+        int oldWakes = renderer.wakes.size();
+        check.run("a renderer made later is the one woken, and the first is left alone", () -> {
+            yes(untilRest(next, 0, 15000), "at rest on the new surface");
+            eq(-1, next.nativeGetFrameDelay(), "delay at rest");
+            answerFromThread("store", () -> Fizzlet.didGetFreeMagicFish(4));
+            yes(next.wakes.contains("store"), "the new renderer woken on the answering thread: " + next.wakes);
+            eq(0, next.nativeGetFrameDelay(), "delay after the answer");
+            next.nativeRender();
+            TestSurface.swap();
+            List<String> alerts = calls("showAlertStatic");
+            yes(alerts.get(alerts.size() - 1).endsWith("|您免费获得了 4 魔法鱼.|确定"), alerts.get(alerts.size() - 1));
+            eq(oldWakes, renderer.wakes.size(), "wakes of the first renderer " + renderer.wakes);
+        });
+        return next;
+    }
+
+    // Runs a host answer on a thread of its own, named as given, and waits for it.
+    static void answerFromThread(String name, Runnable answer) throws InterruptedException {
+        Thread thread = new Thread(answer, name);
+        thread.start();
+        thread.join();
+    }
+
+    static final String NO_WAKE = "the renderer has no void requestRender()";
+
     static void second(Check check, LogSink log, String data) throws Exception {
         String before = new String(Files.readAllBytes(new File(data, "../first-values.txt").toPath()), StandardCharsets.UTF_8);
+        // This run's renderer class has no requestRender(); it is made twice, as a recreated activity makes it.
+        new EngineRenderer().nativeInit(WIDTH, HEIGHT);
         EngineRenderer renderer = new EngineRenderer();
         renderer.nativeInit(WIDTH, HEIGHT);
+        check.run("a renderer without requestRender() is told once", () -> eq(1, log.count(NO_WAKE), "lines saying so"));
         frames(renderer, 90);
         check.run("a host that renders on demand is told when the next frame is due", () -> {
             int delay = renderer.nativeGetFrameDelay();
@@ -171,6 +232,15 @@ public final class ForeignHostTests {
         tap(renderer, 240, HEIGHT - 270);
         check.run("the continued board comes to rest", () -> yes(untilRest(renderer, 1000, 15000), "at rest"));
         check.run("the same board as the first process left", () -> eq(board, Arrays.toString(TestSurface.board()), "board"));
+        check.run("without a wake, an answer from another thread still makes the next frame due and is handled", () -> {
+            eq(-1, renderer.nativeGetFrameDelay(), "delay at rest");
+            answerFromThread("offer wall", () -> Fizzlet.didGetFreeMagicFish(6));
+            eq(0, renderer.nativeGetFrameDelay(), "delay after the answer");
+            renderer.nativeRender();
+            List<String> alerts = calls("showAlertStatic");
+            eq(1, alerts.size(), "alerts " + alerts);
+            yes(alerts.get(0).endsWith("|您免费获得了 6 魔法鱼.|确定"), alerts.get(0));
+        });
     }
 
     // Frames at about 60 a second: the engine measures real time between them. The host presents each.

@@ -1,5 +1,6 @@
 // The foreign host's GL surface (an EGL pbuffer on Mesa's surfaceless platform, current on the calling
-// thread) and what a person would see on it; natives of the test's own helper library.
+// thread), what a person would see on it, and a thread the VM does not know; natives of the test's own
+// helper library.
 package com.zorvikstudio.fizzlet.test;
 
 final class TestSurface {
@@ -12,4 +13,7 @@ final class TestSurface {
     static native int[] board();
     // 0: no menu; 1: the menu's New Game button; 2: Continue in colour as well.
     static native int menu();
+    // Offer-wall points handed to the library (loaded from `library`) by a native thread the VM does not
+    // know, as the library's own HTTP worker is; false when that could not be done.
+    static native boolean grantFromNativeThread(String library, int points);
 }
