@@ -513,6 +513,8 @@ void HostCore::resume() {
   if (!running("fizzlet_resume")) return;
   if (!paused_.exchange(false)) return refuse("fizzlet_resume", "not paused");
   engineWork(&HostCore::enterForeground, &foregroundDue_);
+  // Frames are due again: a host asleep on -1 since the pause is told, as after queued work.
+  wakeHost();
 }
 
 void HostCore::engineWork(void (HostCore::*work)(), std::atomic<bool>* due) {

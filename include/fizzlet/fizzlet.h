@@ -46,11 +46,11 @@ extern "C" {
 /* One log line, without a line end. `line` is valid during the call only. */
 typedef void (*fizzlet_log_fn)(void* user, int level, const char* line);
 
-/* Work was queued for the drawing thread: input, a host answer, or what the library's own threads bring (an
- * HTTP answer, a sound device that opened, a notice of the settings store). Called on the thread that queued
- * it, any thread, the drawing thread during a frame too. The host wakes its frame loop (posts an event,
- * signals a condition) and asks fizzlet_next_frame_delay again; it must not wait for anything, and calls
- * into the library from it get what they get on that thread at that time (a frame there is refused). */
+/* Work was queued for the drawing thread: input, a host answer, what the library's own threads bring (an
+ * HTTP answer, a sound device that opened, a notice of the settings store), or a resume. Called on the
+ * thread that queued it, any thread, the drawing thread during a frame too. The host wakes its frame loop (posts an
+ * event, signals a condition) and asks fizzlet_next_frame_delay again; it must not wait for anything, and calls into
+ * the library from it get what they get on that thread at that time (a frame there is refused). */
 typedef void (*fizzlet_wake_fn)(void* user);
 
 /* ---- Sound: the "host" audio back end ----------------------------------------------------------------
@@ -228,7 +228,8 @@ FIZZLET_API void fizzlet_back(void);
 
 /* The host went to the background: the records are saved before this returns (or, when called from the
  * log callback during a frame, right after that frame), sound pauses, frames stop (delay -1) and input is
- * dropped until fizzlet_resume. A pause while paused, or a resume while not paused: refused. */
+ * dropped until fizzlet_resume, which makes frames due again and calls the wake callback. A pause while
+ * paused, or a resume while not paused: refused. */
 FIZZLET_API void fizzlet_pause(void);
 FIZZLET_API void fizzlet_resume(void);
 

@@ -272,7 +272,7 @@ void noteWake(void*) {
 }  // namespace
 
 // A host asleep between frames is woken when work is queued from another thread, the library's own (an HTTP
-// answer) or the host's; the delay is then 0 and the next frame runs the work.
+// answer) or the host's, and when it resumes the game; the delay is then 0 and the next frame runs the work.
 TEST(HostApi, WorkQueuedFromAnotherThreadWakesTheHost) {
   LocalHttpServer server;
   server.set("/list", "hello");
@@ -304,6 +304,14 @@ TEST(HostApi, WorkQueuedFromAnotherThreadWakesTheHost) {
          std::thread([] {
            fizzlet_touch(FIZZLET_TOUCH_BEGIN, 1, 5, 5);
            fizzlet_touch(FIZZLET_TOUCH_END, 1, 5, 5);
+         }).join();
+       }},
+      // The host's own lifecycle calls, from its UI thread: frames stop at the pause and are due at the resume.
+      {"a resume",
+       [] {
+         std::thread([] {
+           fizzlet_pause();
+           fizzlet_resume();
          }).join();
        }},
   };
