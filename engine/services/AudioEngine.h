@@ -1,6 +1,7 @@
 // Sound output: one looping background-music channel with a volume, and one-shot effects.
-// Back ends: the SDL2_mixer device on the desktop, the recording null device in tests. The two volumes
-// are kept here, clamped by one rule; a device is told of each through its hook.
+// Back ends: the SDL2_mixer device on the desktop, the page's Web Audio device, the host's callbacks
+// ("host"), and the recording null device in tests. The two volumes are kept here, within 0..1 (0 for
+// what is not a number); a device is told of each change through its hook.
 #pragma once
 #include <string>
 
@@ -14,8 +15,6 @@ class AudioEngine {
   static AudioEngine& shared();
   // Installs a device (ownership stays with the caller, who must outlive its use); null restores the default.
   static void setShared(AudioEngine* device);
-  // A volume as every device keeps it: within 0..1, and 0 for what is not a number.
-  static float clampVolume(float volume);
 
   // File names are resolved through FileUtils' search paths.
   virtual void preloadBackgroundMusic(const std::string& file) = 0;
@@ -46,6 +45,8 @@ class AudioEngine {
   virtual void effectsVolumeSet(float asked) = 0;
 
  private:
+  static float clampVolume(float volume);
+
   float musicVolume_ = 1;
   float effectsVolume_ = 1;
 };

@@ -92,8 +92,9 @@ std::string loadMixer() {
   return "";
 }
 
+// The mixer's volume for one the engine keeps (already within 0..1).
 int mixerVolume(float v) {
-  return static_cast<int>(AudioEngine::clampVolume(v) * MIX_MAX_VOLUME + 0.5f);
+  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
 }
 }  // namespace
 
